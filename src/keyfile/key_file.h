@@ -1,0 +1,90 @@
+#pragma once
+// The key file model: line layout, the scan, the crash-safe rewrite through "$TMP$.KEY" and the
+// group walk. Every key file screen reads and changes key files only through this.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "program_values.h"
+
+namespace keyfile {
+
+inline constexpr int kKeyLineLength = 185;
+inline constexpr char kSeparator = '|';
+inline constexpr int kLineTableSlots = 40;
+
+// Line kinds (column 1).
+inline constexpr char kFlagLine = 'R', kCodeLine = 'X', kSeparatorLine = '!', kGroupLine = '*';
+
+struct LineTable {
+    std::array<std::string, kLineTableSlots + 1> slot;  // slots 1 to 40
+};
+
+// Fixed lines and entry lines, each exactly 185 characters.
+std::string FlagLine();
+std::string SeparatorLine();
+std::string GroupLine(const std::string& twoDigits);
+std::string CodeLine(const std::string& code, const std::string& text);
+std::string EntryLine(char kind, char marker, const std::string& entryCode,
+                      const std::string& freeField, const std::string& logoField,
+                      const std::string& mainText, const std::string& secondText);
+
+// Field reads by column position (1-based, inclusive); short lines read as blanks past their end.
+std::string Columns(const std::string& line, int first, int last);
+std::string CodeField(const std::string& line);    // columns 3-4
+std::string FreeField(const std::string& line);    // columns 6-13
+std::string LogoField(const std::string& line);    // columns 15-22
+std::string MainText(const std::string& line);     // columns 24-93
+std::string SecondText(const std::string& line);   // columns 105-174
+char LineKind(const std::string& line);            // column 1; blank for an empty line
+
+// The value of columns 3-4 as a decimal number, leading blanks allowed; 0 when not a number.
+int GroupNumberOf(const std::string& line);
+// Whether a line is an entry of a group: its first character is none of "*", "!" and blank.
+bool IsEntryLine(const std::string& line);
+
+std::string KeyFilePath(const ProgramValues& values);
+std::string TempFilePath(const ProgramValues& values);
+
+// Passes every line of the key file in order to visit; visit returns false to stop early.
+// A key file that cannot be opened delivers no line.
+void ScanKeyFile(const ProgramValues& values, const std::function<bool(const std::string&)>& visit);
+
+// Where a transform writes the new contents.
+class LineWriter {
+public:
+    virtual ~LineWriter() = default;
+    virtual void writeLine(const std::string& line) = 0;
+};
+
+// Rewrites the key file: eachLine sees every line in order and writes what replaces it; atEnd may
+// write further lines after the last one. Returns whether the rewrite took place (false: the key
+// file or the temporary file could not be opened, or another process held the directory lock;
+// the key file is unchanged).
+bool RewriteKeyFile(const ProgramValues& values,
+                    const std::function<void(const std::string&, LineWriter&)>& eachLine,
+                    const std::function<void(LineWriter&)>& atEnd = {});
+
+// The walk over a group region during a copy.
+class GroupWalk {
+public:
+    explicit GroupWalk(int wantedGroup) : wanted_(wantedGroup) {}
+    enum class Step {
+        Outside,       // not inside the wanted group
+        GroupLine,     // the wanted group's line (inside becomes true)
+        Entry,         // an entry of the wanted group; entryCounter() is its number
+        Other,         // a blank-start (or empty) line inside
+        EndOfEntries,  // the first separator line met while inside
+    };
+    Step visit(const std::string& line);
+    bool inside() const { return inside_; }
+    void leave() { inside_ = false; }  // the caller is done with the group
+    int entryCounter() const { return counter_; }
+
+private:
+    int wanted_;
+    bool inside_ = false;
+    int counter_ = 0;
+};
+
+}  // namespace keyfile

@@ -1,0 +1,117 @@
+#pragma once
+// DOS file services on POSIX. Every path argument is DOS text ("\" or "/" separators, an
+// optional drive prefix such as "C:" that maps to the root); each component is found
+// case-insensitively (an exact match first); new files get upper-case names.
+// An open that fails reports it (std::optional / false); any other failed operation ends the
+// program through Fatal (platform/fatal.h).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The host path for a DOS path: existing components matched case-insensitively, the missing
+// rest (a file to be created) upper-cased.
+std::string HostPath(const std::string& dosPath);
+
+// A text file read by the DOS line rules: a line ends at CR, an LF right after it is skipped,
+// a lone LF is an ordinary character, character 26 ends the file, a line is cut at 255
+// characters (the rest of it skipped).
+class TextReader {
+public:
+    static std::optional<TextReader> open(const std::string& dosPath);  // regular files only
+    TextReader(TextReader&&) noexcept;
+    TextReader& operator=(TextReader&&) noexcept;
+    ~TextReader();
+    bool readLine(std::string& line);  // false at the end of the file
+    bool atEnd();
+
+private:
+    struct Impl;
+    explicit TextReader(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// A text file written line by line, each line followed by CR LF.
+class TextWriter {
+public:
+    static std::optional<TextWriter> create(const std::string& dosPath);  // empties an existing file
+    TextWriter(TextWriter&&) noexcept;
+    TextWriter& operator=(TextWriter&&) noexcept;
+    ~TextWriter();
+    void writeLine(const std::string& line);
+    void close();
+
+private:
+    struct Impl;
+    explicit TextWriter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Replaces a file in one step: lines are written to a temporary file beside it, which commit()
+// flushes to the disk and renames over the target, so that the target is at every moment either
+// its old or its new contents. Writers of one directory are serialised by a lock on the
+// directory, held from begin() to commit() or abort(); the temporary file is created without
+// following a symbolic link and gets the target's permission bits.
+class FileReplacement {
+public:
+    // nullopt when the lock could not be had within lockWaitMs or the temporary file cannot be
+    // created; nothing has been written then.
+    static std::optional<FileReplacement> begin(const std::string& targetDosPath,
+                                                const std::string& tempDosPath,
+                                                int lockWaitMs = 5000);
+    FileReplacement(FileReplacement&&) noexcept;
+    FileReplacement& operator=(FileReplacement&&) noexcept;
+    ~FileReplacement();  // aborts unless committed
+    void writeLine(const std::string& line);
+    void commit();
+    void abort();  // removes the temporary file, releases the lock
+
+private:
+    struct Impl;
+    explicit FileReplacement(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// A file of fixed-size records read by position (message and help files).
+class RecordFile {
+public:
+    static std::optional<RecordFile> open(const std::string& dosPath, int recordSize);
+    RecordFile(RecordFile&&) noexcept;
+    RecordFile& operator=(RecordFile&&) noexcept;
+    ~RecordFile();
+    // Reads record `index` (counted from 0) into buffer (recordSize bytes); false when it cannot
+    // be read in full (past the end, or a negative index).
+    bool read(int64_t index, uint8_t* buffer);
+
+private:
+    struct Impl;
+    explicit RecordFile(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Creates a file and writes the bytes; false when it cannot be created or written.
+bool WriteWholeFile(const std::string& dosPath, const std::string& bytes);
+
+bool FileExists(const std::string& dosPath);  // a regular file
+void DeleteFile(const std::string& dosPath);  // Fatal on failure
+void RenameFile(const std::string& fromDosPath, const std::string& toDosPath);  // Fatal on failure
+
+// Directory search with a DOS pattern ("*", "?", name and extension parts, case-insensitive).
+inline constexpr uint8_t kReadOnly = 1, kHidden = 2, kSystem = 4, kVolumeLabel = 8,
+                         kDirectory = 16, kArchive = 32;
+struct DirectoryEntry {
+    std::string name;  // as on disk
+    uint8_t attribute = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // local time of last change
+    int32_t size = 0;
+};
+// Only regular files and directories are reported, in the order the directory lists them.
+// An entry is reported when its attributes, except read-only and archive, are all in the mask.
+std::vector<DirectoryEntry> FindFiles(const std::string& dosDirectory, const std::string& pattern,
+                                      uint8_t attributeMask);
+bool MatchesDosPattern(const std::string& name, const std::string& pattern);
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/scripted_terminal.h"
+
+namespace platform {
+
+ScriptedTerminal& ScriptedTerminal::key(uint8_t code) {
+    script_.push_back({false, code, 0, 0, 0});
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::extended(uint8_t scanCode) {
+    key(0);
+    return key(scanCode);
+}
+
+ScriptedTerminal& ScriptedTerminal::type(const std::string& text) {
+    for (char c : text) key(static_cast<uint8_t>(c));
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::mouse(uint16_t buttons, int column, int row) {
+    script_.push_back({true, 0, buttons, column, row});
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::click(int column, int row, uint16_t button) {
+    mouse(button, column, row);
+    return mouse(0, column, row);
+}
+
+std::string ScriptedTerminal::rowText(int row) const {
+    std::string text;
+    for (int c = 1; c <= kScreenColumns; ++c) text += static_cast<char>(charAt(c, row));
+    return text;
+}
+
+bool ScriptedTerminal::keyPressed() {
+    ++keyPolls;
+    if (script_.empty()) return true;  // readKey feeds Esc, then gives up
+    return !script_.front().isMouse;
+}
+
+uint8_t ScriptedTerminal::readKey() {
+    // Mouse steps that nobody asked for are dropped so that the keys behind them still come.
+    while (!script_.empty() && script_.front().isMouse) script_.pop_front();
+    if (script_.empty()) {
+        if (++escapesFed_ > kEscapesAfterEnd) throw ScriptExhausted();
+        return 27;
+    }
+    const uint8_t code = script_.front().key;
+    script_.pop_front();
+    return code;
+}
+
+uint16_t ScriptedTerminal::mouseGetState(int& pixelX, int& pixelY) {
+    uint16_t buttons = 0;
+    if (!script_.empty() && script_.front().isMouse) {
+        const Step step = script_.front();
+        script_.pop_front();
+        lastPixelX_ = (step.column - 1) * 8;
+        lastPixelY_ = (step.row - 1) * 8;
+        buttons = step.buttons;
+    } else if (script_.empty() && ++escapesFed_ > kEscapesAfterEnd * 50) {
+        throw ScriptExhausted();  // a loop that only ever asks the mouse
+    }
+    pixelX = lastPixelX_;
+    pixelY = lastPixelY_;
+    return buttons;
+}
+
+}  // namespace platform

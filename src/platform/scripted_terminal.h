@@ -1,0 +1,77 @@
+#pragma once
+// A terminal for tests: keys and mouse states come from a script, the clock does not really
+// sleep, tones are recorded and every cell can be read. When the script runs out it feeds Esc a
+// bounded number of times and then throws ScriptExhausted, so that a test never hangs.
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace platform {
+
+class ScriptExhausted : public std::runtime_error {
+public:
+    ScriptExhausted() : std::runtime_error("the terminal script ran out of input") {}
+};
+
+class ScriptedTerminal : public Terminal {
+public:
+    struct Tone {
+        int hertz;  // 0: silence
+        int startMs;
+        bool operator==(const Tone&) const = default;
+    };
+
+    // Script steps, consumed in order.
+    ScriptedTerminal& key(uint8_t code);             // a plain key (Enter 13, Esc 27, 'a', ...)
+    ScriptedTerminal& extended(uint8_t scanCode);    // 0 followed by the scan code
+    ScriptedTerminal& type(const std::string& text); // one plain key per character
+    // One answer of the mouse driver's state query (cell position, 1-based).
+    ScriptedTerminal& mouse(uint16_t buttons, int column, int row);
+    // A button held for one query and then released.
+    ScriptedTerminal& click(int column, int row, uint16_t button = kLeftButton);
+
+    bool scriptDone() const { return script_.empty(); }
+    bool mousePresent = true;
+
+    // Observations.
+    std::vector<Tone> tones;
+    int clockMs = 0;
+    std::vector<std::string> consoleLines;
+    int mouseShows = 0, mouseHides = 0;
+    bool restored = false;
+    int keyPolls = 0;
+    std::string rowText(int row) const;  // the 80 characters of a screen row
+    uint8_t charAt(int column, int row) const { return screen().charAt(column, row); }
+    uint8_t attrAt(int column, int row) const { return screen().attrAt(column, row); }
+
+    bool keyPressed() override;
+    uint8_t readKey() override;
+    bool mouseReset() override { return mousePresent; }
+    void mouseShowCursor() override { ++mouseShows; }
+    void mouseHideCursor() override { ++mouseHides; }
+    uint16_t mouseGetState(int& pixelX, int& pixelY) override;
+    void mouseDefineTextCursor(uint16_t, uint16_t) override {}
+    void sound(int hertz) override { tones.push_back({hertz, clockMs}); }
+    void delay(int milliseconds) override { clockMs += milliseconds; }
+    void noSound() override { tones.push_back({0, clockMs}); }
+    void writeConsoleLine(const std::string& text) override { consoleLines.push_back(text); }
+    void restore() override { restored = true; }
+
+private:
+    struct Step {
+        bool isMouse;
+        uint8_t key;
+        uint16_t buttons;
+        int column, row;
+    };
+    static constexpr int kEscapesAfterEnd = 20;
+
+    std::deque<Step> script_;
+    int escapesFed_ = 0;
+    int lastPixelX_ = 0, lastPixelY_ = 0;
+};
+
+}  // namespace platform

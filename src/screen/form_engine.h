@@ -1,0 +1,16 @@
+#pragma once
+// RunForm: the one input loop behind every menu, form and prompt.
+#include <string>
+
+#include "screen/screen_lib.h"
+
+namespace screen {
+
+inline constexpr int kCancelled = -255;  // Esc, the right button, a key label with key 27
+inline constexpr int kLeftByTab = -1;
+inline constexpr int kCodeWidthKey = 252;
+
+int RunForm(ScreenLib& s, int slot, int valueRow, int valueWidth, std::string& value,
+            const std::string& mask, int helpNumber, const std::string& helpKey);
+
+}  // namespace screen

@@ -1,0 +1,1 @@
+#include "screen/screen_lib.h"

@@ -1,0 +1,13 @@
+#pragma once
+// The value prompt: a pop-up in window slot 2 with two prompt lines and one value field.
+#include <string>
+
+#include "screen/screen_lib.h"
+
+namespace screen {
+
+int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::string& mask,
+                const std::string& prompt1, const std::string& prompt2, int topicNumber,
+                int helpNumber);
+
+}  // namespace screen

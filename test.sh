@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds keyedit and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+jobs=$(nproc)
+cmake -S . -B build -G Ninja ${KEYEDIT_CMAKE_FLAGS:-}
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
