@@ -90,29 +90,16 @@ void PcScreen::lineFeed() {
 }
 
 void PcScreen::scrollUp(int left, int top, int right, int bottom, int lines, uint8_t attr) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, kScreenColumns - 1);
-    bottom = std::min(bottom, kScreenRows - 1);
-    if (left > right || top > bottom) return;
-    const int height = bottom - top + 1;
-    if (lines <= 0 || lines >= height) lines = height;
-    for (int r = top; r <= bottom; ++r) {
-        for (int c = left; c <= right; ++c) {
-            const int to = Offset(c + 1, r + 1);
-            if (r + lines <= bottom) {
-                const int from = Offset(c + 1, r + lines + 1);
-                memory_[to] = memory_[from];
-                memory_[to + 1] = memory_[from + 1];
-            } else {
-                memory_[to] = ' ';
-                memory_[to + 1] = attr;
-            }
-        }
-    }
+    scroll(left, top, right, bottom, lines, attr, +1);
 }
 
 void PcScreen::scrollDown(int left, int top, int right, int bottom, int lines, uint8_t attr) {
+    scroll(left, top, right, bottom, lines, attr, -1);
+}
+
+// direction +1 moves the contents up (rows come from below), -1 moves them down.
+void PcScreen::scroll(int left, int top, int right, int bottom, int lines, uint8_t attr,
+                      int direction) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, kScreenColumns - 1);
@@ -120,13 +107,16 @@ void PcScreen::scrollDown(int left, int top, int right, int bottom, int lines, u
     if (left > right || top > bottom) return;
     const int height = bottom - top + 1;
     if (lines <= 0 || lines >= height) lines = height;
-    for (int r = bottom; r >= top; --r) {
+    for (int i = 0; i < height; ++i) {
+        // Walk away from the side the rows come from, so that no row is read after it was written.
+        const int r = direction > 0 ? top + i : bottom - i;
+        const int from = r + direction * lines;
         for (int c = left; c <= right; ++c) {
             const int to = Offset(c + 1, r + 1);
-            if (r - lines >= top) {
-                const int from = Offset(c + 1, r - lines + 1);
-                memory_[to] = memory_[from];
-                memory_[to + 1] = memory_[from + 1];
+            if (from >= top && from <= bottom) {
+                const int src = Offset(c + 1, from + 1);
+                memory_[to] = memory_[src];
+                memory_[to + 1] = memory_[src + 1];
             } else {
                 memory_[to] = ' ';
                 memory_[to + 1] = attr;

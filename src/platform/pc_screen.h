@@ -65,6 +65,7 @@ public:
     void scrollDown(int left, int top, int right, int bottom, int lines, uint8_t attr);
 
 private:
+    void scroll(int left, int top, int right, int bottom, int lines, uint8_t attr, int direction);
     void putAtCursor(uint8_t ch);
     void lineFeed();
 
