@@ -12,15 +12,21 @@ namespace keyfile {
 inline constexpr int kKeyLineLength = 185;
 inline constexpr char kSeparator = '|';
 inline constexpr int kLineTableSlots = 40;
+inline constexpr int kTextReadLength = 70;  // screens read the two text fields this far
 
-// Line kinds (column 1).
+// Line kinds (column 1). A blank (or an empty line) is a blank-start line; any other character
+// is an entry line.
 inline constexpr char kFlagLine = 'R', kCodeLine = 'X', kSeparatorLine = '!', kGroupLine = '*';
 
+// Markers (column 2) of an entry line; kSeparator when neither mark is set.
+inline constexpr char kFirstMark = '*', kSecondMark = '$';
+
 struct LineTable {
-    std::array<std::string, kLineTableSlots + 1> slot;  // slots 1 to 40
+    std::array<std::string, kLineTableSlots + 1> slot;  // slots 1 to 40; slot 0 is not used
 };
 
-// Fixed lines and entry lines, each exactly 185 characters.
+// Fixed lines and entry lines, each exactly 185 characters: every field is padded with blanks
+// on the right to its width (a longer value is cut to it).
 std::string FlagLine();
 std::string SeparatorLine();
 std::string GroupLine(const std::string& twoDigits);
@@ -41,9 +47,12 @@ char LineKind(const std::string& line);            // column 1; blank for an emp
 // The value of columns 3-4 as a decimal number, leading blanks allowed; 0 when not a number.
 int GroupNumberOf(const std::string& line);
 // Whether a line is an entry of a group: its first character is none of "*", "!" and blank.
+// An empty line is never an entry.
 bool IsEntryLine(const std::string& line);
 
+// Language directory + current key file name without its trailing blanks + ".KEY".
 std::string KeyFilePath(const ProgramValues& values);
+// Language directory + "$TMP$.KEY".
 std::string TempFilePath(const ProgramValues& values);
 
 // Passes every line of the key file in order to visit; visit returns false to stop early.
@@ -57,24 +66,33 @@ public:
     virtual void writeLine(const std::string& line) = 0;
 };
 
+// How long a rewrite waits for another process's rewrite in the same directory to finish.
+inline constexpr int kRewriteLockWaitMs = 5000;
+
 // Rewrites the key file: eachLine sees every line in order and writes what replaces it; atEnd may
-// write further lines after the last one. Returns whether the rewrite took place (false: the key
-// file or the temporary file could not be opened, or another process held the directory lock;
-// the key file is unchanged).
+// write further lines after the last one. The key file is at every moment either its old or its
+// new contents. Returns whether the rewrite took place (false: the key file or the temporary file
+// could not be opened, or another process's rewrite held the directory for longer than
+// lockWaitMs; the key file is unchanged and no "$TMP$.KEY" is left). A failed read, write, flush
+// or rename ends the program through platform::Fatal, leaving the key file unchanged.
 bool RewriteKeyFile(const ProgramValues& values,
                     const std::function<void(const std::string&, LineWriter&)>& eachLine,
-                    const std::function<void(LineWriter&)>& atEnd = {});
+                    const std::function<void(LineWriter&)>& atEnd = {},
+                    int lockWaitMs = kRewriteLockWaitMs);
 
-// The walk over a group region during a copy.
+// The walk over a group region during a copy: feed it every line in file order. A group line sets
+// inside to whether it is the wanted group's; no other line changes it, except leave(). While
+// inside, every entry line counts (the counter is not reset at group lines). If the file ends
+// while inside, the wanted group was the last one.
 class GroupWalk {
 public:
     explicit GroupWalk(int wantedGroup) : wanted_(wantedGroup) {}
     enum class Step {
-        Outside,       // not inside the wanted group
+        Outside,       // not inside the wanted group (group lines of other groups included)
         GroupLine,     // the wanted group's line (inside becomes true)
         Entry,         // an entry of the wanted group; entryCounter() is its number
         Other,         // a blank-start (or empty) line inside
-        EndOfEntries,  // the first separator line met while inside
+        EndOfEntries,  // a separator line met while inside: the first one ends the group's entries
     };
     Step visit(const std::string& line);
     bool inside() const { return inside_; }

@@ -1,5 +1,6 @@
 #pragma once
 // The help viewer: topics of the help file <language dir><help base name>.hlp in a fixed window.
+#include <cstdint>
 #include <string>
 
 #include "lists/list_lines.h"
@@ -9,22 +10,29 @@ namespace lists {
 
 inline constexpr int kHelpRecordSize = 53;
 inline constexpr int kHelpTabWidth = 8;
+inline constexpr char kIndexMarker[] = "@#@";
 
 struct HelpList {
     LineList lines;
+    // The list area: columns L to R - 1, rows T to B - 1; V = B - T visible rows.
     int L = 0, T = 0, R = 0, B = 0, V = 0;
     ListNode* topNode = nullptr;
     int topLine = 1;
-    ListNode* bottomNode = nullptr;
-    int barRow = 1;
+    ListNode* bottomNode = nullptr;  // the last line shown
+    int barRow = 1;                  // the line under the bar is topLine + barRow - 1
     int columnOffset = 1;
-    ListNode* currentNode = nullptr;
+    ListNode* currentNode = nullptr;  // drawing cursor
 };
 
+// The topic key: help base name + name + "." + number, or + number + "." + name.
+std::string TopicKey(const std::string& baseName, const std::string& name, int16_t number,
+                     bool nameFirst);
 void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_t number,
               bool nameFirst);
 void HelpListOpen(HelpList& h, int L, int T, int R, int B);
 void HelpListAdd(HelpList& h, const std::string& text);
+// line = -2 only shows the list. Results: 13 Enter, 27 Esc or the right button, 9 Tab or an
+// empty list, 0 any other plain key or display only.
 int HelpListRun(screen::ScreenLib& s, HelpList& h, bool& first, int& line, std::string& text);
 void HelpListClose(HelpList& h);
 

@@ -19,7 +19,7 @@ std::string ExpandTabs(std::string text, int tabWidth) {
 }  // namespace
 
 ListNode* LineList::add(const std::string& text, int tabWidth) {
-    std::string line = ExpandTabs(text, tabWidth);
+    std::string line = ExpandTabs(text.substr(0, kMaxLineLength), tabWidth);
     for (char& c : line)
         if (static_cast<unsigned char>(c) < 32) c = ' ';
     auto node = std::make_unique<ListNode>();

@@ -17,6 +17,11 @@ struct LineList {
     ListNode* last = nullptr;
     int16_t count = 0;
 
+    LineList() = default;
+    LineList(const LineList&) = delete;
+    LineList& operator=(const LineList&) = delete;
+    ~LineList() { clear(); }
+
     // Expands tabs (tab width tabWidth), turns characters below 32 into blanks, appends the
     // line and returns its node.
     ListNode* add(const std::string& text, int tabWidth);

@@ -24,5 +24,7 @@ private:
 
 // The line main prints: "keyedit: error <n>: <what>".
 std::string FatalReport(const FatalError& error);
+// Writes FatalReport and a line end to the standard error output.
+void WriteFatalReport(const FatalError& error);
 
 }  // namespace platform

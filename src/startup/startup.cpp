@@ -1,8 +1,105 @@
 #include "startup/startup.h"
 
+#include <string>
+
+#include "keyfile/main_menu.h"
+#include "screen/messages.h"
+#include "screen/mouse.h"
+#include "screen/title_screen.h"
+#include "screen/video.h"
+#include "startup/config.h"
+
 namespace startup {
 
-int RunProgram(App&, const platform::ProgramHost&) { return 0; }
-int RunMain(int, char**) { return 0; }
+// The version stamp: findable in the program file; the version text is its characters 19 to 24.
+extern const char kVersionStamp[];
+const char kVersionStamp[] = "%MIRALOND%VERSION%V5.11 KEY FILE MAINTENANCE FOR THE SUITE%";
+static_assert(sizeof(kVersionStamp) - 1 == 59);
+
+namespace {
+
+constexpr int kVersionTextStart = 19, kVersionTextLength = 6;
+constexpr int16_t kTitleMessage = 450;
+constexpr int16_t kCodeWidth = 11;
+constexpr int kExitNormal = 0, kExitStartupMessage = 1;
+
+void ReadInstallationDirectory(ProgramValues& values, const platform::ProgramHost& host) {
+    values.networkDirectory.clear();
+    values.projectDirectory.clear();
+    std::string directory = host.getEnv("KELVOR").value_or("");
+    if (!directory.empty() && directory.back() != '\\') directory += '\\';
+    values.installationDirectory = directory;
+}
+
+void LocateMessageFiles(App& app) {
+    app.values.helpBaseName = "ANWENDER";
+    int16_t ignored = 0;  // a missing language setting stops the program later, at step 10
+    const std::string languageDirectory = ResolvePath(app.values, "LANGUAGE", ignored);
+    app.values.helpDirectory = languageDirectory;
+    screen::SetStandardMessageDirectory(app.screen, languageDirectory);
+    screen::SetMessageFile(app.screen, languageDirectory + "UTILS.MSG");
+}
+
+void SetVersionAndTitle(App& app) {
+    app.values.versionText = std::string(kVersionStamp + kVersionTextStart - 1, kVersionTextLength);
+    app.values.titleText = screen::GetMessage(app.screen, kTitleMessage);
+}
+
+void ChooseMouseUse(App& app, const platform::ProgramHost& host) {
+    bool useMouse = true;
+    for (const std::string& parameter : host.arguments)
+        if (parameter == "-m" || parameter == "-M") useMouse = false;
+    screen::MouseInit(app.screen, useMouse);
+}
+
+void ResetScreenAtExit(screen::ScreenLib& s) {
+    screen::ShowTextCursor(s);
+    screen::SetFullScreenTextWindow(s);
+    s.pc().clearWindow();
+    screen::SetTextMode(s);
+}
+
+// Resolves one of the directories the key file screens need; false when it is not configured.
+bool ResolveDirectory(const ProgramValues& values, const std::string& name, std::string& directory) {
+    int16_t resultCode = 0;
+    directory = ResolvePath(values, name, resultCode);
+    return resultCode == kSettingFound;
+}
+
+}  // namespace
+
+int RunProgram(App& app, const platform::ProgramHost& host) {
+    ProgramValues& values = app.values;
+    ReadInstallationDirectory(values, host);
+    screen::InitScreenLibrary(app.screen);
+    if (values.installationDirectory.empty()) {
+        app.term.writeConsoleLine("SET KELVOR= !?");
+        return kExitStartupMessage;
+    }
+    ReadNetAndProjectPaths(values);
+    LocateMessageFiles(app);
+    screen::LoadColourSettings(app.screen);
+    values.codeWidth = kCodeWidth;
+    SetVersionAndTitle(app);
+    ChooseMouseUse(app, host);
+    if (!ResolveDirectory(values, "LANGUAGE", values.languageDirectory)) {
+        app.term.writeConsoleLine("PATHLANGUAGE in morv.cfg ?");
+        return kExitStartupMessage;
+    }
+    if (!ResolveDirectory(values, "MACROS", values.macrosDirectory)) {
+        app.term.writeConsoleLine("PATHMACROS in morv.cfg ?");
+        return kExitStartupMessage;
+    }
+    if (!ResolveDirectory(values, "LOGO", values.logoDirectory)) {
+        app.term.writeConsoleLine("PATHLOGO in morv.cfg ?");
+        return kExitStartupMessage;
+    }
+    values.currentKeyFileName.clear();
+    screen::ShowTitleScreen(app.screen, values.titleLine());
+    screen::DefineWindow(app.screen, 1, 3, 5, 73, 9, 1, values.codeWidth, 7);
+    keyfile::MainMenu(app);
+    ResetScreenAtExit(app.screen);
+    return kExitNormal;
+}
 
 }  // namespace startup

@@ -1,0 +1,68 @@
+// Reading and rewriting the key file through the host file services.
+#include <optional>
+#include <string>
+
+#include "keyfile/key_file.h"
+#include "platform/dos_files.h"
+
+namespace keyfile {
+namespace {
+
+constexpr const char* kKeyExtension = ".KEY";
+constexpr const char* kTempFileName = "$TMP$.KEY";
+
+// The transform's writes go straight into the replacement file.
+class ReplacementWriter final : public LineWriter {
+public:
+    explicit ReplacementWriter(platform::FileReplacement& replacement) : replacement_(replacement) {}
+    void writeLine(const std::string& line) override { replacement_.writeLine(line); }
+
+private:
+    platform::FileReplacement& replacement_;
+};
+
+}  // namespace
+
+std::string KeyFilePath(const ProgramValues& values) {
+    const std::string& name = values.currentKeyFileName;
+    const size_t end = name.find_last_not_of(' ');
+    return values.languageDirectory + (end == std::string::npos ? "" : name.substr(0, end + 1)) +
+           kKeyExtension;
+}
+
+std::string TempFilePath(const ProgramValues& values) {
+    return values.languageDirectory + kTempFileName;
+}
+
+void ScanKeyFile(const ProgramValues& values, const std::function<bool(const std::string&)>& visit) {
+    std::optional<platform::TextReader> reader = platform::TextReader::open(KeyFilePath(values));
+    if (!reader) return;
+    std::string line;
+    while (reader->readLine(line))
+        if (!visit(line)) return;
+}
+
+bool RewriteKeyFile(const ProgramValues& values,
+                    const std::function<void(const std::string&, LineWriter&)>& eachLine,
+                    const std::function<void(LineWriter&)>& atEnd, int lockWaitMs) {
+    const std::string keyFilePath = KeyFilePath(values);
+    // A missing key file is left alone: no lock is taken and no temporary file made.
+    if (!platform::FileExists(keyFilePath)) return false;
+    std::optional<platform::FileReplacement> replacement =
+        platform::FileReplacement::begin(keyFilePath, TempFilePath(values), lockWaitMs);
+    if (!replacement) return false;
+    // Opened only under the lock: a file opened before it may since have been replaced by another
+    // process's rewrite, whose lines would then be lost. Should the open fail now, the
+    // replacement is abandoned as it goes out of scope (temporary file removed, lock released).
+    std::optional<platform::TextReader> reader = platform::TextReader::open(keyFilePath);
+    if (!reader) return false;
+
+    ReplacementWriter writer(*replacement);
+    std::string line;
+    while (reader->readLine(line)) eachLine(line, writer);
+    if (atEnd) atEnd(writer);
+    replacement->commit();
+    return true;
+}
+
+}  // namespace keyfile

@@ -1,0 +1,104 @@
+// The layout of a key file line: builders, field reads by column, line kinds.
+#include <string>
+
+#include "keyfile/key_file.h"
+
+namespace keyfile {
+namespace {
+
+// Field positions (first column, width) of a KeyLine.
+struct Field {
+    int first, width;
+};
+constexpr Field kCodeField{3, 2}, kFreeField{6, 8}, kLogoField{15, 8}, kMainTextField{24, 80},
+    kSecondTextField{105, 80};
+
+void AppendField(std::string& line, const std::string& value, Field field) {
+    const size_t width = static_cast<size_t>(field.width);
+    line.append(value, 0, width);
+    if (value.size() < width) line.append(width - value.size(), ' ');
+}
+
+// Every line the system builds: kind, marker, code field, then the fields each closed by "|".
+std::string BuildKeyLine(char kind, char marker, const std::string& code,
+                         const std::string& freeField, const std::string& logoField,
+                         const std::string& mainText, const std::string& secondText) {
+    std::string line;
+    line.reserve(kKeyLineLength);
+    line += kind;
+    line += marker;
+    AppendField(line, code, kCodeField);
+    line += kSeparator;
+    AppendField(line, freeField, kFreeField);
+    line += kSeparator;
+    AppendField(line, logoField, kLogoField);
+    line += kSeparator;
+    AppendField(line, mainText, kMainTextField);
+    line += kSeparator;
+    AppendField(line, secondText, kSecondTextField);
+    line += kSeparator;
+    return line;
+}
+
+std::string Read(const std::string& line, Field field, int length) {
+    return Columns(line, field.first, field.first + length - 1);
+}
+
+}  // namespace
+
+std::string FlagLine() { return BuildKeyLine(kFlagLine, kSeparator, "", "", "", "", ""); }
+
+std::string SeparatorLine() { return BuildKeyLine(kSeparatorLine, kSeparator, "", "", "", "", ""); }
+
+std::string GroupLine(const std::string& twoDigits) {
+    return BuildKeyLine(kGroupLine, kSeparator, twoDigits, "", "", "", "");
+}
+
+std::string CodeLine(const std::string& code, const std::string& text) {
+    return BuildKeyLine(kCodeLine, kSeparator, code, "", "", text, "");
+}
+
+std::string EntryLine(char kind, char marker, const std::string& entryCode,
+                      const std::string& freeField, const std::string& logoField,
+                      const std::string& mainText, const std::string& secondText) {
+    return BuildKeyLine(kind, marker, entryCode, freeField, logoField, mainText, secondText);
+}
+
+std::string Columns(const std::string& line, int first, int last) {
+    const size_t start = static_cast<size_t>(first - 1);
+    const size_t width = static_cast<size_t>(last - first + 1);
+    std::string field = start < line.size() ? line.substr(start, width) : std::string();
+    field.resize(width, ' ');
+    return field;
+}
+
+std::string CodeField(const std::string& line) { return Read(line, kCodeField, kCodeField.width); }
+std::string FreeField(const std::string& line) { return Read(line, kFreeField, kFreeField.width); }
+std::string LogoField(const std::string& line) { return Read(line, kLogoField, kLogoField.width); }
+std::string MainText(const std::string& line) { return Read(line, kMainTextField, kTextReadLength); }
+std::string SecondText(const std::string& line) {
+    return Read(line, kSecondTextField, kTextReadLength);
+}
+
+char LineKind(const std::string& line) { return line.empty() ? ' ' : line[0]; }
+
+int GroupNumberOf(const std::string& line) {
+    // The two characters as they stand (a short line has fewer): blanks, then at least one digit.
+    const std::string code = line.size() > 2 ? line.substr(2, 2) : std::string();
+    size_t i = 0;
+    while (i < code.size() && code[i] == ' ') ++i;
+    if (i == code.size()) return 0;
+    int number = 0;
+    for (; i < code.size(); ++i) {
+        if (code[i] < '0' || code[i] > '9') return 0;
+        number = number * 10 + (code[i] - '0');
+    }
+    return number;
+}
+
+bool IsEntryLine(const std::string& line) {
+    const char kind = LineKind(line);
+    return kind != kGroupLine && kind != kSeparatorLine && kind != ' ';
+}
+
+}  // namespace keyfile

@@ -1,0 +1,348 @@
+#include "lists/help_viewer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "lists/pick_list.h"
+#include "platform/dos_files.h"
+#include "platform/terminal.h"
+#include "screen/frames.h"
+#include "screen/message_line.h"
+#include "screen/messages.h"
+#include "screen/mouse.h"
+#include "screen/video.h"
+
+namespace lists {
+
+namespace {
+
+constexpr int kEnter = 13, kEsc = 27, kTab = 9;
+constexpr int kColumnStep = 10;
+
+// The help window: fixed geometry and colours, the screen under it kept in save page 6.
+constexpr int kFrameLeft = 27, kFrameTop = 3, kFrameRight = 78, kFrameBottom = 23;
+constexpr int kSavePage = 6;
+constexpr uint8_t kWindowAttr = 0x7B, kLineAttr = 0x70, kBarAttr = 0x3F;
+constexpr int kTitleColumn = 31, kCaptionColumn = 64;
+constexpr int kLineWidth = 50;  // characters a text record contributes
+
+// Standard messages of the viewer.
+constexpr int16_t kNoHelpFileStart = 4, kNoHelpFileEnd = 5, kCaption = 6, kNoTopic = 7;
+
+using Record = std::array<uint8_t, kHelpRecordSize>;
+
+std::string RecordText(const Record& record) {
+    const int n = std::min<int>(record[0], kHelpRecordSize - 1);
+    return std::string(record.begin() + 1, record.begin() + 1 + n);
+}
+
+// The number between the first and the second blank; 0 when missing or not a number.
+int RecordNumber(const std::string& text) {
+    const auto first = text.find(' ');
+    if (first == std::string::npos) return 0;
+    const auto second = text.find(' ', first + 1);
+    if (second == std::string::npos) return 0;
+    const char* begin = text.data() + first + 1;
+    const char* end = text.data() + second;
+    int number = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, number);
+    return ec == std::errc() && ptr == end && begin != end ? number : 0;
+}
+
+struct TopicRange {
+    int s = 0, e = 0;  // records s to e - 2, counted from 1
+};
+
+enum class Lookup { found, notInFile, damaged };
+
+// The index from record 0 on, every call; the marker record is tested for the key before it ends
+// the search. An index that runs out before its marker is a damaged file.
+Lookup SearchIndex(platform::RecordFile& file, const std::string& key, TopicRange& range) {
+    Record record{};
+    for (int64_t k = 0;; ++k) {
+        if (!file.read(k, record.data())) return Lookup::damaged;
+        const std::string text = RecordText(record);
+        if (text.find(key) != std::string::npos) {
+            range.s = RecordNumber(text);
+            if (!file.read(k + 1, record.data())) return Lookup::damaged;
+            range.e = RecordNumber(RecordText(record));
+            return Lookup::found;
+        }
+        if (text.find(kIndexMarker) != std::string::npos) return Lookup::notInFile;
+    }
+}
+
+// Records s - 1 to e - 3 (counted from 0), 50 characters each whatever their length byte says;
+// false when the range runs past the end of the file.
+bool LoadTopic(platform::RecordFile& file, const TopicRange& range, HelpList& h) {
+    Record record{};
+    for (int64_t r = int64_t{range.s} - 1; r <= int64_t{range.e} - 3; ++r) {
+        if (!file.read(r, record.data())) return false;
+        HelpListAdd(h, std::string(record.begin() + 1, record.begin() + 1 + kLineWidth));
+    }
+    return true;
+}
+
+// At the text cursor in the help window's text window, cut to what fits before its right edge.
+void WriteOnBorder(screen::ScreenLib& s, int column, int row, const std::string& text) {
+    const int windowColumn = column - kFrameLeft + 1;
+    s.pc().gotoXY(windowColumn, row - kFrameTop + 1);
+    s.pc().write(text.substr(0, static_cast<std::size_t>(kFrameRight - column)));
+}
+
+void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
+    const platform::TextWindow callerWindow = s.pc().window();
+    screen::SetFullScreenTextWindow(s);
+    screen::SaveBackground(s, kSavePage, s.colours[screen::WindowFill], false);
+    screen::SetTextAttr(s, kWindowAttr);
+    // The separator line that DrawFrame puts on row 5 goes again with the interior.
+    screen::DrawFrame(s, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, 1, kWindowAttr);
+    s.pc().setWindow(kFrameLeft, kFrameTop, kFrameRight - 1, kFrameBottom);
+    WriteOnBorder(s, kTitleColumn, kFrameTop, " " + s.values.helpBaseName + " : " + key + " ");
+    WriteOnBorder(s, kCaptionColumn, kFrameBottom, screen::GetStandardMessage(s, kCaption));
+    // The interior, columns 28 to 77 and rows 4 to 22 (0-based numbers for ScrollRect).
+    screen::ScrollRect(s, kFrameLeft, kFrameTop, kFrameRight - 2, kFrameBottom - 2, 0, kWindowAttr);
+    bool first = true;
+    int line = 1;
+    std::string text;
+    int result;
+    do {
+        result = HelpListRun(s, h, first, line, text);
+    } while (result != kEnter && result != kEsc);
+    screen::SetTextAttr(s, s.colours[screen::NormalText]);
+    screen::CloseWindow(s, kSavePage);
+    HelpListClose(h);
+    s.pc().setWindow(callerWindow);
+}
+
+// The list ----------------------------------------------------------------------------------
+
+int LineUnderBar(const HelpList& h) { return h.topLine + h.barRow - 1; }
+
+ListNode* NodeUnderBar(const HelpList& h) {
+    ListNode* node = h.topNode;
+    for (int i = 1; i < h.barRow; ++i) node = node->next.get();
+    return node;
+}
+
+void DrawBar(screen::ScreenLib& s, const HelpList& h) {
+    SetRowAttribute(s, h.L, h.T + h.barRow - 1, h.R - h.L, kBarAttr);
+}
+
+void RemoveBar(screen::ScreenLib& s, const HelpList& h) {
+    SetRowAttribute(s, h.L, h.T + h.barRow - 1, h.R - h.L, kLineAttr);
+}
+
+// Row r from the current node; the text window is the list area.
+void DrawHelpRow(screen::ScreenLib& s, const HelpList& h, int r) {
+    const auto width = static_cast<std::size_t>(h.R - h.L);
+    const std::string& text = h.currentNode->text;
+    const auto from = static_cast<std::size_t>(h.columnOffset - 1);
+    std::string row = from < text.size() ? text.substr(from, width) : std::string();
+    row.resize(width, ' ');
+    s.pc().gotoXY(1, r);
+    s.pc().write(row);
+    SetRowAttribute(s, h.L, h.T + r - 1, h.R - h.L, kLineAttr);
+}
+
+// Entered with the current node on the top line.
+void DrawHelpPage(screen::ScreenLib& s, HelpList& h, bool withBar) {
+    h.topNode = h.currentNode;
+    int r = 1;
+    for (;;) {
+        DrawHelpRow(s, h, r);
+        h.bottomNode = h.currentNode;
+        if (r == h.V || h.currentNode->next == nullptr) break;
+        h.currentNode = h.currentNode->next.get();
+        ++r;
+    }
+    for (++r; r <= h.V; ++r) {
+        s.pc().gotoXY(1, r);
+        s.pc().write(std::string(static_cast<std::size_t>(h.R - h.L), ' '));
+    }
+    if (withBar) DrawBar(s, h);
+}
+
+void HelpLineDown(screen::ScreenLib& s, HelpList& h) {
+    RemoveBar(s, h);
+    if (h.barRow >= h.V && h.bottomNode->next) {
+        h.currentNode = h.bottomNode->next.get();
+        screen::ScrollRect(s, h.L - 1, h.T - 1, h.R - 2, h.B - 2, 1, s.pc().textAttr);
+        DrawHelpRow(s, h, h.V);
+        h.topNode = h.topNode->next.get();
+        h.bottomNode = h.currentNode;
+        ++h.topLine;
+    } else {
+        ++h.barRow;
+    }
+    DrawBar(s, h);
+}
+
+void HelpLineUp(screen::ScreenLib& s, HelpList& h) {
+    RemoveBar(s, h);
+    if (h.barRow == 1 && h.topNode->previous) {
+        const bool pageWasFull = h.topLine + h.V - 1 <= h.lines.count;
+        h.currentNode = h.topNode->previous;
+        screen::ScrollRectDown(s, h.L - 1, h.T - 1, h.R - 2, h.B - 2, 1, s.pc().textAttr);
+        DrawHelpRow(s, h, 1);
+        h.topNode = h.currentNode;
+        if (pageWasFull) h.bottomNode = h.bottomNode->previous;
+        --h.topLine;
+    } else if (h.barRow > 1) {
+        --h.barRow;
+    }
+    DrawBar(s, h);
+}
+
+void HelpPageDown(screen::ScreenLib& s, HelpList& h) {
+    if (h.bottomNode->next == nullptr) return;
+    RemoveBar(s, h);
+    h.currentNode = h.bottomNode->next.get();
+    h.topLine += h.V;
+    DrawHelpPage(s, h, true);
+    if (LineUnderBar(h) > h.lines.count) {
+        RemoveBar(s, h);
+        h.barRow = h.lines.count - h.topLine + 1;
+        DrawBar(s, h);
+    }
+}
+
+void HelpPageUp(screen::ScreenLib& s, HelpList& h) {
+    if (h.topNode->previous == nullptr) return;
+    RemoveBar(s, h);
+    h.currentNode = h.topNode;
+    for (int i = 0; i < h.V && h.currentNode->previous; ++i) {
+        h.currentNode = h.currentNode->previous;
+        --h.topLine;
+    }
+    DrawHelpPage(s, h, true);
+}
+
+// Sideways by 10 columns; unlike the pick list, Right has no upper limit.
+void HelpScroll(screen::ScreenLib& s, HelpList& h, int step) {
+    h.columnOffset = std::max(1, h.columnOffset + step);
+    h.currentNode = h.topNode;
+    DrawHelpPage(s, h, true);
+}
+
+void HelpExtendedKey(screen::ScreenLib& s, HelpList& h, uint8_t scanCode) {
+    namespace scan = platform::scan;
+    switch (scanCode) {
+        case scan::Up: HelpLineUp(s, h); break;
+        case scan::Down:
+            if (LineUnderBar(h) < h.lines.count) HelpLineDown(s, h);
+            break;
+        case scan::PgUp: HelpPageUp(s, h); break;
+        case scan::PgDn: HelpPageDown(s, h); break;
+        case scan::Left: HelpScroll(s, h, -kColumnStep); break;
+        case scan::Right: HelpScroll(s, h, kColumnStep); break;
+        default: break;
+    }
+}
+
+// Polls mouse and keyboard in turn until the right button or a plain key ends it.
+int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
+    int cx = 0, cy = 0;
+    for (;;) {
+        if (screen::MouseState(s, cx, cy) == platform::kRightButton) {
+            while (screen::MouseState(s, cx, cy) == platform::kRightButton) {
+            }
+            return kEsc;
+        }
+        if (!s.term.keyPressed()) continue;
+        const uint8_t key = s.term.readKey();
+        if (key == 0) {
+            HelpExtendedKey(s, h, s.term.readKey());
+            line = LineUnderBar(h);
+            continue;
+        }
+        if (key == kEnter) {
+            line = LineUnderBar(h);
+            return kEnter;
+        }
+        return key == kEsc || key == kTab ? key : 0;
+    }
+}
+
+}  // namespace
+
+std::string TopicKey(const std::string& baseName, const std::string& name, int16_t number,
+                     bool nameFirst) {
+    const std::string digits = std::to_string(number);
+    return baseName + (nameFirst ? name + "." + digits : digits + "." + name);
+}
+
+void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_t number,
+              bool nameFirst) {
+    const std::string key = TopicKey(s.values.helpBaseName, name, number, nameFirst);
+    std::optional<platform::RecordFile> file = platform::RecordFile::open(
+        s.values.helpDirectory + s.values.helpBaseName + ".hlp", kHelpRecordSize);
+    if (!file) {
+        screen::ShowMessageLine(s, screen::GetStandardMessage(s, kNoHelpFileStart) +
+                                       s.values.helpBaseName +
+                                       screen::GetStandardMessage(s, kNoHelpFileEnd));
+        screen::Alarm(s);
+        return;
+    }
+    screen::MouseHide(s);
+    // The topic is read before the window opens: a damaged file (an index without its marker, a
+    // range past the end) and an empty topic, which the list could never close on, are answered
+    // like a topic that is not in the file.
+    TopicRange range;
+    bool shown = false;
+    if (SearchIndex(*file, key, range) == Lookup::found) {
+        HelpListOpen(h, kFrameLeft + 1, kFrameTop + 1, kFrameRight, kFrameBottom);
+        shown = LoadTopic(*file, range, h) && h.lines.count > 0;
+    }
+    file.reset();
+    if (shown) {
+        ShowTopic(s, h, key);
+    } else {
+        HelpListClose(h);
+        screen::ShowMessageLine(s, screen::GetStandardMessage(s, kNoTopic) + key + ".");
+        screen::Alarm(s);
+    }
+    screen::MouseShow(s);
+}
+
+void HelpListOpen(HelpList& h, int L, int T, int R, int B) {
+    h.lines.clear();
+    h.L = L;
+    h.T = T;
+    h.R = R;
+    h.B = B;
+    h.V = B - T;
+    h.topLine = 1;
+    h.barRow = 1;
+    h.columnOffset = 1;
+    h.topNode = h.bottomNode = h.currentNode = nullptr;
+}
+
+void HelpListAdd(HelpList& h, const std::string& text) {
+    h.currentNode = h.lines.add(text, kHelpTabWidth);
+}
+
+int HelpListRun(screen::ScreenLib& s, HelpList& h, bool& first, int& line, std::string& text) {
+    if (h.lines.count <= 0) return kTab;
+    s.pc().setWindow(h.L, h.T, h.R, h.B);
+    h.V = h.B - h.T;
+    if (first || h.topNode == nullptr) {
+        h.currentNode = h.lines.first.get();
+        h.barRow = 1;
+        DrawHelpPage(s, h, line != -2);
+    }
+    if (line == -2) return 0;
+    const int result = HelpWait(s, h, line);
+    first = false;
+    text = NodeUnderBar(h)->text;
+    return result;
+}
+
+void HelpListClose(HelpList& h) {
+    h.lines.clear();
+    h.topNode = h.bottomNode = h.currentNode = nullptr;
+}
+
+}  // namespace lists

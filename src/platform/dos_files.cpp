@@ -1,0 +1,82 @@
+// Record files, whole-file writes, and deleting and renaming files.
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/dos_io.h"
+#include "platform/fatal.h"
+
+namespace platform {
+
+// ---- RecordFile ----
+
+struct RecordFile::Impl {
+    io::Fd fd;
+    std::string hostPath;
+    int recordSize = 0;
+};
+
+RecordFile::RecordFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RecordFile::RecordFile(RecordFile&&) noexcept = default;
+RecordFile& RecordFile::operator=(RecordFile&&) noexcept = default;
+RecordFile::~RecordFile() = default;
+
+std::optional<RecordFile> RecordFile::open(const std::string& dosPath, int recordSize) {
+    if (recordSize <= 0) return std::nullopt;
+    auto impl = std::make_unique<Impl>();
+    impl->hostPath = HostPath(dosPath);
+    impl->recordSize = recordSize;
+    impl->fd = io::OpenRegularFile(impl->hostPath, O_RDONLY);
+    if (!impl->fd) return std::nullopt;
+    return RecordFile(std::move(impl));
+}
+
+bool RecordFile::read(int64_t index, uint8_t* buffer) {
+    const int64_t size = impl_->recordSize;
+    if (index < 0 || index > INT64_MAX / size - 1) return false;
+    const int64_t offset = index * size;
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(impl_->fd.get(), buffer + done, static_cast<size_t>(size - done),
+                                  static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fatal(errno, "cannot read " + impl_->hostPath);
+        }
+        if (n == 0) return false;  // the record runs past the end of the file
+        done += n;
+    }
+    return true;
+}
+
+// ---- Whole files ----
+
+bool WriteWholeFile(const std::string& dosPath, const std::string& bytes) {
+    io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_TRUNC);
+    return fd && io::WriteAll(fd.get(), bytes.data(), bytes.size()) && fd.close();
+}
+
+bool FileExists(const std::string& dosPath) {
+    struct stat st {};
+    return ::stat(HostPath(dosPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void DeleteFile(const std::string& dosPath) {
+    const std::string host = HostPath(dosPath);
+    if (::unlink(host.c_str()) != 0) Fatal(errno, "cannot delete " + host);
+}
+
+void RenameFile(const std::string& fromDosPath, const std::string& toDosPath) {
+    const std::string from = HostPath(fromDosPath), to = HostPath(toDosPath);
+    // As on DOS, a rename never replaces an existing file.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) Fatal(EEXIST, "cannot rename " + from + " to " + to);
+    if (::rename(from.c_str(), to.c_str()) != 0) Fatal(errno, "cannot rename " + from + " to " + to);
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// POSIX helpers shared by the DOS file services (not part of their interface).
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace platform::io {
+
+inline constexpr size_t kBufferSize = 64 * 1024;
+
+// An owned file descriptor, closed on destruction (errors ignored: callers that care call
+// close() themselves).
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release();
+    void reset();
+    bool close();  // false (errno set) when the close reports an error
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a regular file (reading or creating) and never anything else: a path that names a FIFO,
+// a device, a socket or a directory is refused before it is opened, and the open itself does not
+// block, so that such a file can never hang the program. Invalid Fd (errno set) on failure.
+Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666);
+
+// Writes all bytes, retrying interrupted and partial writes; false (errno set) on failure.
+bool WriteAll(int fd, const char* data, size_t size);
+
+// One read, retrying an interrupted one; -1 (errno set) on failure.
+ssize_t ReadSome(int fd, char* data, size_t size);
+
+// The directory part of a host path: "." when it has none.
+std::string DirectoryOf(const std::string& hostPath);
+
+}  // namespace platform::io

@@ -1,0 +1,90 @@
+// DOS path text to host path.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+
+namespace platform {
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string UpperCased(std::string text) {
+    for (char& c : text) c = Upper(c);
+    return text;
+}
+
+bool EqualIgnoringCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return i == a.size() && b[i] == '\0';
+}
+
+// The name on disk of `component` in `directory`: the exact name when it exists, else the first
+// entry (in directory order) that equals it without regard to case; empty when there is none.
+std::string FindComponent(const std::string& directory, const std::string& component) {
+    struct stat st {};
+    if (::lstat((directory + "/" + component).c_str(), &st) == 0) return component;
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return {};
+    std::string found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (EqualIgnoringCase(component, entry->d_name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+std::vector<std::string> Components(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosPath) {
+    std::string path = dosPath;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    bool absolute = false;
+    if (path.size() >= 2 && path[1] == ':' && Upper(path[0]) >= 'A' && Upper(path[0]) <= 'Z') {
+        path.erase(0, 2);  // every drive is the root of the one file system
+        absolute = true;
+    }
+    if (!path.empty() && path[0] == '/') absolute = true;
+    const bool trailingSeparator = !path.empty() && path.back() == '/';
+
+    std::string host = absolute ? "/" : "";
+    bool missing = false;  // from the first component that does not exist on, all are new
+    for (const std::string& component : Components(path)) {
+        std::string name;
+        if (component == "." || component == "..") {
+            name = component;
+        } else if (!missing) {
+            name = FindComponent(host.empty() ? "." : host, component);
+            missing = name.empty();
+        }
+        if (missing) name = UpperCased(component);
+        if (!host.empty() && host.back() != '/') host += '/';
+        host += name;
+    }
+    if (trailingSeparator && !host.empty() && host.back() != '/') host += '/';
+    return host;
+}
+
+}  // namespace platform

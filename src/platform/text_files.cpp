@@ -1,0 +1,130 @@
+// Text files by the DOS line rules.
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/dos_io.h"
+#include "platform/fatal.h"
+
+namespace platform {
+namespace {
+constexpr size_t kMaxLineLength = 255;
+constexpr char kCarriageReturn = '\r', kLineFeed = '\n', kEndOfFile = 26;
+}  // namespace
+
+// ---- TextReader ----
+
+struct TextReader::Impl {
+    io::Fd fd;
+    std::string hostPath;
+    std::vector<char> buffer = std::vector<char>(io::kBufferSize);
+    size_t pos = 0, length = 0;
+    bool ended = false;  // the physical end or character 26 was reached
+
+    // Refills the buffer; false at the end of the file.
+    bool fill() {
+        if (ended) return false;
+        const ssize_t n = io::ReadSome(fd.get(), buffer.data(), buffer.size());
+        if (n < 0) Fatal(errno, "cannot read " + hostPath);
+        pos = 0;
+        length = static_cast<size_t>(n);
+        ended = n == 0;
+        return !ended;
+    }
+    bool available() { return pos < length || fill(); }
+};
+
+TextReader::TextReader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TextReader::TextReader(TextReader&&) noexcept = default;
+TextReader& TextReader::operator=(TextReader&&) noexcept = default;
+TextReader::~TextReader() = default;
+
+std::optional<TextReader> TextReader::open(const std::string& dosPath) {
+    auto impl = std::make_unique<Impl>();
+    impl->hostPath = HostPath(dosPath);
+    impl->fd = io::OpenRegularFile(impl->hostPath, O_RDONLY);
+    if (!impl->fd) return std::nullopt;
+    return TextReader(std::move(impl));
+}
+
+bool TextReader::atEnd() {
+    Impl& r = *impl_;
+    if (!r.available()) return true;
+    if (r.buffer[r.pos] == kEndOfFile) r.ended = true;
+    return r.ended;
+}
+
+bool TextReader::readLine(std::string& line) {
+    line.clear();
+    if (atEnd()) return false;
+    Impl& r = *impl_;
+    while (r.available()) {
+        const char* start = r.buffer.data() + r.pos;
+        const size_t rest = r.length - r.pos;
+        const auto* cr = static_cast<const char*>(std::memchr(start, kCarriageReturn, rest));
+        const size_t span = cr ? static_cast<size_t>(cr - start) : rest;
+        const auto* eof = static_cast<const char*>(std::memchr(start, kEndOfFile, span));
+        const size_t take = eof ? static_cast<size_t>(eof - start) : span;
+        if (line.size() < kMaxLineLength) line.append(start, std::min(take, kMaxLineLength - line.size()));
+        r.pos += take;
+        if (eof) {
+            r.ended = true;
+            return true;
+        }
+        if (cr) {
+            ++r.pos;
+            if (r.available() && r.buffer[r.pos] == kLineFeed) ++r.pos;
+            return true;
+        }
+    }
+    return true;  // the last line, without a line end
+}
+
+// ---- TextWriter ----
+
+struct TextWriter::Impl {
+    io::Fd fd;
+    std::string hostPath;
+    std::string pending;
+
+    void flush() {
+        if (!io::WriteAll(fd.get(), pending.data(), pending.size()))
+            Fatal(errno, "cannot write " + hostPath);
+        pending.clear();
+    }
+};
+
+TextWriter::TextWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TextWriter::TextWriter(TextWriter&&) noexcept = default;
+TextWriter& TextWriter::operator=(TextWriter&&) noexcept = default;
+
+TextWriter::~TextWriter() {
+    // A writer that was not closed still gets its lines out; errors can only be reported by
+    // close(), since a destructor must not throw.
+    if (impl_ && impl_->fd) io::WriteAll(impl_->fd.get(), impl_->pending.data(), impl_->pending.size());
+}
+
+std::optional<TextWriter> TextWriter::create(const std::string& dosPath) {
+    auto impl = std::make_unique<Impl>();
+    impl->hostPath = HostPath(dosPath);
+    impl->fd = io::OpenRegularFile(impl->hostPath, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!impl->fd) return std::nullopt;
+    return TextWriter(std::move(impl));
+}
+
+void TextWriter::writeLine(const std::string& line) {
+    impl_->pending += line;
+    impl_->pending += "\r\n";
+    if (impl_->pending.size() >= io::kBufferSize) impl_->flush();
+}
+
+void TextWriter::close() {
+    if (!impl_->fd) return;
+    impl_->flush();
+    if (!impl_->fd.close()) Fatal(errno, "cannot close " + impl_->hostPath);
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#include "screen/screen_dump.h"
+
+#include <string>
+
+#include "platform/dos_files.h"
+#include "screen/message_line.h"
+#include "screen/messages.h"
+
+namespace screen {
+
+namespace {
+
+constexpr size_t kMaxFileName = 80;
+constexpr int16_t kDumpFailedMessage = 673;
+
+}  // namespace
+
+void ReadCell(ScreenLib& s, uint8_t& character, uint8_t& attribute, int column, int row) {
+    const uint8_t* cell = s.pc().memory() + ((row - 1) * s.pc().columns() + (column - 1)) * 2;
+    character = cell[0];
+    attribute = cell[1];
+}
+
+std::string DumpFileName(const std::string& installationDirectory, int16_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), ' ');
+    for (char& ch : digits)
+        if (ch == ' ') ch = '0';  // so a negative number after an overflow reads "00-5"
+    return (installationDirectory + "DUMP" + digits + ".SCR").substr(0, kMaxFileName);
+}
+
+// A dump that cannot be written is reported in the message line and the form goes on: on Unix an
+// installation directory is often read-only, and a convenience must not end an editing session.
+void DumpScreen(ScreenLib& s) {
+    ++s.dumpCounter;
+    const std::string name = DumpFileName(s.values.installationDirectory, s.dumpCounter);
+    std::string image;
+    image.reserve(kDumpFileSize);
+    for (int row = 1; row <= platform::kScreenRows; ++row) {
+        for (int column = 1; column <= platform::kScreenColumns; ++column) {
+            uint8_t character = 0, attribute = 0;
+            ReadCell(s, character, attribute, column, row);
+            image += static_cast<char>(character);
+            image += static_cast<char>(attribute);
+        }
+    }
+    if (!platform::WriteWholeFile(name, image)) {
+        Alarm(s);
+        ShowMessageLine(s, GetMessage(s, kDumpFailedMessage));
+    }
+}
+
+}  // namespace screen

@@ -1,0 +1,27 @@
+#pragma once
+// The configuration file MORV.CFG in the installation directory, and the directory settings
+// made usable: absolute, or anchored in the installation, network or project directory, always
+// ending with "\".
+#include <cstdint>
+#include <string>
+
+#include "program_values.h"
+
+namespace startup {
+
+// Result codes of ReadConfigValue and ResolvePath.
+inline constexpr int16_t kSettingFound = 0, kNoInstallationDirectory = 1, kNoConfigFile = 2,
+                         kSettingMissing = 3;
+
+// One setting by name (letters in any case); empty unless the result code is kSettingFound.
+std::string ReadConfigValue(const ProgramValues& values, const std::string& name,
+                            int16_t& resultCode);
+// The directory setting "PATH" + name, resolved; the result code is that of the lookup.
+std::string ResolvePath(const ProgramValues& values, const std::string& name, int16_t& resultCode);
+// Sets the network and the project directory of values.
+void ReadNetAndProjectPaths(ProgramValues& values);
+
+bool BeginsWithIgnoringCase(const std::string& text, const std::string& pattern);
+std::string RemoveQuotes(const std::string& text);
+
+}  // namespace startup

@@ -1,0 +1,246 @@
+// Scanning and rewriting key files on real files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "keyfile/key_file.h"
+#include "platform/fatal.h"
+#include "support/test_support.h"
+
+namespace keyfile {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+class KeyFileIo : public ::testing::Test {
+protected:
+    KeyFileIo() {
+        values.languageDirectory = dir.dos();
+        values.currentKeyFileName = "TEST    ";  // padded as the file list pads names
+    }
+    fs::path keyFile() const { return dir / "TEST.KEY"; }
+    fs::path tempFile() const { return dir / "$TMP$.KEY"; }
+
+    std::vector<std::string> Scan() const {
+        std::vector<std::string> lines;
+        ScanKeyFile(values, [&](const std::string& line) {
+            lines.push_back(line);
+            return true;
+        });
+        return lines;
+    }
+    bool Copy() {
+        return RewriteKeyFile(values, [](const std::string& line, LineWriter& out) { out.writeLine(line); });
+    }
+    std::vector<std::string> DirectoryListing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+        return names;
+    }
+
+    testsupport::TempDir dir;
+    ProgramValues values;
+};
+
+std::string Dos(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+TEST_F(KeyFileIo, AnEmptyFileHasNoLinesAndGetsItsFirstGroupAppended) {
+    WriteFile(keyFile(), "");
+    EXPECT_TRUE(Scan().empty());
+    EXPECT_TRUE(RewriteKeyFile(
+        values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+        [](LineWriter& out) {
+            out.writeLine(SeparatorLine());
+            out.writeLine(GroupLine("07"));
+        }));
+    EXPECT_EQ(ReadFile(keyFile()), Dos({SeparatorLine(), GroupLine("07")}));
+    EXPECT_FALSE(fs::exists(tempFile()));
+}
+
+TEST_F(KeyFileIo, AMissingFileHasNoLinesAndIsNotRewritten) {
+    EXPECT_TRUE(Scan().empty());
+    bool transformCalled = false;
+    EXPECT_FALSE(RewriteKeyFile(
+        values, [&](const std::string&, LineWriter&) { transformCalled = true; },
+        [&](LineWriter& out) {
+            transformCalled = true;
+            out.writeLine(SeparatorLine());
+        }));
+    EXPECT_FALSE(transformCalled);
+    EXPECT_TRUE(DirectoryListing().empty());
+}
+
+TEST_F(KeyFileIo, ReadingFollowsTheDosLineRulesAndARewriteWritesWhatWasRead) {
+    const std::string bytes = std::string("a\rb\r\nc\nd\r\r") + std::string(1, '\0') + "\x01\x1b\x7f\x80\xff\r" +
+                              std::string(300, 'L') + "\r\n" + "last\x1a" + "after the end\r\n";
+    WriteFile(keyFile(), bytes);
+    const std::vector<std::string> expected = {
+        "a", "b", "c\nd", "", std::string(1, '\0') + "\x01\x1b\x7f\x80\xff", std::string(255, 'L'), "last"};
+    EXPECT_EQ(Scan(), expected);
+    EXPECT_TRUE(Copy());
+    EXPECT_EQ(ReadFile(keyFile()), Dos(expected));
+    EXPECT_EQ(Scan(), expected);
+}
+
+TEST_F(KeyFileIo, ALastLineWithoutLineEndIsALine) {
+    WriteFile(keyFile(), "one\r\ntwo");
+    EXPECT_EQ(Scan(), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(KeyFileIo, TheScanStopsWhenTheVisitSaysSo) {
+    WriteFile(keyFile(), Dos({"1", "2", "3", "4", "5"}));
+    std::vector<std::string> seen;
+    ScanKeyFile(values, [&](const std::string& line) {
+        seen.push_back(line);
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(KeyFileIo, TheTransformDecidesWhatReplacesEachLine) {
+    WriteFile(keyFile(), Dos({"keep", "drop", "double", "replace"}));
+    EXPECT_TRUE(RewriteKeyFile(
+        values,
+        [](const std::string& line, LineWriter& out) {
+            if (line == "drop") return;
+            if (line == "double") out.writeLine("before");
+            out.writeLine(line == "replace" ? "replaced" : line);
+        },
+        [](LineWriter& out) { out.writeLine("appended"); }));
+    EXPECT_EQ(ReadFile(keyFile()), Dos({"keep", "before", "double", "replaced", "appended"}));
+}
+
+TEST_F(KeyFileIo, TheKeyFileKeepsItsPermissionBits) {
+    WriteFile(keyFile(), Dos({"line"}));
+    fs::permissions(keyFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_TRUE(Copy());
+    EXPECT_EQ(fs::status(keyFile()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(KeyFileIo, ASymbolicLinkPlantedAsTheTemporaryFileIsNotFollowed) {
+    const fs::path victim = dir / "victim";
+    WriteFile(victim, "precious");
+    WriteFile(keyFile(), Dos({"line"}));
+    fs::create_symlink(victim, tempFile());
+    EXPECT_FALSE(Copy());
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(ReadFile(keyFile()), Dos({"line"}));
+}
+
+TEST_F(KeyFileIo, ARewriteThatCannotHaveTheDirectoryChangesNothing) {
+    // The outer rewrite holds the directory while the inner one, for another key file of the same
+    // directory, waits for it in vain.
+    WriteFile(keyFile(), Dos({"outer"}));
+    WriteFile(dir / "OTHER.KEY", Dos({"inner"}));
+    ProgramValues other = values;
+    other.currentKeyFileName = "OTHER";
+    bool innerResult = true;
+    EXPECT_TRUE(RewriteKeyFile(values, [&](const std::string& line, LineWriter& out) {
+        innerResult = RewriteKeyFile(
+            other, [](const std::string&, LineWriter& innerOut) { innerOut.writeLine("changed"); }, {}, 50);
+        out.writeLine(line + " rewritten");
+    }));
+    EXPECT_FALSE(innerResult);
+    EXPECT_EQ(ReadFile(dir / "OTHER.KEY"), Dos({"inner"}));
+    EXPECT_EQ(ReadFile(keyFile()), Dos({"outer rewritten"}));
+    EXPECT_FALSE(fs::exists(tempFile()));
+}
+
+TEST_F(KeyFileIo, AFatalErrorDuringARewriteLeavesTheKeyFileAndNoTemporaryFile) {
+    std::vector<std::string> lines(5000, EntryLine('C', kSeparator, "01", "", "", "text", ""));
+    WriteFile(keyFile(), Dos(lines));
+    int seen = 0;
+    EXPECT_THROW(RewriteKeyFile(values,
+                                [&](const std::string& line, LineWriter& out) {
+                                    out.writeLine(line + "changed");
+                                    if (++seen == 4000) platform::Fatal(5, "cannot read");
+                                }),
+                 platform::FatalError);
+    EXPECT_EQ(ReadFile(keyFile()), Dos(lines));
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
+}
+
+// ---- the group walk during a copy, as the entry and group operations use it ----
+
+const std::string kEntry1 = EntryLine('C', kSeparator, "01", "one", "", "A", "");
+const std::string kEntry2 = EntryLine('D', kFirstMark, "02", "two", "", "B", "");
+const std::string kNewEntry = EntryLine('K', kSeparator, "03", "new", "", "k", "");
+const std::string kBlankStart = " a blank-start line";
+
+// A key file whose first separator line is followed by a code line, with a blank-start line and
+// "X" and "R" lines inside group 5.
+const std::vector<std::string> kGroupsFile = {
+    FlagLine(),       CodeLine(" A", "first code"), SeparatorLine(), CodeLine(" B", "second code"),
+    GroupLine("05"),  kEntry1,       kBlankStart,   CodeLine(" Q", "inside"), FlagLine(),
+    SeparatorLine(),  GroupLine(" 6"), kEntry2,
+};
+
+// Replaces entry `number` of `group` by kNewEntry; when the group has fewer entries the new line
+// becomes its last one.
+bool StoreEntry(const ProgramValues& values, int group, int number) {
+    GroupWalk walk(group);
+    return RewriteKeyFile(
+        values,
+        [&](const std::string& line, LineWriter& out) {
+            const GroupWalk::Step step = walk.visit(line);
+            if (step == GroupWalk::Step::Entry && walk.entryCounter() == number) {
+                out.writeLine(kNewEntry);
+                walk.leave();
+                return;
+            }
+            if (step == GroupWalk::Step::EndOfEntries) {
+                out.writeLine(kNewEntry);
+                walk.leave();
+            }
+            out.writeLine(line);
+        },
+        [&](LineWriter& out) {
+            if (walk.inside()) out.writeLine(kNewEntry);
+        });
+}
+
+TEST_F(KeyFileIo, XAndRLinesInsideAGroupAreEntriesAndBlankStartLinesAreNot) {
+    WriteFile(keyFile(), Dos(kGroupsFile));
+    std::vector<int> entryLines;  // line numbers of group 5's entries
+    int lineNumber = 0;
+    GroupWalk walk(5);
+    ScanKeyFile(values, [&](const std::string& line) {
+        ++lineNumber;
+        if (walk.visit(line) == GroupWalk::Step::Entry) entryLines.push_back(lineNumber);
+        return true;
+    });
+    EXPECT_EQ(entryLines, (std::vector<int>{6, 8, 9}));
+}
+
+TEST_F(KeyFileIo, StoringOverAnEntryChangesOnlyThatLine) {
+    WriteFile(keyFile(), Dos(kGroupsFile));
+    ASSERT_TRUE(StoreEntry(values, 5, 2));
+    std::vector<std::string> expected = kGroupsFile;
+    expected[7] = kNewEntry;  // entry 2 is the "X" line after the blank-start line
+    EXPECT_EQ(ReadFile(keyFile()), Dos(expected));
+}
+
+TEST_F(KeyFileIo, ANewLastEntryGoesBeforeTheNextGroupsSeparatorOrAtTheEnd) {
+    WriteFile(keyFile(), Dos(kGroupsFile));
+    ASSERT_TRUE(StoreEntry(values, 5, 10));
+    std::vector<std::string> expected = kGroupsFile;
+    expected.insert(expected.begin() + 9, kNewEntry);
+    EXPECT_EQ(ReadFile(keyFile()), Dos(expected));
+
+    ASSERT_TRUE(StoreEntry(values, 6, 10));  // the group " 6" is group 6, and the last one
+    expected.push_back(kNewEntry);
+    EXPECT_EQ(ReadFile(keyFile()), Dos(expected));
+}
+
+}  // namespace
+}  // namespace keyfile

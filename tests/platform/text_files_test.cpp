@@ -1,0 +1,147 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/fatal.h"
+#include "platform/file_size_limit.h"
+#include "support/test_support.h"
+
+namespace {
+
+using platform::TextReader;
+using platform::TextWriter;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+std::vector<std::string> ReadAll(const std::string& dosPath) {
+    auto reader = TextReader::open(dosPath);
+    EXPECT_TRUE(reader.has_value());
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader && reader->readLine(line)) lines.push_back(line);
+    return lines;
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST(TextReader, FollowsTheDosLineRules) {
+    const std::string lf = "\n", cr = "\r";
+    const std::vector<LineCase> cases = {
+        {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"lone cr", "ab\rcd\r", {"ab", "cd"}},
+        {"lone lf is a character", "ab\ncd\r\n", {"ab\ncd"}},
+        {"lf cr", "ab\n\rcd", {"ab\n", "cd"}},
+        {"last line without end", "ab\r\ncd", {"ab", "cd"}},
+        {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
+        {"empty file", "", {}},
+        {"ctrl-z ends the file", "ab\r\ncd\x1a" "ef\r\ngh\r\n", {"ab", "cd"}},
+        {"ctrl-z at a line start", "ab\r\n\x1a" "cd\r\n", {"ab"}},
+        {"two crs give an empty line", "ab\r\r\ncd", {"ab", "", "cd"}},
+        {"any byte kept", std::string("a\0b\x01\xff\x7f", 6) + "\r\n", {std::string("a\0b\x01\xff\x7f", 6)}},
+    };
+    TempDir dir;
+    for (const LineCase& c : cases) {
+        WriteFile(dir / "T.TXT", c.bytes);
+        EXPECT_EQ(ReadAll(dir.dos() + "T.TXT"), c.lines) << c.name;
+    }
+}
+
+TEST(TextReader, CutsLongLinesAt255AndSkipsTheRest) {
+    TempDir dir;
+    const std::string longLine(300, 'x');
+    WriteFile(dir / "L.TXT", std::string(254, 'a') + "bcd\r\n" + longLine + "\r\nshort\r\n");
+    const auto lines = ReadAll(dir.dos() + "L.TXT");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], std::string(254, 'a') + "b");
+    EXPECT_EQ(lines[1], std::string(255, 'x'));
+    EXPECT_EQ(lines[2], "short");
+}
+
+TEST(TextReader, ReadsLinesAcrossBufferBoundaries) {
+    TempDir dir;
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5000; ++i) {
+        expected.push_back(std::string(static_cast<size_t>(i % 200), 'k') + std::to_string(i));
+        bytes += expected.back() + (i % 3 == 0 ? "\r" : "\r\n");
+    }
+    WriteFile(dir / "BIG.TXT", bytes);
+    EXPECT_EQ(ReadAll(dir.dos() + "BIG.TXT"), expected);
+}
+
+TEST(TextReader, AtEndSeesCtrlZAndThePhysicalEnd) {
+    TempDir dir;
+    WriteFile(dir / "E.TXT", "one\r\n\x1a");
+    auto reader = TextReader::open(dir.dos() + "E.TXT");
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(reader->atEnd());
+    std::string line;
+    EXPECT_TRUE(reader->readLine(line));
+    EXPECT_TRUE(reader->atEnd());
+    EXPECT_FALSE(reader->readLine(line));
+    EXPECT_EQ(line, "");
+}
+
+TEST(TextReader, OpensOnlyRegularFiles) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "PIPE.KEY").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "SUB.KEY");
+    EXPECT_FALSE(TextReader::open(dir.dos() + "PIPE.KEY"));  // would hang if it were opened
+    EXPECT_FALSE(TextReader::open(dir.dos() + "SUB.KEY"));
+    EXPECT_FALSE(TextReader::open(dir.dos() + "MISSING.KEY"));
+    EXPECT_FALSE(TextReader::open("/dev/null"));
+}
+
+TEST(TextWriter, WritesCrLfAfterEveryLineAndEmptiesAnOldFile) {
+    TempDir dir;
+    WriteFile(dir / "OUT.TXT", "old contents that are longer\r\n");
+    auto writer = TextWriter::create(dir.dos() + "out.txt");
+    ASSERT_TRUE(writer);
+    writer->writeLine("first");
+    writer->writeLine("");
+    writer->writeLine("third");
+    writer->close();
+    EXPECT_EQ(ReadFile(dir / "OUT.TXT"), "first\r\n\r\nthird\r\n");
+}
+
+TEST(TextWriter, CreatesNewFilesUpperCasedAndRefusesAFifo) {
+    TempDir dir;
+    auto writer = TextWriter::create(dir.dos() + "new.key");
+    ASSERT_TRUE(writer);
+    for (int i = 0; i < 20000; ++i) writer->writeLine(std::string(185, 'z'));
+    writer->close();
+    EXPECT_EQ(std::filesystem::file_size(dir / "NEW.KEY"), 20000u * 187u);
+
+    ASSERT_EQ(mkfifo((dir / "P.TXT").c_str(), 0644), 0);
+    EXPECT_FALSE(TextWriter::create(dir.dos() + "P.TXT"));
+}
+
+TEST(TextWriter, RefusesADevice) {
+    EXPECT_FALSE(TextWriter::create("/dev/full"));
+}
+
+TEST(TextWriter, AWriteErrorIsFatalWithTheHostErrorNumber) {
+    TempDir dir;
+    FileSizeLimit limit(1000);
+    auto writer = TextWriter::create(dir.dos() + "BIG.TXT");
+    ASSERT_TRUE(writer);
+    try {
+        for (int i = 0; i < 1000; ++i) writer->writeLine(std::string(185, 'z'));
+        writer->close();
+        FAIL() << "no fatal error";
+    } catch (const platform::FatalError& e) {
+        EXPECT_EQ(e.errorNumber(), EFBIG);
+        EXPECT_NE(std::string(e.what()).find("BIG.TXT"), std::string::npos);
+    }
+}
+
+}  // namespace
