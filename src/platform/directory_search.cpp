@@ -81,7 +81,7 @@ std::vector<DirectoryEntry> FindFiles(const std::string& dosDirectory, const std
                                       uint8_t attributeMask) {
     std::vector<DirectoryEntry> entries;
     std::string host = HostPath(dosDirectory);
-    if (host.empty()) host = ".";
+    if (host.empty()) host.push_back('.');
     DIR* dir = ::opendir(host.c_str());
     if (dir == nullptr) return entries;
     const int dirFd = ::dirfd(dir);

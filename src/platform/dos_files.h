@@ -53,8 +53,9 @@ private:
 // Replaces a file in one step: lines are written to a temporary file beside it, which commit()
 // flushes to the disk and renames over the target, so that the target is at every moment either
 // its old or its new contents. Writers of one directory are serialised by a lock on the
-// directory, held from begin() to commit() or abort(); the temporary file is created without
-// following a symbolic link and gets the target's permission bits.
+// directory, held from begin() to commit() or abort(); the temporary file is created exclusively
+// (a regular file left there by a killed writer is removed first; a symbolic link or anything
+// else there is refused, never followed) and gets the target's permission bits.
 class FileReplacement {
 public:
     // nullopt when the lock could not be had within lockWaitMs or the temporary file cannot be

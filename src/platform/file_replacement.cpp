@@ -16,7 +16,8 @@
 namespace platform {
 namespace {
 
-constexpr auto kLockPollInterval = std::chrono::milliseconds(10);
+// Short, so that a waiting writer gets its turn between the rewrites of a busy one.
+constexpr auto kLockPollInterval = std::chrono::milliseconds(1);
 
 // An exclusive lock on the directory, or an invalid Fd when it could not be had in time.
 io::Fd LockDirectory(const std::string& hostDirectory, int lockWaitMs) {
@@ -38,6 +39,15 @@ mode_t PermissionsFor(const std::string& hostTarget) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// A regular file at the temporary name can only be what a killed rewrite left: while the lock is
+// held nobody else writes it. It is removed (a hard link to another file loses only this name).
+// Anything else there (a symbolic link, a FIFO, a directory) is refused and left alone.
+bool RemoveLeftOverTemp(const std::string& hostTemp) {
+    struct stat st {};
+    if (::lstat(hostTemp.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && ::unlink(hostTemp.c_str()) == 0;
 }
 
 }  // namespace
@@ -90,21 +100,14 @@ std::optional<FileReplacement> FileReplacement::begin(const std::string& targetD
     impl->dir = LockDirectory(io::DirectoryOf(impl->hostTarget), lockWaitMs);
     if (!impl->dir) return std::nullopt;
 
-    // O_NOFOLLOW refuses a symbolic link planted at the temporary name; O_NONBLOCK and the check
-    // below refuse a FIFO or device there.
-    impl->temp = io::Fd(::open(impl->hostTemp.c_str(),
-                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+    if (!RemoveLeftOverTemp(impl->hostTemp)) return std::nullopt;
+    // Created anew and exclusively: nothing planted at the temporary name (a symbolic link, a
+    // hard link to another file, a FIFO) is ever opened or written through.
+    impl->temp = io::Fd(::open(impl->hostTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                0600));
     if (!impl->temp) return std::nullopt;
-    struct stat st {};
-    if (::fstat(impl->temp.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     impl->tempPresent = true;
     if (::fchmod(impl->temp.get(), PermissionsFor(impl->hostTarget)) != 0) {
-        impl->discard();
-        return std::nullopt;
-    }
-    const int status = ::fcntl(impl->temp.get(), F_GETFL);
-    if (status < 0 || ::fcntl(impl->temp.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
         impl->discard();
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 // Text files by the DOS line rules.
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -22,17 +23,22 @@ struct TextReader::Impl {
     std::string hostPath;
     std::vector<char> buffer = std::vector<char>(io::kBufferSize);
     size_t pos = 0, length = 0;
-    bool ended = false;  // the physical end or character 26 was reached
+    bool ended = false;  // nothing more is read: the physical end or character 26 was reached
 
-    // Refills the buffer; false at the end of the file.
+    // Refills the buffer; false at the end of the file. Character 26 is looked for once per
+    // buffer: the buffer ends before it and nothing after it is ever read.
     bool fill() {
         if (ended) return false;
         const ssize_t n = io::ReadSome(fd.get(), buffer.data(), buffer.size());
         if (n < 0) Fatal(errno, "cannot read " + hostPath);
         pos = 0;
         length = static_cast<size_t>(n);
-        ended = n == 0;
-        return !ended;
+        if (const auto* eof = static_cast<const char*>(std::memchr(buffer.data(), kEndOfFile, length))) {
+            length = static_cast<size_t>(eof - buffer.data());
+            ended = true;
+        }
+        ended = ended || n == 0;
+        return length > 0;
     }
     bool available() { return pos < length || fill(); }
 };
@@ -50,12 +56,7 @@ std::optional<TextReader> TextReader::open(const std::string& dosPath) {
     return TextReader(std::move(impl));
 }
 
-bool TextReader::atEnd() {
-    Impl& r = *impl_;
-    if (!r.available()) return true;
-    if (r.buffer[r.pos] == kEndOfFile) r.ended = true;
-    return r.ended;
-}
+bool TextReader::atEnd() { return !impl_->available(); }
 
 bool TextReader::readLine(std::string& line) {
     line.clear();
@@ -65,15 +66,9 @@ bool TextReader::readLine(std::string& line) {
         const char* start = r.buffer.data() + r.pos;
         const size_t rest = r.length - r.pos;
         const auto* cr = static_cast<const char*>(std::memchr(start, kCarriageReturn, rest));
-        const size_t span = cr ? static_cast<size_t>(cr - start) : rest;
-        const auto* eof = static_cast<const char*>(std::memchr(start, kEndOfFile, span));
-        const size_t take = eof ? static_cast<size_t>(eof - start) : span;
+        const size_t take = cr ? static_cast<size_t>(cr - start) : rest;
         if (line.size() < kMaxLineLength) line.append(start, std::min(take, kMaxLineLength - line.size()));
         r.pos += take;
-        if (eof) {
-            r.ended = true;
-            return true;
-        }
         if (cr) {
             ++r.pos;
             if (r.available() && r.buffer[r.pos] == kLineFeed) ++r.pos;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "keyfile/main_menu.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
 #include "screen/title_screen.h"
@@ -68,7 +67,7 @@ bool ResolveDirectory(const ProgramValues& values, const std::string& name, std:
 
 }  // namespace
 
-int RunProgram(App& app, const platform::ProgramHost& host) {
+int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFunction& mainMenu) {
     ProgramValues& values = app.values;
     ReadInstallationDirectory(values, host);
     screen::InitScreenLibrary(app.screen);
@@ -97,7 +96,7 @@ int RunProgram(App& app, const platform::ProgramHost& host) {
     values.currentKeyFileName.clear();
     screen::ShowTitleScreen(app.screen, values.titleLine());
     screen::DefineWindow(app.screen, 1, 3, 5, 73, 9, 1, values.codeWidth, 7);
-    keyfile::MainMenu(app);
+    mainMenu(app);
     ResetScreenAtExit(app.screen);
     return kExitNormal;
 }

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "keyfile/key_file.h"
 #include "platform/fatal.h"
+#include "platform/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace keyfile {
@@ -166,6 +168,20 @@ TEST_F(KeyFileIo, AFatalErrorDuringARewriteLeavesTheKeyFileAndNoTemporaryFile) {
                                     if (++seen == 4000) platform::Fatal(5, "cannot read");
                                 }),
                  platform::FatalError);
+    EXPECT_EQ(ReadFile(keyFile()), Dos(lines));
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
+}
+
+TEST_F(KeyFileIo, AFailedWriteEndsTheProgramAndLeavesTheKeyFileAndNoTemporaryFile) {
+    std::vector<std::string> lines(5000, EntryLine('C', kSeparator, "01", "", "", "text", ""));
+    WriteFile(keyFile(), Dos(lines));
+    FileSizeLimit limit(64 * 1024);  // the new contents cannot be written in full
+    try {
+        Copy();
+        ADD_FAILURE() << "the failed write was not fatal";
+    } catch (const platform::FatalError& e) {
+        EXPECT_EQ(e.errorNumber(), EFBIG);
+    }
     EXPECT_EQ(ReadFile(keyFile()), Dos(lines));
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
 }

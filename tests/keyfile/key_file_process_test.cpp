@@ -99,7 +99,9 @@ TEST_F(KeyFileProcesses, AKilledRewriteLeavesTheOldOrTheNewContents) {
     std::uniform_int_distribution<long> delayUs(
         0, 4 * std::chrono::duration_cast<std::chrono::microseconds>(rewriteTime).count());
 
-    int seenA = 0, seenB = 0;
+    // A kill that leaves "$TMP$.KEY" behind fell between its creation and the rename: the
+    // moment at which a delete-then-rename would have left no key file.
+    int seenA = 0, seenB = 0, killedMidRewrite = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t child = Spawn([&] {
             for (;;) RewriteKeyFile(values, flip);
@@ -116,9 +118,11 @@ TEST_F(KeyFileProcesses, AKilledRewriteLeavesTheOldOrTheNewContents) {
         ASSERT_TRUE(contents == contentsA || contents == contentsB)
             << "kill " << kill << ": " << contents.size() << " bytes";
         (contents == contentsA ? seenA : seenB)++;
+        if (fs::exists(dir / "$TMP$.KEY")) ++killedMidRewrite;
     }
     EXPECT_GT(seenA, 0);
     EXPECT_GT(seenB, 0);
+    EXPECT_GT(killedMidRewrite, 0);
 
     // A temporary file left by a kill does not hinder the next rewrite, which removes it.
     const std::string before = ReadFile(keyFile());
@@ -131,33 +135,33 @@ TEST_F(KeyFileProcesses, TwoProcessesRewritingAtOnceLoseAndInterleaveNoLine) {
     constexpr int kAttempts = 30, kInitialLines = 3000;
     const std::string initial = EntryLine('C', kSeparator, "01", "initial", "", "", "");
     WriteFile(keyFile(), Dos(initial, kInitialLines));
-    // Each appends its tag and the number of its rewrites that took place so far, plus one; the
-    // exit code is that number of rewrites. Process "P" waits long for the directory, so all of
-    // its rewrites take place; "Q" waits 1 ms, so some of its rewrites may not.
-    const auto appender = [&](const std::string& tag, int lockWaitMs) {
-        return [&values = values, tag, lockWaitMs] {
+    // Each appends its tag and the number of its rewrites so far, plus one, pausing briefly
+    // between rewrites as a user would; the exit code is the number of rewrites that took place.
+    const auto appender = [&](const std::string& tag) {
+        return [&values = values, tag] {
             int done = 0;
             for (int i = 0; i < kAttempts; ++i) {
                 const std::string line = EntryLine('M', kSeparator, "", tag, "", std::to_string(done + 1), "");
                 if (RewriteKeyFile(
                         values, [](const std::string& old, LineWriter& out) { out.writeLine(old); },
-                        [&](LineWriter& out) { out.writeLine(line); }, lockWaitMs))
+                        [&](LineWriter& out) { out.writeLine(line); }))
                     ++done;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             return done;
         };
     };
-    const pid_t p = Spawn(appender("P", kRewriteLockWaitMs));
-    const pid_t q = Spawn(appender("Q", 1));
+    const pid_t p = Spawn(appender("P"));
+    const pid_t q = Spawn(appender("Q"));
     ASSERT_GT(p, 0);
     ASSERT_GT(q, 0);
     const int statusP = WaitBounded(p, std::chrono::seconds(120));
     const int statusQ = WaitBounded(q, std::chrono::seconds(120));
     ASSERT_TRUE(WIFEXITED(statusP) && WIFEXITED(statusQ));
     const int doneP = WEXITSTATUS(statusP), doneQ = WEXITSTATUS(statusQ);
-    ASSERT_NE(doneP, kChildFailed);
-    ASSERT_NE(doneQ, kChildFailed);
+    // Each waited for the other's rewrites, and none took so long that a wait ran out.
     EXPECT_EQ(doneP, kAttempts);
+    EXPECT_EQ(doneQ, kAttempts);
 
     // Every line whole, the initial lines first, then each process's lines numbered 1, 2, ... in
     // order: a lost line or one of a rewrite that did not take place breaks the numbering.
@@ -183,6 +187,11 @@ TEST_F(KeyFileProcesses, TwoProcessesRewritingAtOnceLoseAndInterleaveNoLine) {
     }
     EXPECT_EQ(nextP - 1, doneP);
     EXPECT_EQ(nextQ - 1, doneQ);
+    // The two really ran at the same time: their lines alternate more than once.
+    int switches = 0;
+    for (size_t i = kInitialLines + 1; i < lines.size(); ++i)
+        if (lines[i][5] != lines[i - 1][5]) ++switches;
+    EXPECT_GE(switches, 2);
     EXPECT_FALSE(fs::exists(dir / "$TMP$.KEY"));
 }
 

@@ -94,9 +94,23 @@ TEST_F(Replacement, RefusesASymbolicLinkAtTheTemporaryName) {
     EXPECT_TRUE(FileReplacement::begin(target(), temp(), 0));
 }
 
+TEST_F(Replacement, AHardLinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
+    WriteFile(dir / "SAMPLE.KEY", "old\r\n");
+    WriteFile(dir / "VICTIM", "precious");
+    fs::create_hard_link(dir / "VICTIM", dir / "$TMP$.KEY");
+    auto r = FileReplacement::begin(target(), temp());
+    ASSERT_TRUE(r);
+    r->writeLine("new");
+    r->commit();
+    EXPECT_EQ(ReadFile(dir / "VICTIM"), "precious");
+    EXPECT_EQ(fs::hard_link_count(dir / "VICTIM"), 1u);
+    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "new\r\n");
+}
+
 TEST_F(Replacement, RefusesAFifoAtTheTemporaryName) {
     ASSERT_EQ(mkfifo((dir / "$TMP$.KEY").c_str(), 0644), 0);
     EXPECT_FALSE(FileReplacement::begin(target(), temp()));  // must not hang either
+    EXPECT_TRUE(fs::is_fifo(dir / "$TMP$.KEY"));
 }
 
 TEST_F(Replacement, EmptiesALeftOverTemporaryFile) {

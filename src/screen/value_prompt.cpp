@@ -1,0 +1,42 @@
+#include "screen/value_prompt.h"
+
+#include <string>
+
+#include "screen/form_engine.h"
+#include "screen/frames.h"
+#include "screen/video.h"
+
+namespace screen {
+
+namespace {
+
+constexpr int kPromptSlot = 2;
+constexpr int kPromptTop = 12, kPromptHeight = 4, kPromptTitleRows = 2;
+constexpr int kValueRow = 16;
+constexpr int kNarrowValueWidth = 34;  // up to this width the window has its standard size
+constexpr int kNarrowLeft = 40, kNarrowWidth = 36;
+
+}  // namespace
+
+int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::string& mask,
+                const std::string& prompt1, const std::string& prompt2, int topicNumber,
+                int helpNumber) {
+    // The frame always ends at column 77.
+    const bool narrow = valueWidth <= kNarrowValueWidth;
+    const int left = narrow ? kNarrowLeft : 74 - valueWidth;
+    const int width = narrow ? kNarrowWidth : valueWidth + 2;
+    DefineWindow(s, kPromptSlot, left, kPromptTop, width, kPromptHeight, kPromptTitleRows, -1, 1);
+    DrawWindow(s, kPromptSlot, true, "");
+    DrawFieldText(s, kPromptSlot, 1, true, prompt1);
+    DrawFieldText(s, kPromptSlot, 2, true, prompt2);
+    const std::string copy = value;
+    DrawItemLine(s, kPromptSlot, 1, copy, 0);
+    const std::string helpKey = "-T" + std::to_string(topicNumber);
+    const int result = RunForm(s, kPromptSlot, kValueRow, valueWidth, value, mask, helpNumber,
+                               helpKey);
+    if (result == kCancelled) value = copy;
+    CloseWindow(s, kPromptSlot);
+    return result;
+}
+
+}  // namespace screen

@@ -1,0 +1,11 @@
+// The start-up sequence with the program's own main menu.
+#include "keyfile/main_menu.h"
+#include "startup/startup.h"
+
+namespace startup {
+
+int RunProgram(App& app, const platform::ProgramHost& host) {
+    return RunProgram(app, host, keyfile::MainMenu);
+}
+
+}  // namespace startup

@@ -1,0 +1,150 @@
+#include "screen/value_prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/cell_picture.h"
+#include "screen/form_engine.h"
+#include "screen/mouse.h"
+
+namespace {
+
+using screentest::CharPicture;
+using namespace screen;
+namespace scan = platform::scan;
+
+using Picture = std::vector<std::string>;
+
+constexpr uint8_t kEnter = 13, kEsc = 27, kTab = 9;
+constexpr uint8_t kF3 = scan::F1 + 2;
+
+// Help (Ctrl+F1) is the one moment a test can look at the prompt while it runs.
+struct PromptFixture : screentest::ScreenFixture {
+    platform::PcScreen shown;  // the screen as help found it
+    std::string helpName;
+    int16_t helpNumber = -1;
+    bool helpNameFirst = false;
+
+    PromptFixture() {
+        MouseInit(s, true);
+        s.showHelp = [this](const std::string& name, int16_t number, bool nameFirst) {
+            shown = pc();
+            helpName = name;
+            helpNumber = number;
+            helpNameFirst = nameFirst;
+        };
+    }
+};
+
+TEST(PromptValue, NarrowWindowWhileItRuns) {
+    PromptFixture f;
+    std::string value = "abc";
+    f.term.extended(scan::CtrlF1).key(kEnter);
+    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "First prompt", "Second", 0, 0), 1);
+    EXPECT_EQ(CharPicture(f.shown, 1, 11, 80, 19), (Picture{
+        "................................................................................",
+        ".......................................█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█...",
+        ".......................................█           First prompt             █...",
+        ".......................................█              Second                █...",
+        ".......................................█────────────────────────────────────█...",
+        ".......................................█ abc                                █...",
+        ".......................................█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█...",
+        "................................................................................",
+        "................................................................................",
+    }));
+    EXPECT_EQ(f.helpName, "-T0");
+    EXPECT_EQ(f.helpNumber, 0);
+    EXPECT_TRUE(f.helpNameFirst);
+}
+
+TEST(PromptValue, WideWindowEndsAtColumn77) {
+    struct WidthCase {
+        int valueWidth;
+        int left;
+    };
+    for (const WidthCase c : {WidthCase{34, 40}, WidthCase{35, 39}, WidthCase{40, 34},
+                              WidthCase{70, 4}}) {
+        SCOPED_TRACE(c.valueWidth);
+        PromptFixture f;
+        std::string value = "v";
+        f.term.extended(scan::CtrlF1).key(kEnter);
+        PromptValue(f.s, value, c.valueWidth, "103", "", "", 0, 0);
+        EXPECT_EQ(f.shown.charAt(c.left - 1, 12), '.');
+        EXPECT_EQ(f.shown.charAt(c.left, 12), 219);
+        EXPECT_EQ(f.shown.charAt(77, 12), 219);
+        EXPECT_EQ(f.shown.charAt(78, 12), '.');
+        EXPECT_EQ(f.shown.charAt(77, 17), 219);
+        EXPECT_EQ(f.shown.charAt(c.left + 2, 16), 'v');
+        EXPECT_EQ(f.s.windows[2].left + f.s.windows[2].width, 77);
+    }
+}
+
+TEST(PromptValue, TopicNumberNamesTheHelpKey) {
+    PromptFixture f;
+    std::string value;
+    f.term.extended(scan::CtrlF1).key(kEnter);
+    PromptValue(f.s, value, 2, "103", "", "", -3, 9);
+    EXPECT_EQ(f.helpName, "-T-3");
+    EXPECT_EQ(f.helpNumber, 9);
+}
+
+struct ResultCase {
+    const char* name;
+    std::function<void(platform::ScriptedTerminal&)> script;
+    int result;
+    std::string value;
+};
+
+TEST(PromptValue, ResultsAndValues) {
+    const std::vector<ResultCase> cases = {
+        {"Enter returns 1 and the edited value", [](auto& t) { t.type("New").key(kEnter); }, 1,
+         "New"},
+        {"Esc returns -255 and the value as it was", [](auto& t) { t.type("New").key(kEsc); },
+         kCancelled, "Old"},
+        {"the right button is a cancel too",
+         [](auto& t) { t.type("New").mouse(2, 1, 1).mouse(0, 1, 1); }, kCancelled, "Old"},
+        {"F3 returns 3 with the edited value", [](auto& t) { t.type("New").extended(kF3); }, 3,
+         "New"},
+        {"F1 returns 1 with the edited value", [](auto& t) { t.type("New").extended(scan::F1); },
+         1, "New"},
+        {"Tab returns -1 with the value padded", [](auto& t) { t.type("New").key(kTab); },
+         kLeftByTab, "Old     "},
+        {"a click on the value line chooses it", [](auto& t) { t.type("New").click(50, 16); }, 1,
+         "New"},
+        {"a click on the prompt lines does nothing",
+         [](auto& t) { t.type("New").click(50, 13).click(50, 14).key(kEnter); }, 1, "New"},
+    };
+    for (const ResultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptFixture f;
+        const std::vector<uint8_t> before = f.memory();
+        std::string value = "Old";
+        c.script(f.term);
+        EXPECT_EQ(PromptValue(f.s, value, 8, "103", "Prompt", "", 0, 0), c.result);
+        EXPECT_EQ(value, c.value);
+        EXPECT_TRUE(f.term.scriptDone());
+        // The visible page is as it was before the prompt.
+        const std::vector<uint8_t> after = f.memory();
+        EXPECT_TRUE(
+            std::equal(before.begin(), before.begin() + platform::kPageSize, after.begin()));
+        EXPECT_EQ(f.term.mouseShows, f.term.mouseHides);
+    }
+}
+
+TEST(PromptValue, EveryRunStartsOnTheFieldsFirstCell) {
+    PromptFixture f;
+    std::string value = "abcdefgh";
+    f.term.extended(scan::Right).extended(scan::Right).type("X").key(kEnter);
+    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "", "", 0, 0), 1);
+    EXPECT_EQ(value, "abXdefgh");
+    // The slot is redefined: the cursor is back on the first cell and the first key blanks.
+    f.term.type("Y").key(kEnter);
+    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "", "", 0, 0), 1);
+    EXPECT_EQ(value, "Y");
+}
+
+}  // namespace
