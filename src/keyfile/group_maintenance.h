@@ -4,6 +4,11 @@
 
 namespace keyfile {
 
+inline constexpr int kCreateMode = 1, kDeleteMode = 2, kEditMode = 3;
+
+// Runs until the user leaves the screen. A deletion that leaves the key file without any line
+// deletes the file and empties the current key file name.
 void GroupMaintenance(App& app, int mode);
+void PaintGroupForm(App& app, int mode);
 
 }  // namespace keyfile

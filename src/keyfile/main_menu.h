@@ -1,12 +1,18 @@
 #pragma once
-// The main menu and the key file choice.
-#include <cstdint>
-#include <string>
-
+// The main menu: the hub that chooses the key file, switches its flag line and opens the group
+// and code line screens.
 #include "app.h"
 
 namespace keyfile {
 
+// Runs until the user leaves with item 7 or Esc; window slot 1 is defined by the caller and
+// closed here.
 void MainMenu(App& app);
+bool KeyFileChosen(const App& app);
+// flagState decides the check mark of item 5.
+void PaintMainForm(App& app, bool flagState);
+// Adds the flag line (first) or drops every flag line; flagState follows when the rewrite
+// took place.
+void SwitchFlagLine(App& app, bool& flagState);
 
 }  // namespace keyfile

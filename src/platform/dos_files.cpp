@@ -57,7 +57,8 @@ bool RecordFile::read(int64_t index, uint8_t* buffer) {
 // ---- Whole files ----
 
 bool WriteWholeFile(const std::string& dosPath, const std::string& bytes) {
-    io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_TRUNC);
+    // A symbolic link planted under the name must not redirect the write to another file.
+    io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
     return fd && io::WriteAll(fd.get(), bytes.data(), bytes.size()) && fd.close();
 }
 

@@ -10,7 +10,6 @@ namespace screen {
 
 namespace {
 
-constexpr size_t kMaxFileName = 80;
 constexpr int16_t kDumpFailedMessage = 673;
 
 }  // namespace
@@ -26,7 +25,8 @@ std::string DumpFileName(const std::string& installationDirectory, int16_t numbe
     if (digits.size() < 4) digits.insert(0, 4 - digits.size(), ' ');
     for (char& ch : digits)
         if (ch == ' ') ch = '0';  // so a negative number after an overflow reads "00-5"
-    return (installationDirectory + "DUMP" + digits + ".SCR").substr(0, kMaxFileName);
+    // Never cut: a name cut to a DOS length would name some other file, perhaps a user's.
+    return installationDirectory + "DUMP" + digits + ".SCR";
 }
 
 // A dump that cannot be written is reported in the message line and the form goes on: on Unix an

@@ -40,6 +40,14 @@ TEST(RecordFile, OpensOnlyRegularFiles) {
     EXPECT_FALSE(platform::RecordFile::open(dir.dos() + "NONE.MSG", 62));
 }
 
+TEST(WholeFiles, AWriteIsNeverRedirectedByASymbolicLink) {
+    TempDir dir;
+    WriteFile(dir / "PRECIOUS", "keep");
+    fs::create_symlink(dir / "PRECIOUS", dir / "DUMP1.SCR");
+    EXPECT_FALSE(platform::WriteWholeFile(dir.dos() + "DUMP1.SCR", "dump"));
+    EXPECT_EQ(ReadFile(dir / "PRECIOUS"), "keep");
+}
+
 TEST(WholeFiles, WriteExistDeleteRename) {
     TempDir dir;
     ASSERT_TRUE(platform::WriteWholeFile(dir.dos() + "dump1.scr", std::string("\0\x01z", 3)));

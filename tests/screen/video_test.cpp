@@ -8,6 +8,7 @@
 
 #include "screen/cell_picture.h"
 #include "screen/frames.h"
+#include "screen/message_file.h"
 #include "screen/message_line.h"
 #include "support/test_support.h"
 
@@ -47,21 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"7 112 ", {7, 112, 0, 0}},             // a trailing blank leaves an empty token
         ParseCase{"", {0, 0}}, ParseCase{" ", {0, 0}}));
 
-// A message file: record 1 begins with the terminator, each text ends with it.
-void WriteMessageFile(const std::filesystem::path& file, const std::map<int, std::string>& texts) {
-    const char terminator = '~';
-    const int last = texts.rbegin()->first;
-    std::string bytes;
-    for (int n = 1; n <= last; ++n) {
-        std::string record(62, ' ');
-        record[0] = terminator;
-        const auto it = texts.find(n);
-        const std::string text = (it == texts.end() ? "" : it->second) + terminator;
-        record.replace(1, text.size(), text);
-        bytes += record;
-    }
-    testsupport::WriteFile(file, bytes);
-}
+using screentest::WriteMessageFile;
 
 class ColourSettingsTest : public ::testing::Test {
 protected:

@@ -1,0 +1,139 @@
+// Item 1 of the group screen: the group list, the new-group prompt and the append.
+#include <optional>
+
+#include "keyfile/group_maintenance.h"
+#include "keyfile/group_operations.h"
+#include "keyfile/key_file.h"
+#include "lists/pick_list.h"
+#include "screen/form_engine.h"
+#include "screen/message_line.h"
+#include "screen/messages.h"
+#include "screen/value_prompt.h"
+#include "screen/video.h"
+
+namespace keyfile {
+namespace {
+
+constexpr int kListSlot = 4;
+constexpr int kListLeft = 50, kListTop = 4, kListWidth = 9, kListHeight = 15;
+constexpr int kNewGroupLine = 1;
+constexpr int kEnter = 13, kF10 = 68;
+constexpr int kNumberWidth = 2;
+
+void Refuse(App& app, int16_t message) {
+    screen::Alarm(app.screen);
+    screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, message));
+}
+
+void CloseGroupList(App& app) {
+    lists::PickListClose(app.pickList);
+    screen::CloseWindow(app.screen, kListSlot);
+    screen::SetFullScreenTextWindow(app.screen);
+}
+
+// A typed value as a decimal number: digits between optional blanks; nullopt when it is none.
+std::optional<int> DecimalValue(const std::string& text) {
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return std::nullopt;
+    const size_t end = text.find_last_not_of(' ') + 1;
+    int number = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        number = number * 10 + (text[i] - '0');
+    }
+    return number;
+}
+
+std::string TwoDigits(int number) {
+    return (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+bool GroupExists(const App& app, int number) {
+    bool exists = false;
+    ScanKeyFile(app.values, [&](const std::string& line) {
+        exists = LineKind(line) == kGroupLine && GroupNumberOf(line) == number;
+        return !exists;
+    });
+    return exists;
+}
+
+// The new group's separator line and group line go after the last line of the file.
+void AppendGroup(App& app) {
+    const bool rewritten = RewriteKeyFile(
+        app.values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+        [&](LineWriter& out) {
+            out.writeLine(SeparatorLine());
+            out.writeLine(GroupLine(app.group.groupText));
+        });
+    if (!rewritten) {
+        Refuse(app, 670);
+        app.group.groupText.clear();  // the group does not exist: nothing to edit
+    }
+}
+
+void CreateGroup(App& app) {
+    std::string value = app.group.groupText;
+    const int result = screen::PromptValue(app.screen, value, kNumberWidth, "103",
+                                           screen::GetMessage(app.screen, 471),
+                                           screen::GetMessage(app.screen, 472), 0, 0);
+    if (result == screen::kCancelled) return;
+    const std::optional<int> number = DecimalValue(value);
+    if (!number || *number < 1) {
+        Refuse(app, 473);
+        return;
+    }
+    app.group.currentGroupNumber = *number;
+    app.group.groupText = TwoDigits(*number);
+    if (GroupExists(app, *number)) {
+        Refuse(app, 520);
+        app.group.groupText.clear();
+        return;
+    }
+    AppendGroup(app);
+}
+
+// text is columns 3-4 of the chosen group line. A group line whose number does not read as one
+// above 0 cannot be worked on, so choosing it leaves no group chosen.
+void ChooseExistingGroup(App& app, int mode, const std::string& text) {
+    if (mode == kCreateMode) {
+        Refuse(app, 520);
+        app.group.groupText.clear();
+        return;
+    }
+    const int number = GroupNumberOf(GroupLine(text));
+    if (number < 1) {
+        Refuse(app, 473);
+        app.group.groupText.clear();
+        return;
+    }
+    app.group.groupText = text;
+    app.group.currentGroupNumber = number;
+}
+
+}  // namespace
+
+void ChooseGroup(App& app, int mode) {
+    screen::ScreenLib& s = app.screen;
+    lists::Titles titles;
+    titles[0] = screen::GetMessage(s, 474);
+    lists::PickListOpen(s, app.pickList, kListSlot, kListLeft, kListTop, kListWidth, kListHeight, 1,
+                        titles);
+    if (mode == kCreateMode) lists::PickListAdd(app.pickList, screen::GetMessage(s, 460));
+    ScanKeyFile(app.values, [&](const std::string& line) {
+        if (LineKind(line) == kGroupLine) lists::PickListAdd(app.pickList, CodeField(line));
+        return true;
+    });
+    bool first = true;
+    int line = 1;
+    std::string text;
+    const int key = lists::PickListRun(s, app.pickList, first, line, text);
+    // The list window is closed before any message, whose row it would otherwise paint over.
+    CloseGroupList(app);
+    if (key != kEnter && key != kF10) return;
+    if (line != kNewGroupLine || mode != kCreateMode)
+        ChooseExistingGroup(app, mode, text);
+    else
+        CreateGroup(app);
+}
+
+}  // namespace keyfile

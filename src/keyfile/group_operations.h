@@ -1,0 +1,14 @@
+#pragma once
+// Item 1 of the group screen (choose or create a group) and the deletion of the chosen group.
+#include "app.h"
+
+namespace keyfile {
+
+// Mode 1 asks for the number of a new group and appends the group at once; modes 2 and 3 choose
+// an existing group from the list.
+void ChooseGroup(App& app, int mode);
+// Removes the group of the current group number: its separator line, its group line and its
+// region. A key file left without any line is deleted and the current key file name emptied.
+void DeleteGroup(App& app);
+
+}  // namespace keyfile

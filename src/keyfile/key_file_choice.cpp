@@ -1,0 +1,171 @@
+#include "keyfile/key_file_choice.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "keyfile/key_file.h"
+#include "lists/pick_list.h"
+#include "screen/form_engine.h"
+#include "screen/message_line.h"
+#include "screen/messages.h"
+#include "screen/value_prompt.h"
+#include "screen/video.h"
+
+namespace keyfile {
+namespace {
+
+constexpr int kListSlot = 2;
+constexpr int kListLeft = 30, kListTop = 3, kListWidth = 40, kListHeight = 12;
+constexpr size_t kPatternLength = 80;
+constexpr uint8_t kAllEntries = 63;
+constexpr uint8_t kPlainDirectory = platform::kDirectory;
+constexpr int kNewFileLine = 1;
+constexpr int kEnter = 13, kF10 = 68;
+constexpr int kNameWidth = 8;  // the prompt's field and the longest name
+constexpr const char* kTempFileBaseName = "$TMP$";  // the temporary key file, never a key file
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string WithoutTrailingBlanks(const std::string& text) {
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+bool IsDeviceName(const std::string& upperName) {
+    static const std::array<std::string, 5> kDevices = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+    if (std::find(kDevices.begin(), kDevices.end(), upperName) != kDevices.end()) return true;
+    return upperName.size() == 4 && (upperName.starts_with("COM") || upperName.starts_with("LPT")) &&
+           upperName[3] >= '1' && upperName[3] <= '9';
+}
+
+// Characters a DOS file name cannot hold; the controls, the blank and character 127 neither.
+bool IsNameCharacter(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code <= ' ' || code == 127) return false;
+    return std::string_view("\"*+,./:;<=>?[\\]|").find(c) == std::string_view::npos;
+}
+
+void CloseKeyFileList(App& app) {
+    lists::PickListClose(app.pickList);
+    screen::CloseWindow(app.screen, kListSlot);
+    screen::SetFullScreenTextWindow(app.screen);
+}
+
+// A name typed or chosen that is refused: nothing is created and the choice stays as it was.
+void RefuseName(App& app) {
+    screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, 671));
+    screen::Alarm(app.screen);
+}
+
+// The new-file prompt. Returns whether the answer names a key file that now exists (or is
+// empty: no key file chosen); a refused name leaves the current key file name as it was.
+bool NameKeyFile(App& app) {
+    std::string answer = app.values.currentKeyFileName;
+    const int result = screen::PromptValue(app.screen, answer, kNameWidth, "103",
+                                           screen::GetMessage(app.screen, 463),
+                                           screen::GetMessage(app.screen, 464), 0, 0);
+    if (result == screen::kCancelled) return false;
+    if (WithoutTrailingBlanks(answer).empty()) {
+        app.values.currentKeyFileName.clear();
+        return true;
+    }
+    if (!IsValidKeyFileName(WithoutTrailingBlanks(answer))) {
+        RefuseName(app);
+        return false;
+    }
+    const std::string previousName = app.values.currentKeyFileName;
+    app.values.currentKeyFileName = answer;
+    // Only a name under which no file exists gets a new empty file: an existing file that cannot
+    // be read is never emptied.
+    const std::string path = KeyFilePath(app.values);
+    if (!platform::FileExists(path) && !platform::WriteWholeFile(path, "")) {
+        app.values.currentKeyFileName = previousName;
+        RefuseName(app);
+        return false;
+    }
+    return true;
+}
+
+// On when at least one line begins with "R"; unchanged when the file cannot be opened.
+void ReadFlagState(const App& app, bool& flagState) {
+    std::optional<platform::TextReader> reader = platform::TextReader::open(KeyFilePath(app.values));
+    if (!reader) return;
+    bool found = false;
+    std::string line;
+    while (reader->readLine(line))
+        if (LineKind(line) == kFlagLine) found = true;
+    flagState = found;
+}
+
+}  // namespace
+
+bool IsValidKeyFileName(const std::string& name) {
+    if (name.empty() || name.size() > static_cast<size_t>(kNameWidth)) return false;
+    if (!std::all_of(name.begin(), name.end(), IsNameCharacter)) return false;
+    const std::string upperName = Upper(name);
+    return !IsDeviceName(upperName) && upperName != kTempFileBaseName;
+}
+
+void FreeKeyFileList(KeyFileList& keyFiles) { keyFiles.clear(); }
+
+void ShowKeyFileList(App& app, const KeyFileList& keyFiles) {
+    lists::Titles titles;
+    titles[0] = screen::GetMessage(app.screen, 461);
+    lists::PickListOpen(app.screen, app.pickList, kListSlot, kListLeft, kListTop, kListWidth,
+                        kListHeight, 1, titles);
+    lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 453));
+    for (const KeyFileRecord* record = keyFiles.first(); record != nullptr;
+         record = record->next.get())
+        lists::PickListAdd(app.pickList, FileListLine(*record));
+}
+
+void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
+    screen::ScreenLib& s = app.screen;
+    FreeKeyFileList(keyFiles);
+    const std::string pattern = screen::GetMessage(s, 462).substr(0, kPatternLength);
+    for (const platform::DirectoryEntry& entry :
+         platform::FindFiles(app.values.languageDirectory, pattern, kAllEntries))
+        if (entry.attribute != kPlainDirectory) keyFiles.append(MakeKeyFileRecord(entry));
+    // Without any key file the list still offers its new-file line, so that the first key file
+    // of an installation can be created.
+    if (keyFiles.empty()) {
+        screen::ShowMessageLine(s, screen::GetMessage(s, 465));
+        screen::Alarm(s);
+    }
+
+    ShowKeyFileList(app, keyFiles);
+    bool first = true;
+    int line = 1;
+    std::string text;
+    int key = lists::PickListRun(s, app.pickList, first, line, text);
+    screen::ShowMessageLine(s, "");
+    if (key == kF10) key = kEnter;
+    if (key != kEnter) {
+        CloseKeyFileList(app);
+        return;
+    }
+
+    if (line == kNewFileLine) {
+        CloseKeyFileList(app);
+        if (!NameKeyFile(app)) return;
+    } else {
+        const KeyFileRecord* record = keyFiles.at(line - 1);
+        CloseKeyFileList(app);
+        if (record == nullptr) return;
+        // A leftover temporary key file is listed, but working on it would let a rewrite empty it.
+        if (Upper(WithoutTrailingBlanks(record->name)) == kTempFileBaseName) {
+            RefuseName(app);
+            return;
+        }
+        app.values.currentKeyFileName = record->name;
+    }
+    ReadFlagState(app, flagState);
+}
+
+}  // namespace keyfile

@@ -1,0 +1,44 @@
+#pragma once
+// The records of a file list (the key file list, and the file choices of the entry kinds): one
+// per file found by a directory search, kept in search order.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/dos_files.h"
+
+namespace keyfile {
+
+struct KeyFileRecord {
+    std::string name;  // up to the first ".", padded with blanks to 8 characters
+    std::string date;  // " 5.03.94": day, month, year less 1900
+    std::string time;  // " 9:05"
+    int32_t size = 0;
+    std::unique_ptr<KeyFileRecord> next;
+};
+
+// A singly linked list of records in the order they were appended.
+class KeyFileList {
+public:
+    KeyFileList() = default;
+    KeyFileList(const KeyFileList&) = delete;
+    KeyFileList& operator=(const KeyFileList&) = delete;
+    ~KeyFileList() { clear(); }
+
+    void append(std::unique_ptr<KeyFileRecord> record);
+    void clear();  // released one by one, so that a long list does not recurse
+    bool empty() const { return first_ == nullptr; }
+    const KeyFileRecord* first() const { return first_.get(); }
+    // Record n, counted from 1; nullptr past the end.
+    const KeyFileRecord* at(int n) const;
+
+private:
+    std::unique_ptr<KeyFileRecord> first_;
+    KeyFileRecord* last_ = nullptr;
+};
+
+std::unique_ptr<KeyFileRecord> MakeKeyFileRecord(const platform::DirectoryEntry& entry);
+// name, two blanks, date, one blank, time, two blanks, size right-aligned in 7 characters.
+std::string FileListLine(const KeyFileRecord& record);
+
+}  // namespace keyfile

@@ -1,0 +1,99 @@
+#pragma once
+// A program context on the scripted terminal with a temporary language directory, for the tests
+// of the key file screens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "platform/scripted_terminal.h"
+#include "screen/messages.h"
+#include "screen/video.h"
+#include "support/test_support.h"
+
+namespace keyfile::testing {
+
+namespace fs = std::filesystem;
+
+inline constexpr uint8_t kEnter = 13, kEsc = 27;
+inline constexpr uint8_t kDown = 80;
+inline constexpr uint8_t kTitleScreenFill = 219;
+
+inline uint8_t F(int n) { return static_cast<uint8_t>(58 + n); }  // scan codes of F1 to F10
+
+inline const std::map<int, std::string> kTexts = {
+    {451, "Key file maintenance"}, {453, "<new key file>"}, {455, "Key file "},
+    {460, "<new group>"},          {461, "Key files"},      {462, "*.KEY"},
+    {465, "No key file found"},    {466, "Group "},         {473, "Not a valid group number"},
+    {467, "Insert entries"},       {468, "Delete entries"}, {469, "Change entries"},
+    {470, "Back"},                 {475, "Delete the group"},
+    {474, "Groups"},               {520, "The group exists"}, {670, "The file was not changed"},
+    {671, "Not a valid file name"},
+};
+
+// 62-byte records; the terminator in byte 0 of record 1, message k in record k.
+inline std::string MessageFile(const std::map<int, std::string>& texts) {
+    constexpr char kTerminator = '\x01';
+    const int count = texts.rbegin()->first;
+    std::string bytes(static_cast<size_t>(count) * 62, ' ');
+    bytes[0] = kTerminator;
+    for (const auto& [number, text] : texts) {
+        const size_t at = static_cast<size_t>(number - 1) * 62 + 1;
+        bytes.replace(at, text.size(), text);
+        bytes[at + text.size()] = kTerminator;
+    }
+    return bytes;
+}
+
+inline std::string Dos(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+class KeyFileScreens : public ::testing::Test {
+protected:
+    KeyFileScreens() : app(term) {
+        fs::create_directories(lang());
+        testsupport::WriteFile(lang() / "UTILS.MSG", MessageFile(kTexts));
+        app.values.languageDirectory = dir.dos() + "LANG\\";
+        app.values.titleText = "keyedit ";
+        app.values.versionText = "V5.11 ";
+        screen::InitScreenLibrary(app.screen);
+        screen::SetMessageFile(app.screen, app.values.languageDirectory + "UTILS.MSG");
+        screen::DefineWindow(app.screen, 1, 3, 5, 73, 9, 1, app.values.codeWidth, 7);
+    }
+
+    fs::path lang() const { return dir / "LANG"; }
+    fs::path keyFile(const std::string& name) const { return lang() / (name + ".KEY"); }
+    void writeKeyFile(const std::string& name, const std::vector<std::string>& lines) const {
+        testsupport::WriteFile(keyFile(name), Dos(lines));
+    }
+    std::string keyFileText(const std::string& name) const {
+        return testsupport::ReadFile(keyFile(name));
+    }
+    // The names in the language directory, sorted.
+    std::vector<std::string> directoryNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(lang()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string message(int n) const { return kTexts.at(n); }
+    bool alarmed() const { return !term.tones.empty(); }
+    bool messageLineShows(int n) const {
+        return term.rowText(25).find(message(n)) != std::string::npos;
+    }
+    // The title screen fills the screen body; nothing else in these tests draws that character.
+    bool titleScreenPainted() const { return term.charAt(1, 12) == kTitleScreenFill; }
+
+    testsupport::TempDir dir;
+    platform::ScriptedTerminal term;
+    App app;
+};
+
+}  // namespace keyfile::testing
