@@ -85,11 +85,11 @@ bool LoadTopic(platform::RecordFile& file, const TopicRange& range, HelpList& h)
     return true;
 }
 
-// At the text cursor in the help window's text window, cut to what fits before its right edge.
-void WriteOnBorder(screen::ScreenLib& s, int column, int row, const std::string& text) {
-    const int windowColumn = column - kFrameLeft + 1;
-    s.pc().gotoXY(windowColumn, row - kFrameTop + 1);
-    s.pc().write(text.substr(0, static_cast<std::size_t>(kFrameRight - column)));
+// At the text cursor in the help window's text window, cut to `room` characters.
+void WriteOnBorder(screen::ScreenLib& s, int column, int row, const std::string& text,
+                   int room) {
+    s.pc().gotoXY(column - kFrameLeft + 1, row - kFrameTop + 1);
+    s.pc().write(text.substr(0, static_cast<std::size_t>(room)));
 }
 
 void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
@@ -100,8 +100,12 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
     // The separator line that DrawFrame puts on row 5 goes again with the interior.
     screen::DrawFrame(s, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, 1, kWindowAttr);
     s.pc().setWindow(kFrameLeft, kFrameTop, kFrameRight - 1, kFrameBottom);
-    WriteOnBorder(s, kTitleColumn, kFrameTop, " " + s.values.helpBaseName + " : " + key + " ");
-    WriteOnBorder(s, kCaptionColumn, kFrameBottom, screen::GetStandardMessage(s, kCaption));
+    WriteOnBorder(s, kTitleColumn, kFrameTop, " " + s.values.helpBaseName + " : " + key + " ",
+                  kFrameRight - kTitleColumn);
+    // One cell short of the right edge: writing the window's last cell of its last row would
+    // scroll the whole window up by one row.
+    WriteOnBorder(s, kCaptionColumn, kFrameBottom, screen::GetStandardMessage(s, kCaption),
+                  kFrameRight - kCaptionColumn - 1);
     // The interior, columns 28 to 77 and rows 4 to 22 (0-based numbers for ScrollRect).
     screen::ScrollRect(s, kFrameLeft, kFrameTop, kFrameRight - 2, kFrameBottom - 2, 0, kWindowAttr);
     bool first = true;
@@ -247,7 +251,7 @@ int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
     int cx = 0, cy = 0;
     for (;;) {
         if (screen::MouseState(s, cx, cy) == platform::kRightButton) {
-            while (screen::MouseState(s, cx, cy) == platform::kRightButton) {
+            while (screen::MouseState(s, cx, cy) & platform::kRightButton) {
             }
             return kEsc;
         }

@@ -197,11 +197,11 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
         screen::MouseShow(s);
         const uint16_t buttons = screen::MouseState(s, cx, cy);
         if (buttons == platform::kLeftButton) {
-            while (screen::MouseState(s, cx, cy) == platform::kLeftButton) {
+            while (screen::MouseState(s, cx, cy) & platform::kLeftButton) {
             }
             LeftClick(s, p, cx, cy, line, wait);
         } else if (buttons == platform::kRightButton) {
-            while (screen::MouseState(s, cx, cy) == platform::kRightButton) {
+            while (screen::MouseState(s, cx, cy) & platform::kRightButton) {
             }
             screen::MouseHide(s);
             wait.end(kEsc);

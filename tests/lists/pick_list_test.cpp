@@ -1,0 +1,436 @@
+#include "lists/pick_list.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/cell_picture.h"
+#include "screen/mouse.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace scan = platform::scan;
+using lists::PickList;
+
+// Window at column 10, row 3, width 20, height 6, one title line: the list area covers
+// columns 12 to 29 and rows 6 to 9 (L 12, R 30, T 6, B 10, four rows of 18 characters).
+constexpr int kL = 12, kR = 30, kT = 6, kB = 10, kV = 4;
+
+struct PickFixture {
+    screentest::ScreenFixture f;
+    PickList p;
+
+    explicit PickFixture(const std::vector<std::string>& lines) {
+        screen::MouseInit(f.s, true);
+        lists::PickListOpen(f.s, p, 5, 10, 3, 20, 6, 1, {"Title"});
+        for (const std::string& line : lines) lists::PickListAdd(p, line);
+    }
+    platform::ScriptedTerminal& term() { return f.term; }
+
+    // The text of list row r (1 to V), trailing blanks dropped.
+    std::string row(int r) const {
+        std::string text = screentest::CharRow(f.pc(), kT + r - 1, kL, kR - 1);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    // The list row that carries the bar; 0 when none does.
+    int barRow() const {
+        int found = 0;
+        for (int r = 1; r <= kV; ++r)
+            if (f.pc().attrAt(kL, kT + r - 1) == f.s.colours[screen::BarText]) {
+                EXPECT_EQ(found, 0) << "two bars";
+                found = r;
+            }
+        return found;
+    }
+};
+
+std::vector<std::string> Numbered(int n) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= n; ++i) lines.push_back("Line " + std::to_string(i));
+    return lines;
+}
+
+// A pass without a key: the scripted terminal answers an empty script with Esc keys, which
+// would follow a click that ends the wait in the same pass.
+void Idle(platform::ScriptedTerminal& t) { t.mouse(0, 1, 1); }
+
+struct RunResult {
+    int key;
+    int line;
+    std::string text;
+};
+
+RunResult RunOnce(PickFixture& x) {
+    bool first = true;
+    RunResult run{-99, 1, ""};
+    run.key = lists::PickListRun(x.f.s, x.p, first, run.line, run.text);
+    EXPECT_FALSE(first);
+    return run;
+}
+
+TEST(PickListOpen, GeometryOfTheExampleWindow) {
+    screentest::ScreenFixture f;
+    PickList p;
+    lists::PickListOpen(f.s, p, 5, 50, 4, 20, 15, 1, {"T"});
+    EXPECT_EQ(p.L, 52);
+    EXPECT_EQ(p.R, 70);
+    EXPECT_EQ(p.T, 7);
+    EXPECT_EQ(p.B, 20);
+    EXPECT_EQ(p.V, 13);
+    lists::PickListOpen(f.s, p, 5, 50, 4, 20, 15, 0, {});
+    EXPECT_EQ(p.T, 5);
+    EXPECT_EQ(p.V, 15);
+}
+
+TEST(PickListOpen, DrawsFrameMarksAndCentredTitle) {
+    PickFixture x({});
+    using screentest::CharPicture;
+    EXPECT_EQ(CharPicture(x.f.pc(), 10, 3, 31, 10), (std::vector<std::string>{
+        "█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█",
+        "█       Title        ▲",
+        "█────────────────────█",
+        "█                    █",
+        "█                    █",
+        "█                    █",
+        "█                    ▼",
+        "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█",
+    }));
+}
+
+TEST(PickListRun, EmptyListReturnsEscAtOnceAndKeepsLineAndText) {
+    PickFixture x({});
+    const std::vector<uint8_t> before = x.f.memory();
+    x.term().key(13);
+    bool first = true;
+    int line = 7;
+    std::string text = "kept";
+    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 27);
+    EXPECT_TRUE(first);
+    EXPECT_EQ(line, 7);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(x.f.memory(), before);
+    EXPECT_FALSE(x.term().scriptDone());  // no key was read
+}
+
+TEST(PickListRun, ShortListLeavesRowsBelowBlank) {
+    PickFixture x(Numbered(2));
+    x.term().key(13);
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(x.row(1), "Line 1");
+    EXPECT_EQ(x.row(2), "Line 2");
+    EXPECT_EQ(x.row(3), "");
+    EXPECT_EQ(x.row(4), "");
+    EXPECT_EQ(x.barRow(), 1);
+    EXPECT_EQ(x.f.pc().window(), (platform::TextWindow{kL, kT, kR, kB}));
+}
+
+// Keys, then Enter; the line, the text, the top row and the bar row afterwards.
+struct KeyCase {
+    const char* name;
+    int lines;
+    std::vector<uint8_t> scanCodes;
+    int line;
+    std::string topRow;
+    int barRow;
+};
+
+class PickListKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(PickListKeys, MoveTheBarAndThePage) {
+    const KeyCase& c = GetParam();
+    PickFixture x(Numbered(c.lines));
+    for (const uint8_t code : c.scanCodes) x.term().extended(code);
+    x.term().key(13);
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.line, c.line);
+    EXPECT_EQ(run.text, "Line " + std::to_string(c.line));
+    EXPECT_EQ(x.row(1), c.topRow);
+    EXPECT_EQ(x.barRow(), c.barRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PickListKeys,
+    testing::Values(
+        KeyCase{"DownStopsOnTheLastLineOfAShortList", 3,
+                {scan::Down, scan::Down, scan::Down, scan::Down}, 3, "Line 1", 3},
+        KeyCase{"PgDnOnAShortListDoesNothing", 3, {scan::PgDn}, 1, "Line 1", 1},
+        KeyCase{"PgDnOnTheLastPageDoesNothingWithTheBarHigher", 6,
+                {scan::PgDn, scan::PgDn}, 5, "Line 5", 1},
+        KeyCase{"PgUpOnTheFirstPageDoesNothingWithTheBarLower", 9,
+                {scan::Down, scan::Down, scan::PgUp}, 3, "Line 1", 3},
+        KeyCase{"PgDnKeepsTheBarRow", 12, {scan::Down, scan::PgDn}, 6, "Line 5", 2},
+        KeyCase{"PgDnOntoAShortLastPagePutsTheBarOnTheLastLine", 6,
+                {scan::Down, scan::Down, scan::Down, scan::PgDn}, 6, "Line 5", 2},
+        KeyCase{"PgDnThenPgUpReturnsToTheFormerPlace", 12,
+                {scan::Down, scan::PgDn, scan::PgDn, scan::PgUp}, 6, "Line 5", 2},
+        KeyCase{"PgUpStepsBackAtMostOnePage", 9,
+                {scan::Down, scan::Down, scan::PgDn, scan::Up, scan::Up, scan::PgUp}, 1,
+                "Line 1", 1},
+        KeyCase{"DownInTheLastRowScrollsByOne", 6,
+                {scan::Down, scan::Down, scan::Down, scan::Down}, 5, "Line 2", 4},
+        KeyCase{"UpInTheFirstRowScrollsByOne", 6,
+                {scan::Down, scan::Down, scan::Down, scan::Down, scan::Down, scan::Up,
+                 scan::Up, scan::Up, scan::Up},
+                2, "Line 2", 1},
+        KeyCase{"UpOnTheFirstLineDoesNothing", 6, {scan::Up}, 1, "Line 1", 1},
+        KeyCase{"HomeAndEndDoNothing", 6, {scan::Down, scan::Home, scan::End}, 2, "Line 1", 2}),
+    [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+
+TEST(PickListRun, ScrollingByOneLeavesTheOtherRowsInPlace) {
+    PickFixture x(Numbered(6));
+    for (int i = 0; i < 5; ++i) x.term().extended(scan::Down);
+    x.term().key(13);
+    RunOnce(x);
+    EXPECT_EQ(x.row(1), "Line 3");
+    EXPECT_EQ(x.row(2), "Line 4");
+    EXPECT_EQ(x.row(3), "Line 5");
+    EXPECT_EQ(x.row(4), "Line 6");
+}
+
+TEST(PickListRun, EndingKeysAndTheirResults) {
+    struct Case {
+        std::function<void(platform::ScriptedTerminal&)> script;
+        int key;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        // Every extended key updates the line, so Esc and Tab return it too.
+        {[](auto& t) { t.extended(scan::Down).key(27); }, 27, 2},
+        {[](auto& t) { t.extended(scan::Down).key(9); }, 9, 2},
+        {[](auto& t) { t.key(27); }, 27, 1},
+        {[](auto& t) { t.extended(scan::Down).extended(scan::F10); }, 68, 2},
+        {[](auto& t) { t.extended(scan::F1); }, 59, 1},
+        // A plain key alone does not end the wait.
+        {[](auto& t) { t.key('x').extended(scan::Down).key(13); }, 13, 2},
+        // Nor do other extended keys.
+        {[](auto& t) { t.extended(scan::ShiftF1).extended(scan::Down).key(13); }, 13, 2},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        PickFixture x(Numbered(3));
+        cases[i].script(x.term());
+        const RunResult run = RunOnce(x);
+        EXPECT_EQ(run.key, cases[i].key);
+        EXPECT_EQ(run.line, cases[i].line);
+        EXPECT_TRUE(x.term().scriptDone());
+    }
+}
+
+TEST(PickListRun, ResumedRunWithLineMinusOneStepsOn) {
+    PickFixture x(Numbered(5));
+    x.term().extended(scan::Down).key(13);
+    bool first = true;
+    int line = 1;
+    std::string text;
+    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 13);
+    EXPECT_EQ(line, 2);
+    line = -1;
+    x.term().key(13);
+    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 13);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(text, "Line 3");
+    // Resumed without -1: the bar stays.
+    x.term().key(13);
+    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 13);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(x.barRow(), 3);
+}
+
+TEST(PickListRun, RightOnlyWhenTheTopLineReachesPastTheNextStep) {
+    const std::string longLine = "0123456789abcdefghijKLMNOPQRST";  // 30 characters
+    {
+        PickFixture x({"short", longLine});
+        x.term().extended(scan::Right).key(13);
+        RunOnce(x);
+        EXPECT_EQ(x.row(1), "short");
+        EXPECT_EQ(x.row(2), "0123456789abcdefgh");  // cut at the row's end
+    }
+    {
+        PickFixture x({longLine, "tiny"});
+        x.term().extended(scan::Right).extended(scan::Right).key(13);
+        RunOnce(x);
+        EXPECT_EQ(x.row(1), "KLMNOPQRST");  // the second Right: 30 is not longer than 21 + 10
+        EXPECT_EQ(x.row(2), "");
+        EXPECT_EQ(x.barRow(), 1);
+    }
+    {
+        PickFixture x({longLine});
+        x.term().extended(scan::Right).extended(scan::Left).extended(scan::Left).key(13);
+        RunOnce(x);
+        EXPECT_EQ(x.row(1), "0123456789abcdefgh");
+        EXPECT_EQ(x.barRow(), 1);
+    }
+}
+
+TEST(PickListAdd, TabsControlCharactersAndLength) {
+    PickFixture x({"1234567\tX", "\tY", std::string("a\x01" "b\x1f" "c"), ""});
+    EXPECT_EQ(x.p.lines.first->text, "1234567         X");  // tab at 8: X at 17
+    EXPECT_EQ(x.p.lines.first->text.find('X'), 16u);
+    EXPECT_EQ(x.p.lines.first->next->text, "        Y");  // tab at 1: Y at 9
+    EXPECT_EQ(x.p.lines.first->next->next->text, "a b c");
+    EXPECT_EQ(x.p.lines.count, 4);
+    EXPECT_EQ(x.p.lines.last->text, "");
+    EXPECT_EQ(x.p.currentNode, x.p.lines.last);
+
+    lists::PickListAdd(x.p, std::string(250, 'a') + "\t\tZ");
+    EXPECT_EQ(x.p.lines.last->text.size(), 255u);  // insertions past 255 are cut off
+}
+
+TEST(PickListRun, CtrlF3WritesADumpWithTheBarAndGoesOn) {
+    PickFixture x(Numbered(3));
+    testsupport::TempDir dir;
+    x.f.values.installationDirectory = dir.dos();
+    x.term().extended(scan::Down).extended(scan::CtrlF3).extended(scan::Down).key(13);
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.line, 3);
+    const std::string dump = testsupport::ReadFile(dir / "DUMP0001.SCR");
+    ASSERT_EQ(dump.size(), 4000u);
+    const auto cell = [](int column, int row) { return ((row - 1) * 80 + (column - 1)) * 2; };
+    EXPECT_EQ(static_cast<uint8_t>(dump[cell(kL, kT + 1) + 1]), x.f.s.colours[screen::BarText]);
+    EXPECT_EQ(dump.substr(cell(kL, kT + 1), 12), std::string("L\x09i\x09n\x09" "e\x09 \x09" "2\x09"));
+}
+
+// Mouse -------------------------------------------------------------------------------------
+
+struct ClickCase {
+    const char* name;
+    int lines;
+    std::vector<uint8_t> scanCodesBefore;
+    int column, row;
+    bool choosesALine;  // else the wait goes on, and Enter follows the click
+    int line;
+    std::string topRow;
+};
+
+class PickListClicks : public testing::TestWithParam<ClickCase> {};
+
+TEST_P(PickListClicks, ActOnTheList) {
+    const ClickCase& c = GetParam();
+    PickFixture x(Numbered(c.lines));
+    for (const uint8_t code : c.scanCodesBefore) x.term().extended(code);
+    x.term().click(c.column, c.row);
+    if (c.choosesALine)
+        Idle(x.term());
+    else
+        x.term().key(13);
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.line, c.line);
+    EXPECT_EQ(x.p.mousePick, c.choosesALine);
+    EXPECT_EQ(x.row(1), c.topRow);
+    EXPECT_EQ(x.barRow(), c.line - std::stoi(c.topRow.substr(5)) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PickListClicks,
+    testing::Values(
+        ClickCase{"OnALine", 6, {}, 20, kT + 2, true, 3, "Line 1"},
+        ClickCase{"OnTheLastTextColumn", 6, {}, kR - 1, kT + 1, true, 2, "Line 1"},
+        ClickCase{"FirstTextColumnDoesNothing", 6, {}, kL, kT + 2, false, 1, "Line 1"},
+        ClickCase{"BelowTheLastLineOfAShortListChoosesTheLastLine", 2, {}, 20, kT + 3, true, 2,
+                  "Line 1"},
+        ClickCase{"BelowTheLastLineOfAShortLastPage", 6, {scan::PgDn}, 20, kT + 3, true, 6,
+                  "Line 5"},
+        ClickCase{"AboveTheListPagesUp", 9, {scan::PgDn, scan::Down}, 20, kT - 3, false, 2,
+                  "Line 1"},
+        ClickCase{"OnTheSeparatorRowDoesNothing", 9, {scan::PgDn}, 20, kT - 1, false, 5, "Line 5"},
+        ClickCase{"BelowTheWindowPagesDown", 9, {}, 20, kB + 1, false, 5, "Line 5"},
+        ClickCase{"OnTheBottomBorderDoesNothing", 9, {}, 20, kB, false, 1, "Line 1"},
+        ClickCase{"OnTheDownMarkPagesDown", 9, {}, kR + 1, kB - 1, false, 5, "Line 5"},
+        ClickCase{"OnAnEmptyKeyLabelBarDoesNothing", 9, {scan::Down}, 5, 24, false, 2, "Line 1"}),
+    [](const testing::TestParamInfo<ClickCase>& param) { return std::string(param.param.name); });
+
+TEST(PickListRun, RightButtonIsEsc) {
+    PickFixture x(Numbered(3));
+    x.term().extended(scan::Down).click(1, 1, platform::kRightButton);
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.key, 27);
+}
+
+TEST(PickListRun, ReleaseIsAwaitedAndTheLastHeldPositionCounts) {
+    PickFixture x(Numbered(6));
+    // Pressed on line 1, dragged to line 4, released (the release reports another place).
+    x.term()
+        .mouse(platform::kLeftButton, 20, kT)
+        .mouse(platform::kLeftButton, 20, kT + 3)
+        .mouse(0, 1, 1);
+    Idle(x.term());
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.line, 4);
+    EXPECT_EQ(run.text, "Line 4");
+}
+
+TEST(PickListRun, BothButtonsTogetherDoNothing) {
+    PickFixture x(Numbered(3));
+    x.term().mouse(platform::kLeftButton | platform::kRightButton, 20, kT + 1).mouse(0, 20, kT + 1);
+    x.term().key(13);
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.line, 1);
+}
+
+TEST(PickListRun, PlainKeyInTheSamePassAsAClickGivesZero) {
+    PickFixture x(Numbered(3));
+    x.term().click(20, kT + 1).key('x');
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.key, 0);
+    EXPECT_EQ(run.line, 2);
+    EXPECT_TRUE(x.p.mousePick);
+    // A resumed run after a mouse pick does not step on.
+    bool first = false;
+    int line = -1;
+    std::string text;
+    x.term().key(13);
+    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 13);
+    EXPECT_EQ(line, 2);
+}
+
+TEST(PickListRun, KeyLabels) {
+    struct Case {
+        uint16_t key;
+        int result;
+        int line;
+    };
+    for (const Case c : {Case{60, 60, 1}, Case{13, 13, 2}, Case{20, 13, 3}}) {
+        SCOPED_TRACE(c.key);
+        PickFixture x(Numbered(3));
+        // Two overlapping labels: the later entry wins.
+        x.f.s.keyLabels[2] = {true, "F1", 59, 0, 2, 6};
+        x.f.s.keyLabels[5] = {true, "Lbl", c.key, 0, 4, 8};
+        x.term().extended(scan::Down);
+        if (c.key == 13) {
+            x.term().click(5, 24);
+        } else if (c.key == 20) {
+            // A label whose code ends nothing is without effect.
+            x.term().click(5, 24).extended(scan::Down).key(13);
+        } else {
+            x.term().extended(scan::Up).click(5, 24);
+        }
+        Idle(x.term());
+        bool first = true;
+        int line = 1;
+        std::string text;
+        EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), c.result);
+        EXPECT_EQ(line, c.line);
+    }
+}
+
+TEST(PickListClose, FreesTheLines) {
+    PickFixture x(Numbered(3));
+    lists::PickListClose(x.p);
+    EXPECT_EQ(x.p.lines.first, nullptr);
+    lists::PickListOpen(x.f.s, x.p, 5, 10, 3, 20, 6, 1, {"Again"});
+    lists::PickListAdd(x.p, "Only");
+    x.term().key(13);
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.text, "Only");
+    EXPECT_EQ(x.row(2), "");
+}
+
+}  // namespace
