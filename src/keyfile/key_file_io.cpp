@@ -60,6 +60,7 @@ bool RewriteKeyFile(const ProgramValues& values,
     ReplacementWriter writer(*replacement);
     std::string line;
     while (reader->readLine(line)) eachLine(line, writer);
+    reader.reset();
     if (atEnd) atEnd(writer);
     replacement->commit();
     return true;

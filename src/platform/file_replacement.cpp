@@ -117,7 +117,11 @@ std::optional<FileReplacement> FileReplacement::begin(const std::string& targetD
 void FileReplacement::writeLine(const std::string& line) {
     impl_->pending += line;
     impl_->pending += "\r\n";
-    if (impl_->pending.size() >= io::kBufferSize) impl_->flush();
+    if (impl_->pending.size() >= io::kBufferSize) {
+        Impl& r = *impl_;
+        if (!io::WriteAll(r.temp.get(), r.pending.data(), io::kBufferSize)) r.fail("cannot write", r.hostTemp);
+        r.pending.erase(0, io::kBufferSize);
+    }
 }
 
 void FileReplacement::commit() {

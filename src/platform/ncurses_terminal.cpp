@@ -1,0 +1,393 @@
+#include "platform/ncurses_terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+#undef lines
+#undef columns
+#undef buttons
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/fatal.h"
+#include "platform/signals.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kIdleWaitMs = 20;      // a polling loop sleeps this long when nothing is there
+constexpr int kBlockingWaitMs = 1000;
+constexpr int kEscDelayMs = 25;
+constexpr int kPixelsPerCell = 8;
+constexpr size_t kMouseQueueLimit = 64;  // nobody asks the mouse while a list of keys runs
+constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
+                                 BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
+                                 BUTTON4_PRESSED | BUTTON5_PRESSED;
+constexpr const char* kMouseOff = "\033[?1000l\033[?1002l\033[?1003l\033[?1006l";
+
+std::string Capability(const char* name) {
+    char* text = tigetstr(const_cast<char*>(name));
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return {};
+    return text;
+}
+
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+// Box drawing and the other glyphs need a UTF-8 character set; without one configured the
+// terminal is taken to speak UTF-8 all the same.
+void ChooseUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word, line;
+    while (words >> word) {
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// 0 hidden, 1 normal, 2 very visible (a cursor whose first scan line is near the top).
+int CursorVisibility(const PcScreen& pc) {
+    if (pc.cursorHidden()) return 0;
+    return (pc.cursorShape() >> 8) <= 4 ? 2 : 1;
+}
+
+}  // namespace
+
+int TerminalRowOf(int screenRow, int terminalRows) {
+    if (terminalRows >= kScreenRows) return screenRow - 1;
+    if (screenRow < kMinimumRows) return screenRow - 1;
+    return screenRow == kScreenRows ? kMinimumRows - 1 : -1;
+}
+
+int ScreenRowOf(int terminalRow, int terminalRows) {
+    if (terminalRows < kScreenRows && terminalRow == kMinimumRows - 1) return kScreenRows;
+    return terminalRow + 1;
+}
+
+NcursesTerminal::NcursesTerminal() {
+    use_tioctl(TRUE);
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
+        depth_ = ChooseColourDepth(tigetnum(const_cast<char*>("colors")), Environment("NO_COLOR"));
+        mouseAvailable_ = !Capability("kmous").empty();
+        resetText_ = Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
+                     (mouseAvailable_ ? kMouseOff : "") + Capability("rmcup");
+        del_curterm(cur_term);
+    }
+    screen().setVideoMode(VideoModeFor(depth_));
+}
+
+NcursesTerminal::~NcursesTerminal() {
+    restore();
+    if (curses_ != nullptr) delscreen(static_cast<SCREEN*>(curses_));
+}
+
+void NcursesTerminal::start() {
+    if (started_ || restored_) return;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        Fatal(ENOTTY, "keyedit needs a terminal: its input and output must not be redirected");
+    ChooseUtf8Locale();
+    tcgetattr(STDIN_FILENO, &shellModes_);
+    // Before the library starts, so that it leaves these signals to us.
+    GuardTerminal(resetText_, shellModes_);
+    curses_ = newterm(nullptr, stdout, stdin);
+    if (curses_ == nullptr) {
+        UnguardTerminal();
+        Fatal(ENOENT, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
+    }
+    started_ = true;
+    if (!Environment("ESCDELAY")) set_escdelay(kEscDelayMs);
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    // Ctrl+\ is PrtSc on the Linux console: a key here, not the quit signal.
+    termios modes{};
+    tcgetattr(STDIN_FILENO, &modes);
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+    if (depth_ != ColourDepth::Monochrome) start_color();
+
+    int nextCode = KEY_MAX + 1;
+    for (const KeySequence& s : KeySequences([](const std::string& n) { return Capability(n.c_str()); })) {
+        int code = key_defined(s.text.c_str());
+        if (code == 0 && define_key(s.text.c_str(), nextCode) == OK) code = nextCode++;
+        if (code > 0) keyCodes_.emplace(code, s.key);
+    }
+    if (mouseWanted_) enableMouse();
+    getmaxyx(stdscr, rows_, columns_);
+    erase();
+}
+
+void NcursesTerminal::enableMouse() {
+    if (!started_ || mouseOn_ || !mouseAvailable_) return;
+    mouseinterval(0);  // presses and releases, never turned into clicks
+    mouseOn_ = mousemask(kMouseEvents, nullptr) != 0;
+}
+
+void NcursesTerminal::restore() {
+    if (!started_ || restored_) return;
+    restored_ = true;
+    if (mouseOn_) mousemask(0, nullptr);
+    curs_set(1);
+    endwin();
+    UnguardTerminal();
+}
+
+bool NcursesTerminal::tooSmall() const { return columns_ < kScreenColumns || rows_ < kMinimumRows; }
+
+short NcursesTerminal::pairFor(int foreground, int background) {
+    const auto key = std::make_pair(foreground, background);
+    if (const auto found = pairs_.find(key); found != pairs_.end()) return found->second;
+    // Pairs are made as the screen needs them; when the terminal has no more, the default shows.
+    if (nextPair_ >= COLOR_PAIRS || nextPair_ == SHRT_MAX) return 0;
+    const short pair = nextPair_++;
+    init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+    pairs_.emplace(key, pair);
+    return pair;
+}
+
+void NcursesTerminal::present() {
+    start();
+    if (!started_ || restored_) return;
+    if (tooSmall()) {
+        showSizeNotice();
+        return;
+    }
+    const PcScreen& pc = screen();
+    const uint8_t* memory = pc.memory();
+    bool changed = false;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        const int y = TerminalRowOf(row, rows_);
+        if (y < 0) continue;
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            const int offset = ((row - 1) * kScreenColumns + (column - 1)) * 2;
+            if (presentedValid_ && presented_[offset] == memory[offset] &&
+                presented_[offset + 1] == memory[offset + 1])
+                continue;
+            presented_[offset] = memory[offset];
+            presented_[offset + 1] = memory[offset + 1];
+            const CellStyle style = StyleOf(memory[offset + 1], depth_);
+            const wchar_t glyph[2] = {
+                style.blank ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(memory[offset])), 0};
+            attr_t attributes = A_NORMAL;
+            if (style.bold) attributes |= A_BOLD;
+            if (style.underline) attributes |= A_UNDERLINE;
+            if (style.reverse) attributes |= A_REVERSE;
+            const short pair = depth_ == ColourDepth::Monochrome
+                                   ? 0
+                                   : pairFor(style.foreground, style.background);
+            cchar_t cell;
+            setcchar(&cell, glyph, attributes, pair, nullptr);
+            mvadd_wch(y, column - 1, &cell);
+            changed = true;
+        }
+    }
+    presentedValid_ = true;
+
+    int visibility = CursorVisibility(pc);
+    const int y = TerminalRowOf(pc.cursorRow(), rows_), x = pc.cursorColumn() - 1;
+    if (y < 0) visibility = 0;
+    if (visibility != cursorVisibility_) {
+        curs_set(visibility);
+        cursorVisibility_ = visibility;
+        changed = true;
+    }
+    if (changed || y != cursorY_ || x != cursorX_) {
+        cursorY_ = y;
+        cursorX_ = x;
+        move(std::max(y, 0), x);
+        refresh();
+    }
+}
+
+void NcursesTerminal::showSizeNotice() {
+    if (noticeShown_) return;
+    noticeShown_ = true;
+    presentedValid_ = false;
+    erase();
+    const std::string text = "keyedit needs a terminal of at least " + std::to_string(kScreenColumns) +
+                             " x " + std::to_string(kMinimumRows) + " characters; this one has " +
+                             std::to_string(columns_) + " x " + std::to_string(rows_) +
+                             ". Please make it larger.";
+    const std::vector<std::string> lines = WrapWords(text, std::max(columns_, 1));
+    const int top = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int left = std::max(0, (columns_ - static_cast<int>(lines[i].size())) / 2);
+        mvaddnstr(top + static_cast<int>(i), left, lines[i].c_str(), columns_);
+    }
+    curs_set(0);
+    cursorVisibility_ = 0;
+    refresh();
+}
+
+void NcursesTerminal::onResize() {
+    getmaxyx(stdscr, rows_, columns_);
+    noticeShown_ = false;
+    presentedValid_ = false;
+    cursorY_ = cursorX_ = -1;
+    erase();
+    clearok(curscr, TRUE);
+}
+
+void NcursesTerminal::pump(int waitMs) {
+    if (!drain() && waitMs > 0) {
+        waitForInput(waitMs);
+        drain();
+    }
+    if (const int signalNumber = PendingTermination()) throw TerminationRequest(signalNumber);
+}
+
+bool NcursesTerminal::drain() {
+    std::vector<InputItem> items;
+    bool any = false;
+    for (;;) {
+        wint_t ch = 0;
+        const int kind = wget_wch(stdscr, &ch);
+        if (kind == ERR) break;
+        any = true;
+        if (kind != KEY_CODE_YES) {
+            items.push_back(InputItem::Character(static_cast<char32_t>(ch)));
+        } else if (ch == KEY_RESIZE) {
+            takeKeys(items);  // what came before belongs to the old size
+            onResize();
+        } else if (ch == KEY_MOUSE) {
+            if (const std::optional<PcKey> wheel = takeMouseEvent()) items.push_back(InputItem::Key(wheel));
+        } else {
+            const auto found = keyCodes_.find(static_cast<int>(ch));
+            items.push_back(InputItem::Key(found == keyCodes_.end() ? std::nullopt
+                                                                    : std::optional(found->second)));
+        }
+    }
+    takeKeys(items);
+    return any;
+}
+
+void NcursesTerminal::takeKeys(std::vector<InputItem>& items) {
+    // Keys typed while the size notice is up would act on a screen nobody can see.
+    if (!tooSmall())
+        for (const uint8_t byte : DecodeInput(items)) keys_.push_back(byte);
+    items.clear();
+}
+
+void NcursesTerminal::waitForInput(int waitMs) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminationWakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
+    if (ready <= 0) return;  // timeout, or a signal (a resize shows up as a key)
+    if (fds[1].revents != 0) DrainTerminationWake();
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        throw TerminationRequest(SIGHUP);  // the terminal went away
+}
+
+std::optional<PcKey> NcursesTerminal::takeMouseEvent() {
+    MEVENT event{};
+    if (getmouse(&event) != OK) return std::nullopt;
+    // The wheel steps as the arrow keys do.
+    if (event.bstate & BUTTON4_PRESSED) return PcKey{scan::Up, true};
+    if (event.bstate & BUTTON5_PRESSED) return PcKey{scan::Down, true};
+    struct Button {
+        mmask_t pressed, released;
+        uint16_t bit;
+    };
+    const Button buttons[] = {{BUTTON1_PRESSED, BUTTON1_RELEASED, kLeftButton},
+                              {BUTTON2_PRESSED, BUTTON2_RELEASED, kMiddleButton},
+                              {BUTTON3_PRESSED, BUTTON3_RELEASED, kRightButton}};
+    uint16_t held = mouseNow_.buttons;
+    for (const Button& b : buttons) {
+        if (event.bstate & b.pressed) held = static_cast<uint16_t>(held | b.bit);
+        if (event.bstate & b.released) held = static_cast<uint16_t>(held & ~b.bit);
+    }
+    mouseNow_ = {held, event.x, ScreenRowOf(event.y, rows_)};
+    if (!tooSmall()) {
+        mouseEvents_.push_back(mouseNow_);
+        if (mouseEvents_.size() > kMouseQueueLimit) mouseEvents_.pop_front();
+    }
+    return std::nullopt;
+}
+
+bool NcursesTerminal::keyPressed() {
+    present();
+    pump(0);
+    if (keys_.empty()) pump(kIdleWaitMs);
+    return !keys_.empty();
+}
+
+uint8_t NcursesTerminal::readKey() {
+    present();
+    while (keys_.empty()) pump(kBlockingWaitMs);
+    const uint8_t key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+bool NcursesTerminal::mouseReset() {
+    mouseWanted_ = true;
+    enableMouse();
+    return mouseAvailable_;
+}
+
+uint16_t NcursesTerminal::mouseGetState(int& pixelX, int& pixelY) {
+    present();
+    pump(0);
+    // One event per question, so that a press and its release are both seen. Waiting while a
+    // button is held keeps a loop that waits for the release from spinning.
+    if (mouseEvents_.empty() && (keys_.empty() || mouseReported_.buttons != 0)) pump(kIdleWaitMs);
+    if (!mouseEvents_.empty()) {
+        mouseReported_ = mouseEvents_.front();
+        mouseEvents_.pop_front();
+    }
+    pixelX = mouseReported_.column * kPixelsPerCell;
+    pixelY = (mouseReported_.screenRow - 1) * kPixelsPerCell;
+    return mouseReported_.buttons;
+}
+
+void NcursesTerminal::sound(int hertz) {
+    // One bell for a run of tones (the alarm is five of them), after the screen is up to date.
+    if (hertz <= 0 || sounding_ || !started_ || restored_) return;
+    sounding_ = true;
+    present();
+    beep();
+}
+
+void NcursesTerminal::delay(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void NcursesTerminal::noSound() { sounding_ = false; }
+
+void NcursesTerminal::writeConsoleLine(const std::string& text) {
+    restore();
+    const std::string line = text + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+// The real terminal, through ncursesw. It is started lazily, the first time the program looks
+// for input, so that the start-up messages reach a console the program never took over.
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/key_map.h"
+#include "platform/pc_colours.h"
+#include "platform/terminal.h"
+
+namespace platform {
+
+// Where the 25 screen rows go on a terminal of the given height: all of them from 25 rows on;
+// on 24 rows the key-label bar (row 24, which this program never fills) is left out and row 25
+// takes the terminal's last row. Below that the terminal is too small.
+inline constexpr int kMinimumRows = 24;
+int TerminalRowOf(int screenRow, int terminalRows);  // 0-based; -1: not shown
+int ScreenRowOf(int terminalRow, int terminalRows);  // 1-based
+
+class NcursesTerminal : public Terminal {
+public:
+    // Reads the terminal description (colours, mouse) without touching the terminal; the video
+    // mode is 7 for the monochrome display.
+    NcursesTerminal();
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+    bool keyPressed() override;
+    uint8_t readKey() override;
+    bool mouseReset() override;
+    // The pointer is the terminal's own.
+    void mouseShowCursor() override {}
+    void mouseHideCursor() override {}
+    uint16_t mouseGetState(int& pixelX, int& pixelY) override;
+    void mouseDefineTextCursor(uint16_t, uint16_t) override {}
+    void sound(int hertz) override;
+    void delay(int milliseconds) override;
+    void noSound() override;
+    void writeConsoleLine(const std::string& text) override;
+    void restore() override;
+
+private:
+    struct MouseSnapshot {
+        uint16_t buttons = 0;
+        int column = 0;     // 0-based terminal column
+        int screenRow = 1;  // 1-based screen row
+    };
+
+    void start();
+    void enableMouse();
+    void present();
+    void showSizeNotice();
+    bool tooSmall() const;
+    short pairFor(int foreground, int background);
+    void pump(int waitMs);
+    bool drain();
+    void takeKeys(std::vector<InputItem>& items);
+    void waitForInput(int waitMs);
+    std::optional<PcKey> takeMouseEvent();
+    void onResize();
+
+    ColourDepth depth_ = ColourDepth::Monochrome;
+    bool mouseAvailable_ = false, mouseWanted_ = false, mouseOn_ = false;
+    std::string resetText_;  // puts the terminal back without the library (see signals.h)
+    bool started_ = false, restored_ = false;
+    void* curses_ = nullptr;  // the library's SCREEN, opaque so that curses stays out of here
+    termios shellModes_{};
+    std::unordered_map<int, PcKey> keyCodes_;  // the library's key codes of our sequences
+
+    int rows_ = 0, columns_ = 0;
+    std::array<uint8_t, kScreenColumns * kScreenRows * 2> presented_{};
+    bool presentedValid_ = false, noticeShown_ = false;
+    int cursorVisibility_ = -1, cursorY_ = -1, cursorX_ = -1;
+    std::map<std::pair<int, int>, short> pairs_;
+    short nextPair_ = 1;
+
+    std::deque<uint8_t> keys_;
+    std::deque<MouseSnapshot> mouseEvents_;
+    MouseSnapshot mouseNow_, mouseReported_;
+    bool sounding_ = false;
+};
+
+}  // namespace platform

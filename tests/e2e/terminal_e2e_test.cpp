@@ -1,0 +1,192 @@
+// The real terminal as a user meets it, in tmux: start, title screen, colours, sizes, and the
+// terminal given back on every way out.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/tmux_session.h"
+#include "support/test_support.h"
+
+namespace {
+
+using e2e::SessionOptions;
+using e2e::TmuxSession;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+const std::string kVersion = "V5.11";  // ends the title line on row 1
+
+// A minimal installation: the configuration and its three directories, no message files (the
+// title line then shows the lookup's marker text).
+class Installation {
+public:
+    Installation() {
+        WriteFile(dir_ / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHMACROS=MAC\r\nPATHLOGO=LOGO\r\n");
+        for (const char* d : {"LANG", "MAC", "LOGO"}) WriteFile(dir_ / d / ".keep", "");
+    }
+    SessionOptions options() const {
+        SessionOptions o;
+        o.environment = {"KELVOR=" + dir_.path().string()};
+        return o;
+    }
+
+private:
+    TempDir dir_;
+};
+
+// How the shell found the terminal after the program: line editing, echo and the quit key back.
+void ExpectTerminalRestored(TmuxSession& session) {
+    const std::string screen = session.screenText();
+    EXPECT_NE(screen.find(" icanon"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("-icanon"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("-echo "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("quit = ^\\"), std::string::npos) << screen;
+    EXPECT_EQ(session.paneFormat("#{alternate_on}"), "0");
+    EXPECT_EQ(session.paneFormat("#{cursor_flag}"), "1");
+    EXPECT_EQ(session.paneFormat("#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}"),
+              "000");
+}
+
+// Whether a picture with its escape sequences sets any colour but the terminal's own.
+bool ShowsColours(const std::string& picture) {
+    for (size_t at = picture.find("\033["); at != std::string::npos; at = picture.find("\033[", at + 1)) {
+        const size_t end = picture.find('m', at);
+        std::istringstream parameters(picture.substr(at + 2, end - at - 2));
+        std::string p;
+        while (std::getline(parameters, p, ';')) {
+            const int n = p.empty() ? 0 : std::stoi(p);
+            if ((n >= 30 && n <= 38) || (n >= 40 && n <= 48) || (n >= 90 && n <= 107)) return true;
+        }
+    }
+    return false;
+}
+
+TEST(TerminalE2E, ShowsTheTitleScreenAndEscLeavesWithTheTerminalRestored) {
+    Installation installation;
+    TmuxSession session(installation.options());
+    ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
+    EXPECT_NE(session.rowText(1).find("*** PM - DATEI NICHT GEFUNDEN ***" + kVersion),
+              std::string::npos)
+        << session.rowText(1);
+    EXPECT_EQ(session.paneFormat("#{alternate_on}"), "1");
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
+    ExpectTerminalRestored(session);
+}
+
+TEST(TerminalE2E, ColoursWithAColourTerminalAndMonochromeWithNoColor) {
+    Installation installation;
+    {
+        TmuxSession session(installation.options());
+        ASSERT_TRUE(session.waitFor(kVersion));
+        EXPECT_NE(session.screenWithColours().find("48;5;"), std::string::npos);
+        EXPECT_TRUE(ShowsColours(session.screenWithColours()));
+    }
+    for (const std::string setting : {"TERM", "NO_COLOR"}) {
+        SessionOptions options = installation.options();
+        if (setting == "TERM") options.term = "vt100";
+        else options.environment.push_back("NO_COLOR=1");
+        TmuxSession session(options);
+        // Without message files every colour setting is 0, which the monochrome display does
+        // not show: the frame's half blocks (in the window's own attribute) are what is seen.
+        ASSERT_TRUE(session.waitFor("\u2580\u2580\u2580")) << setting << session.screenText();
+        const std::string picture = session.screenWithColours();
+        EXPECT_FALSE(ShowsColours(picture)) << setting << ": " << picture;
+        EXPECT_NE(picture.find("\033[1m"), std::string::npos) << setting;  // intense is bold
+    }
+}
+
+TEST(TerminalE2E, AnEightyByTwentyFourTerminalLeavesOutTheKeyLabelRow) {
+    Installation installation;
+    std::string fullRows[26];
+    {
+        TmuxSession session(installation.options());
+        ASSERT_TRUE(session.waitFor(kVersion));
+        for (int row = 1; row <= 25; ++row) fullRows[row] = session.rowText(row);
+    }
+    ASSERT_FALSE(fullRows[25].empty());
+    SessionOptions options = installation.options();
+    options.height = 24;
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitFor(kVersion));
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(session.rowText(row), fullRows[row]) << row;
+    EXPECT_EQ(session.rowText(24), fullRows[25]);
+}
+
+TEST(TerminalE2E, ATooSmallTerminalGetsANoticeUntilItIsEnlarged) {
+    Installation installation;
+    SessionOptions options = installation.options();
+    options.width = 60;
+    options.height = 20;
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitFor("Please make it larger")) << session.screenText();
+    EXPECT_NE(session.screenText().find("60 x 20"), std::string::npos) << session.screenText();
+    // Keys while nobody can see the screen do nothing.
+    session.sendKeys({"Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.resize(80, 25);
+    ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
+    EXPECT_EQ(session.screenText().find("[exit"), std::string::npos);
+    session.resize(70, 25);
+    ASSERT_TRUE(session.waitFor("70 x 25")) << session.screenText();
+    session.resize(80, 24);
+    ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
+TEST(TerminalE2E, EndingSignalsRestoreTheTerminal) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        Installation installation;
+        TmuxSession session(installation.options());
+        ASSERT_TRUE(session.waitFor(kVersion));
+        session.signal(signalNumber);
+        EXPECT_EQ(session.waitForExit(), 128 + signalNumber) << signalNumber;
+        ExpectTerminalRestored(session);
+    }
+}
+
+TEST(TerminalE2E, CtrlCEndsTheProgramAndRestoresTheTerminal) {
+    Installation installation;
+    TmuxSession session(installation.options());
+    ASSERT_TRUE(session.waitFor(kVersion));
+    session.sendKeys({"C-c"});
+    EXPECT_EQ(session.waitForExit(), 128 + SIGINT);
+    ExpectTerminalRestored(session);
+}
+
+TEST(TerminalE2E, SuspendAndResumeRepaintTheScreen) {
+    Installation installation;
+    TmuxSession session(installation.options());
+    ASSERT_TRUE(session.waitFor(kVersion));
+    session.sendKeys({"C-z"});
+    ASSERT_TRUE(session.waitFor("[stopped]")) << session.screenText();
+    EXPECT_EQ(session.paneFormat("#{alternate_on}"), "0");
+    EXPECT_EQ(session.screenText().find(kVersion), std::string::npos);
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// F7 chooses the main menu's last item (leave); so does its alternative Alt+7, on terminals
+// whose descriptions differ.
+TEST(TerminalE2E, FunctionKeysAndTheirAltAlternativesReachTheProgram) {
+    for (const std::string term : {"xterm-256color", "screen", "linux"}) {
+        for (const std::string key : {"F7", "M-7"}) {
+            Installation installation;
+            SessionOptions options = installation.options();
+            options.term = term;
+            TmuxSession session(options);
+            ASSERT_TRUE(session.waitFor("\u2580\u2580\u2580")) << term;
+            session.sendKeys({key});
+            EXPECT_EQ(session.waitForExit(), 0) << term << " " << key;
+        }
+    }
+}
+
+}  // namespace

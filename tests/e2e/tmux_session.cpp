@@ -1,0 +1,146 @@
+#include "e2e/tmux_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+// Runs a program with the given arguments and returns its standard output. A command that
+// starts the tmux server must not capture: the server would keep the pipe open.
+std::string Run(const std::vector<std::string>& command, bool capture = true) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (capture) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    if (spawned == 0) {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(out[0]);
+    return text;
+}
+
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string UniqueSocket() {
+    static std::atomic<int> counter{0};
+    return "keyedit-term-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket()) {
+    std::string command = "env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) + " LANG=C.UTF-8";
+    for (const std::string& e : options.environment) command += " " + ShellQuote(e);
+    command += " " + ShellQuote(KEYEDIT_BINARY);
+    for (const std::string& a : options.arguments) command += " " + ShellQuote(a);
+    // A shell with job control, as a user's: Ctrl+Z stops the program, which the shell reports
+    // as "[stopped]" and brings back with Enter; Ctrl+C reaches only the program.
+    command = "set -m; trap true INT; " + command +
+              "; s=$?; while [ $s -eq 148 ]; do echo '[stopped]'; read r; fg; s=$?; done;"
+              " echo \"[exit $s]\"; stty -a; exec sleep 3600";
+    Run({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
+         std::to_string(options.width), "-y", std::to_string(options.height), "sh", "-c", command},
+        false);
+}
+
+TmuxSession::~TmuxSession() { tmux({"kill-server"}); }
+
+std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"tmux", "-L", socket_};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return Run(command);
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+    std::vector<std::string> command = {"send-keys"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    tmux(command);
+}
+
+void TmuxSession::sendText(const std::string& literal) { tmux({"send-keys", "-l", literal}); }
+
+void TmuxSession::resize(int width, int height) {
+    tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
+}
+
+int TmuxSession::programPid() {
+    const std::string shell = paneFormat("#{pane_pid}");
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    int pid = 0;
+    children >> pid;
+    return pid;
+}
+
+void TmuxSession::signal(int signalNumber) {
+    if (const int pid = programPid(); pid > 0) kill(pid, signalNumber);
+}
+
+bool TmuxSession::waitFor(const std::string& text, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (screenText().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+int TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
+    if (!waitFor("[exit ", timeout)) return -1;
+    const std::string screen = screenText();
+    return std::stoi(screen.substr(screen.find("[exit ") + 6));
+}
+
+std::string TmuxSession::screenText() { return tmux({"capture-pane", "-p"}); }
+
+std::string TmuxSession::screenWithColours() { return tmux({"capture-pane", "-p", "-e"}); }
+
+std::string TmuxSession::rowText(int row) {
+    std::istringstream lines(screenText());
+    std::string line;
+    for (int r = 1; r <= row && std::getline(lines, line); ++r) {
+        if (r == row) return line.substr(0, line.find_last_not_of(' ') + 1);
+    }
+    return {};
+}
+
+std::string TmuxSession::paneFormat(const std::string& format) {
+    std::string text = tmux({"display-message", "-p", format});
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+}  // namespace e2e

@@ -1,0 +1,70 @@
+#include "platform/pc_colours.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform;
+
+TEST(PcColours, DepthFromTheTerminalAndNoColor) {
+    struct Case {
+        int colours;
+        std::optional<std::string> noColor;
+        ColourDepth depth;
+    };
+    const Case cases[] = {
+        {256, std::nullopt, ColourDepth::Vga256}, {16777216, std::nullopt, ColourDepth::Vga256},
+        {16, std::nullopt, ColourDepth::Ansi16},  {8, std::nullopt, ColourDepth::Ansi8},
+        {0, std::nullopt, ColourDepth::Monochrome}, {-1, std::nullopt, ColourDepth::Monochrome},
+        {256, "1", ColourDepth::Monochrome},      {256, "", ColourDepth::Vga256},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseColourDepth(c.colours, c.noColor), c.depth) << c.colours;
+    EXPECT_EQ(VideoModeFor(ColourDepth::Monochrome), 7);
+    EXPECT_EQ(VideoModeFor(ColourDepth::Ansi8), 3);
+}
+
+TEST(PcColours, AnsiOrderSwapsTheBlueAndRedBits) {
+    // PC: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 grey, +8 intense.
+    const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(AnsiColour(pc), ansi[pc]) << pc;
+}
+
+TEST(PcColours, VgaShadesTakeTheNearestFixedEntries) {
+    EXPECT_EQ(Nearest256(0, 0, 0), 16);
+    EXPECT_EQ(Nearest256(255, 255, 255), 231);
+    EXPECT_EQ(Vga256Colour(0), 16);
+    EXPECT_EQ(Vga256Colour(1), 19);    // 0000AA: blue level 175
+    EXPECT_EQ(Vga256Colour(7), 248);   // AAAAAA: the grey ramp is nearer than the cube
+    EXPECT_EQ(Vga256Colour(8), 240);   // 555555
+    EXPECT_EQ(Vga256Colour(6), 130);   // AA5500 brown, not dark yellow
+    EXPECT_EQ(Vga256Colour(15), 231);
+    for (int pc = 0; pc < 16; ++pc) {
+        EXPECT_GE(Vga256Colour(pc), 16);  // never the themed 16
+    }
+}
+
+TEST(PcColours, CellStylesAtEachDepth) {
+    // 0x1E: yellow on blue. 0x9F: intense white on blue with the blink bit (bright background).
+    EXPECT_EQ(StyleOf(0x1E, ColourDepth::Ansi16), (CellStyle{11, 4}));
+    EXPECT_EQ(StyleOf(0x9F, ColourDepth::Ansi16), (CellStyle{15, 12}));
+    EXPECT_EQ(StyleOf(0x9F, ColourDepth::Vga256), (CellStyle{231, Vga256Colour(9)}));
+    CellStyle boldYellow{3, 4};
+    boldYellow.bold = true;
+    EXPECT_EQ(StyleOf(0x1E, ColourDepth::Ansi8), boldYellow);
+    EXPECT_EQ(StyleOf(0x9E, ColourDepth::Ansi8), boldYellow);  // no bright background on 8
+}
+
+TEST(PcColours, MonochromeAttributes) {
+    const auto mono = [](uint8_t a) { return StyleOf(a, ColourDepth::Monochrome); };
+    EXPECT_EQ(mono(0x07), CellStyle{});
+    EXPECT_TRUE(mono(0x0F).bold);
+    EXPECT_TRUE(mono(0x70).reverse);
+    EXPECT_TRUE(mono(0x01).underline);
+    EXPECT_TRUE(mono(0x09).underline && mono(0x09).bold);
+    EXPECT_TRUE(mono(0x00).blank);
+    EXPECT_TRUE(mono(0x80).blank);
+    EXPECT_EQ(mono(0x1E).foreground, -1);
+}
+
+}  // namespace

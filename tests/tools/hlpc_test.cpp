@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lists/help_viewer.h"
+#include "platform/scripted_terminal.h"
+#include "screen/mouse.h"
+#include "screen/video.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kHlpc = std::string(KEYEDIT_TOOLS_DIR) + "/hlpc";
+
+int Hlpc(const std::string& command, const std::filesystem::path& from,
+         const std::filesystem::path& to) {
+    const std::string line = "'" + kHlpc + "' " + command + " '" + from.string() + "' '" +
+                             to.string() + "' 2>/dev/null";
+    return std::system(line.c_str());
+}
+
+// A canonical source: what decompile writes, so that it comes back unchanged.
+const std::string kSource =
+    "topic ANWENDER1.1 ANWENDER1.0\n"
+    "|First line|\n"
+    "|two trailing blanks  |\n"
+    "||\n"
+    "|" + std::string(50, 'w') + "|\n"
+    "|back\\\\slash and \\x01 and \\xE4|\n"
+    "end\n"
+    "\n"
+    "topic ANWENDER-T0.0\n"
+    "|only line|\n"
+    "end\n";
+
+TEST(Hlpc, RoundTripAndRecordLayout) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "help.txt", kSource);
+    ASSERT_EQ(Hlpc("compile", dir / "help.txt", dir / "out.hlp"), 0);
+    const std::string bytes = testsupport::ReadFile(dir / "out.hlp");
+    ASSERT_EQ(bytes.size() % 53, 0u);
+    const auto text = [&](int k) {
+        return bytes.substr(static_cast<std::size_t>(k) * 53 + 1,
+                            static_cast<unsigned char>(bytes[static_cast<std::size_t>(k) * 53]));
+    };
+    EXPECT_EQ(text(0), "ANWENDER1.1 4 ANWENDER1.0");
+    EXPECT_EQ(text(1), "ANWENDER-T0.0 10 ");
+    EXPECT_EQ(text(2), "@#@ 12 ");
+    EXPECT_EQ(text(3), "First line");
+    EXPECT_EQ(text(4), "two trailing blanks  ");
+    EXPECT_EQ(text(5), "");
+    EXPECT_EQ(text(7), "back\\slash and \x01 and \xE4");
+    EXPECT_EQ(text(9), "only line");
+    EXPECT_EQ(bytes.size(), 11u * 53);
+
+    ASSERT_EQ(Hlpc("decompile", dir / "out.hlp", dir / "back.txt"), 0);
+    EXPECT_EQ(testsupport::ReadFile(dir / "back.txt"), kSource);
+}
+
+TEST(Hlpc, CommentsAndCrLfAreAccepted) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "help.txt",
+                           "# comment\r\n\r\ntopic K.1\r\n|a|\r\nend\r\n# after\r\n");
+    ASSERT_EQ(Hlpc("compile", dir / "help.txt", dir / "out.hlp"), 0);
+    ASSERT_EQ(Hlpc("decompile", dir / "out.hlp", dir / "back.txt"), 0);
+    EXPECT_EQ(testsupport::ReadFile(dir / "back.txt"), "topic K.1\n|a|\nend\n");
+}
+
+TEST(Hlpc, RefusesFaultySources) {
+    const std::vector<std::string> sources = {
+        "topic K.1\n|" + std::string(51, 'x') + "|\nend\n",     // line too long
+        "topic K.1\nend\n",                                     // no lines
+        "topic K.1\n|a|\n",                                     // no end
+        "topic\n|a|\nend\n",                                    // no key
+        "topic K.1\nplain\nend\n",                              // line without bars
+        "topic K.12\n|a|\nend\ntopic K.1\n|b|\nend\n",          // K.1 would find K.12 first
+        "topic K@#@\n|a|\nend\n",                               // the marker in a key
+        "topic K.1\n|bad \\q escape|\nend\n",                   // unknown escape
+        "text outside\n",                                       // not a topic
+        "topic " + std::string(30, 'A') + " " + std::string(20, 'B') + "\n|a|\nend\n",  // > 52
+    };
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        testsupport::TempDir dir;
+        testsupport::WriteFile(dir / "help.txt", source);
+        EXPECT_NE(Hlpc("compile", dir / "help.txt", dir / "out.hlp"), 0);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.hlp"));
+    }
+}
+
+TEST(Hlpc, DecompileRefusesAnIndexWithoutMarker) {
+    testsupport::TempDir dir;
+    std::string record(1, '\x06');
+    record += "K.1 2 ";
+    record.resize(53, ' ');
+    testsupport::WriteFile(dir / "bad.hlp", record);
+    EXPECT_NE(Hlpc("decompile", dir / "bad.hlp", dir / "back.txt"), 0);
+}
+
+// Shows help through a scripted terminal and keeps the help window's first text row as it
+// stood when the closing key was read.
+class SnapshotTerminal : public platform::ScriptedTerminal {
+public:
+    std::string firstRow;
+    uint8_t readKey() override {
+        firstRow = rowText(4).substr(27, 50);
+        return ScriptedTerminal::readKey();
+    }
+};
+
+struct Viewer {
+    SnapshotTerminal term;
+    ProgramValues values;
+    screen::ScreenLib s{term, values};
+    lists::HelpList h;
+
+    explicit Viewer(const testsupport::TempDir& dir) {
+        screen::InitScreenLibrary(s);
+        values.helpBaseName = "ANWENDER";
+        values.helpDirectory = dir.dos();
+        screen::MouseInit(s, false);
+    }
+    // The first line of the topic, or "" when the viewer sounded the alarm instead.
+    std::string show(const std::string& name, int16_t number, bool nameFirst) {
+        term.tones.clear();
+        term.firstRow.clear();
+        term.key(27);
+        lists::ShowHelp(s, h, name, number, nameFirst);
+        if (!term.tones.empty()) {
+            term.readKey();  // the Esc that nobody took
+            return "";
+        }
+        return term.firstRow;
+    }
+};
+
+TEST(Hlpc, TheViewerFindsCompiledTopics) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "help.txt", kSource);
+    ASSERT_EQ(Hlpc("compile", dir / "help.txt", dir / "ANWENDER.hlp"), 0);
+    Viewer v(dir);
+    EXPECT_EQ(v.show("1", 1, false), "First line" + std::string(40, ' '));
+    EXPECT_EQ(v.show("0", 1, false), "First line" + std::string(40, ' '));  // second key
+    EXPECT_EQ(v.show("-T0", 0, true), "only line" + std::string(41, ' '));
+    EXPECT_EQ(v.show("2", 1, false), "");
+}
+
+// Every topic that the program asks for is in the demo help, and none is blank at its start.
+TEST(Hlpc, TheDemoHelpHasATopicForEveryItemPromptAndMarker) {
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path() /
+                                         "../../demo/language/ANWENDER.help.txt";
+    testsupport::TempDir dir;
+    ASSERT_EQ(Hlpc("compile", source, dir / "ANWENDER.hlp"), 0);
+    Viewer v(dir);
+    struct Form {
+        int16_t helpNumber;
+        std::string mask;
+    };
+    for (const Form& form : {Form{1, "01234567"}, Form{3, "0123456"}, Form{4, "0123456789AB"},
+                             Form{5, "012345"}}) {
+        for (const char item : form.mask) {
+            SCOPED_TRACE(std::to_string(form.helpNumber) + "." + item);
+            EXPECT_NE(v.show(std::string(1, item), form.helpNumber, false).find_first_not_of(' '),
+                      std::string::npos);
+        }
+        SCOPED_TRACE("-I." + std::to_string(form.helpNumber));
+        EXPECT_NE(v.show("-I", form.helpNumber, true).find_first_not_of(' '), std::string::npos);
+    }
+    EXPECT_NE(v.show("-T0", 0, true).find_first_not_of(' '), std::string::npos);
+    EXPECT_NE(v.show("-I", 0, true).find_first_not_of(' '), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// scrview: shows a screen dump (DUMPnnnn.SCR: 25 rows of 80 cells, each cell its character byte
+// and then its attribute byte) as UTF-8 text, as text with ANSI colours for a terminal, or as a
+// standalone HTML page in the VGA colours.
+//
+//   scrview [--text|--ansi|--html] FILE      (--text when no option is given)
+//
+// Every row is written with all its 80 cells, trailing blanks included, so that the output is an
+// exact picture of the screen. Exit code 0, 1 when the file cannot be read or is no dump, 2 on
+// wrong arguments.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int kColumns = 80, kRows = 25;
+constexpr size_t kDumpSize = kColumns * kRows * 2;
+
+// The VGA text palette in the PC's colour order (0 black, 1 blue, 2 green, 3 cyan, 4 red, ...).
+constexpr std::array<const char*, 16> kVgaColours = {
+    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
+
+struct Cell {
+    uint8_t character, attribute;
+};
+
+class Dump {
+public:
+    explicit Dump(std::string bytes) : bytes_(std::move(bytes)) {}
+    Cell at(int column, int row) const {  // 1-based
+        const size_t offset = (static_cast<size_t>(row - 1) * kColumns + (column - 1)) * 2;
+        return {static_cast<uint8_t>(bytes_[offset]), static_cast<uint8_t>(bytes_[offset + 1])};
+    }
+
+private:
+    std::string bytes_;
+};
+
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {  // code page 437 reaches no further than the basic plane
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::string Glyph(uint8_t character) { return Utf8(platform::Cp437ToUnicode(character)); }
+
+int Foreground(uint8_t attribute) { return attribute & 0x0F; }
+// The blink bit is shown as a bright background: a page that blinks helps nobody.
+int Background(uint8_t attribute) { return attribute >> 4; }
+
+// The PC's colour order is the ANSI one with bits 0 and 2 swapped (PC blue 1 is ANSI blue 4).
+int AnsiIndex(int pcColour) {
+    return (pcColour & 2) | ((pcColour & 1) << 2) | ((pcColour & 4) >> 2);
+}
+
+std::string AnsiColours(uint8_t attribute) {
+    const int fg = Foreground(attribute), bg = Background(attribute);
+    return "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + AnsiIndex(fg & 7)) + ";" +
+           std::to_string((bg & 8 ? 100 : 40) + AnsiIndex(bg & 7)) + "m";
+}
+
+void WriteText(const Dump& dump, std::ostream& out) {
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) out << Glyph(dump.at(column, row).character);
+        out << '\n';
+    }
+}
+
+// Colours are set again only where they change; each row ends with the terminal's colours
+// restored, so that a line end never paints a coloured margin.
+void WriteAnsi(const Dump& dump, std::ostream& out) {
+    for (int row = 1; row <= kRows; ++row) {
+        int current = -1;
+        for (int column = 1; column <= kColumns; ++column) {
+            const Cell cell = dump.at(column, row);
+            if (cell.attribute != current) {
+                out << AnsiColours(cell.attribute);
+                current = cell.attribute;
+            }
+            out << Glyph(cell.character);
+        }
+        out << "\x1b[0m\n";
+    }
+}
+
+std::string HtmlEscaped(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// One span per run of cells with the same attribute; the colours are classes f0-f15 and b0-b15.
+void WriteHtml(const Dump& dump, const std::string& title, std::ostream& out) {
+    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>"
+        << HtmlEscaped(title) << "</title>\n<style>\n"
+        << "pre { display: inline-block; margin: 0; padding: 0; font-family: monospace; "
+           "line-height: 1.15; background: #000000; }\n";
+    for (int i = 0; i < 16; ++i)
+        out << ".f" << i << " { color: " << kVgaColours[i] << "; } .b" << i
+            << " { background: " << kVgaColours[i] << "; }\n";
+    out << "</style>\n</head>\n<body>\n<pre>";
+    for (int row = 1; row <= kRows; ++row) {
+        int column = 1;
+        while (column <= kColumns) {
+            const uint8_t attribute = dump.at(column, row).attribute;
+            out << "<span class=\"f" << Foreground(attribute) << " b" << Background(attribute)
+                << "\">";
+            for (; column <= kColumns && dump.at(column, row).attribute == attribute; ++column)
+                out << HtmlEscaped(Glyph(dump.at(column, row).character));
+            out << "</span>";
+        }
+        out << '\n';
+    }
+    out << "</pre>\n</body>\n</html>\n";
+}
+
+// A regular file only: reading a directory or a device would fail or never end.
+bool ReadDump(const std::string& file, std::string& bytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
+    return !in.bad();
+}
+
+int Usage() {
+    std::cerr << "usage: scrview [--text|--ansi|--html] FILE\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string format = "--text", file;
+    if (argc == 2 && std::string_view(argv[1]).substr(0, 2) != "--") {
+        file = argv[1];
+    } else if (argc == 3) {
+        format = argv[1];
+        file = argv[2];
+    } else {
+        return Usage();
+    }
+    if (format != "--text" && format != "--ansi" && format != "--html") return Usage();
+
+    std::string bytes;
+    if (!ReadDump(file, bytes)) {
+        std::cerr << "scrview: cannot read " << file << "\n";
+        return 1;
+    }
+    if (bytes.size() != kDumpSize) {
+        std::cerr << "scrview: " << file << " is no screen dump (" << bytes.size() << " bytes, "
+                  << kDumpSize << " expected)\n";
+        return 1;
+    }
+
+    const Dump dump(std::move(bytes));
+    std::ostringstream out;
+    if (format == "--text") WriteText(dump, out);
+    else if (format == "--ansi") WriteAnsi(dump, out);
+    else WriteHtml(dump, std::filesystem::path(file).filename().string(), out);
+    std::cout << out.str();
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
