@@ -84,7 +84,7 @@ bool NameKeyFile(App& app) {
     // Only a name under which no file exists gets a new empty file: an existing file that cannot
     // be read is never emptied.
     const std::string path = KeyFilePath(app.values);
-    if (!platform::FileExists(path) && !platform::WriteWholeFile(path, "")) {
+    if (!platform::EnsureFileExists(path)) {
         app.values.currentKeyFileName = previousName;
         RefuseName(app);
         return false;

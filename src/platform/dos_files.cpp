@@ -62,6 +62,14 @@ bool WriteWholeFile(const std::string& dosPath, const std::string& bytes) {
     return fd && io::WriteAll(fd.get(), bytes.data(), bytes.size()) && fd.close();
 }
 
+bool EnsureFileExists(const std::string& dosPath) {
+    // Exclusive creation: a file made meanwhile by someone else is never emptied, and a planted
+    // symbolic link is not followed.
+    io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd) return fd.close();
+    return errno == EEXIST && FileExists(dosPath);
+}
+
 bool FileExists(const std::string& dosPath) {
     struct stat st {};
     return ::stat(HostPath(dosPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);

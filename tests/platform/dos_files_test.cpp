@@ -48,6 +48,20 @@ TEST(WholeFiles, AWriteIsNeverRedirectedByASymbolicLink) {
     EXPECT_EQ(ReadFile(dir / "PRECIOUS"), "keep");
 }
 
+TEST(WholeFiles, EnsureFileExistsCreatesAnEmptyFileAndNeverEmptiesOne) {
+    TempDir dir;
+    EXPECT_TRUE(platform::EnsureFileExists(dir.dos() + "new.key"));
+    EXPECT_EQ(ReadFile(dir / "NEW.KEY"), "");
+    WriteFile(dir / "OLD.KEY", "lines");
+    EXPECT_TRUE(platform::EnsureFileExists(dir.dos() + "old.key"));
+    EXPECT_EQ(ReadFile(dir / "OLD.KEY"), "lines");
+    fs::create_symlink(dir / "NOWHERE", dir / "LINK.KEY");
+    EXPECT_FALSE(platform::EnsureFileExists(dir.dos() + "LINK.KEY"));
+    EXPECT_FALSE(fs::exists(dir / "NOWHERE"));
+    fs::create_directory(dir / "SUB.KEY");
+    EXPECT_FALSE(platform::EnsureFileExists(dir.dos() + "SUB.KEY"));
+}
+
 TEST(WholeFiles, WriteExistDeleteRename) {
     TempDir dir;
     ASSERT_TRUE(platform::WriteWholeFile(dir.dos() + "dump1.scr", std::string("\0\x01z", 3)));
