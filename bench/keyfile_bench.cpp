@@ -139,6 +139,8 @@ void PlainCopy(benchmark::State& state) {
     Generate(lines);
     const fs::path temp = BenchDirectory() / "COPY.TMP", copy = BenchDirectory() / "COPY.KEY";
     std::vector<char> buffer(kChunk);
+    // The rename is flushed to the disk as the rewrite flushes it, by a sync of the directory.
+    const int directory = ::open(BenchDirectory().c_str(), O_RDONLY | O_DIRECTORY);
     for (auto _ : state) {
         const int in = ::open(KeyFile(lines).c_str(), O_RDONLY);
         const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -148,7 +150,9 @@ void PlainCopy(benchmark::State& state) {
         if (::fsync(out) != 0 || ::close(out) != 0) state.SkipWithError("flush");
         ::close(in);
         if (std::rename(temp.c_str(), copy.c_str()) != 0) state.SkipWithError("rename");
+        if (::fsync(directory) != 0) state.SkipWithError("flush");
     }
+    ::close(directory);
     fs::remove(copy);
     Finish(state, lines);
 }
@@ -181,9 +185,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-                peakKb[run.benchmark_name()] = run.counters.count("peak_rss_kb") ? run.counters.at("peak_rss_kb").value : 0;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+                seconds[name] = run.GetAdjustedRealTime();
+                peakKb[name] = run.counters.count("peak_rss_kb") ? run.counters.at("peak_rss_kb").value : 0;
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -192,10 +197,15 @@ public:
 
 }  // namespace
 
-BENCHMARK(PlainRead)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond);
-BENCHMARK(Scan)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainCopy)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond);
-BENCHMARK(Rewrite)->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond);
+// The ratios compare medians of repeated runs: the flush to the disk and other processes on the
+// machine make single runs noisy.
+void Configure(benchmark::internal::Benchmark* b) {
+    b->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(PlainRead)->Apply(Configure);
+BENCHMARK(Scan)->Apply(Configure);
+BENCHMARK(PlainCopy)->Apply(Configure);
+BENCHMARK(Rewrite)->Apply(Configure);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

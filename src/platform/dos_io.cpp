@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace platform::io {
 
@@ -42,8 +44,8 @@ Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode) {
         errno = ENXIO;
         return Fd();
     }
-    const int status = ::fcntl(fd.get(), F_GETFL);
-    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return Fd();
+    // Back to the caller's status flags (F_SETFL ignores the access mode and creation flags).
+    if (::fcntl(fd.get(), F_SETFL, flags) != 0) return Fd();
     return fd;
 }
 
@@ -58,6 +60,24 @@ bool WriteAll(int fd, const char* data, size_t size) {
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+bool BlockWriter::append(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const size_t n = std::min(size, kBufferSize - used_);
+        std::memcpy(block_.get() + used_, data, n);
+        used_ += n;
+        data += n;
+        size -= n;
+        if (used_ == kBufferSize && !flush(fd)) return false;
+    }
+    return true;
+}
+
+bool BlockWriter::flush(int fd) {
+    const bool written = WriteAll(fd, block_.get(), used_);
+    used_ = 0;
+    return written;
 }
 
 ssize_t ReadSome(int fd, char* data, size_t size) {

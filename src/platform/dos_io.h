@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace platform::io {
@@ -38,6 +39,20 @@ Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666);
 
 // Writes all bytes, retrying interrupted and partial writes; false (errno set) on failure.
 bool WriteAll(int fd, const char* data, size_t size);
+
+// Output gathered into blocks of kBufferSize bytes, each written whole with one call. A new file
+// then grows by whole pages, which the kernel writes back to the disk far faster than writes that
+// end inside a page.
+class BlockWriter {
+public:
+    // Both return false (errno set) when a write fails.
+    bool append(int fd, const char* data, size_t size);
+    bool flush(int fd);  // writes what is gathered
+
+private:
+    std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    size_t used_ = 0;
+};
 
 // One read, retrying an interrupted one; -1 (errno set) on failure.
 ssize_t ReadSome(int fd, char* data, size_t size);

@@ -18,6 +18,11 @@ std::string UpperCased(std::string text) {
     return text;
 }
 
+bool Exists(const std::string& hostPath) {
+    struct stat st {};
+    return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
 bool EqualIgnoringCase(const std::string& a, const char* b) {
     size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i)
@@ -28,8 +33,7 @@ bool EqualIgnoringCase(const std::string& a, const char* b) {
 // The name on disk of `component` in `directory`: the exact name when it exists, else the first
 // entry (in directory order) that equals it without regard to case; empty when there is none.
 std::string FindComponent(const std::string& directory, const std::string& component) {
-    struct stat st {};
-    if (::lstat((directory + "/" + component).c_str(), &st) == 0) return component;
+    if (Exists(directory + "/" + component)) return component;
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) return {};
     std::string found;
@@ -55,6 +59,16 @@ std::vector<std::string> Components(const std::string& path) {
     return parts;
 }
 
+// The first `count` components joined by "/" after `root`.
+std::string Joined(const std::string& root, const std::vector<std::string>& components, size_t count) {
+    std::string path = root;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) path += '/';
+        path += components[i];
+    }
+    return path;
+}
+
 }  // namespace
 
 std::string HostPath(const std::string& dosPath) {
@@ -69,9 +83,18 @@ std::string HostPath(const std::string& dosPath) {
     if (!path.empty() && path[0] == '/') absolute = true;
     const bool trailingSeparator = !path.empty() && path.back() == '/';
 
-    std::string host = absolute ? "/" : "";
+    const std::vector<std::string> components = Components(path);
+    // Most paths exist as written, or all but their last component do: a leading run of
+    // components that exists as it stands needs no directory scan, and one lstat per try from
+    // the whole path backwards finds it.
+    const std::string root = absolute ? "/" : "";
+    size_t exact = components.size();
+    while (exact > 0 && !Exists(Joined(root, components, exact))) --exact;
+    std::string host = Joined(root, components, exact);
+
     bool missing = false;  // from the first component that does not exist on, all are new
-    for (const std::string& component : Components(path)) {
+    for (size_t i = exact; i < components.size(); ++i) {
+        const std::string& component = components[i];
         std::string name;
         if (component == "." || component == "..") {
             name = component;

@@ -57,7 +57,7 @@ struct FileReplacement::Impl {
     io::Fd dir;   // holds the lock
     io::Fd temp;
     bool tempPresent = false;
-    std::string pending;
+    io::BlockWriter out;
 
     // Removes the temporary file and releases the lock.
     void discard() {
@@ -74,9 +74,11 @@ struct FileReplacement::Impl {
         Fatal(error, what + " " + path);
     }
 
+    void append(const char* data, size_t size) {
+        if (!out.append(temp.get(), data, size)) fail("cannot write", hostTemp);
+    }
     void flush() {
-        if (!io::WriteAll(temp.get(), pending.data(), pending.size())) fail("cannot write", hostTemp);
-        pending.clear();
+        if (!out.flush(temp.get())) fail("cannot write", hostTemp);
     }
 };
 
@@ -115,13 +117,8 @@ std::optional<FileReplacement> FileReplacement::begin(const std::string& targetD
 }
 
 void FileReplacement::writeLine(const std::string& line) {
-    impl_->pending += line;
-    impl_->pending += "\r\n";
-    if (impl_->pending.size() >= io::kBufferSize) {
-        Impl& r = *impl_;
-        if (!io::WriteAll(r.temp.get(), r.pending.data(), io::kBufferSize)) r.fail("cannot write", r.hostTemp);
-        r.pending.erase(0, io::kBufferSize);
-    }
+    impl_->append(line.data(), line.size());
+    impl_->append("\r\n", 2);
 }
 
 void FileReplacement::commit() {

@@ -1,10 +1,9 @@
 // Text files by the DOS line rules.
 #include <fcntl.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "platform/dos_files.h"
 #include "platform/dos_io.h"
@@ -21,7 +20,7 @@ constexpr char kCarriageReturn = '\r', kLineFeed = '\n', kEndOfFile = 26;
 struct TextReader::Impl {
     io::Fd fd;
     std::string hostPath;
-    std::vector<char> buffer = std::vector<char>(io::kBufferSize);
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(io::kBufferSize);
     size_t pos = 0, length = 0;
     bool ended = false;  // nothing more is read: the physical end or character 26 was reached
 
@@ -29,12 +28,12 @@ struct TextReader::Impl {
     // buffer: the buffer ends before it and nothing after it is ever read.
     bool fill() {
         if (ended) return false;
-        const ssize_t n = io::ReadSome(fd.get(), buffer.data(), buffer.size());
+        const ssize_t n = io::ReadSome(fd.get(), buffer.get(), io::kBufferSize);
         if (n < 0) Fatal(errno, "cannot read " + hostPath);
         pos = 0;
         length = static_cast<size_t>(n);
-        if (const auto* eof = static_cast<const char*>(std::memchr(buffer.data(), kEndOfFile, length))) {
-            length = static_cast<size_t>(eof - buffer.data());
+        if (const auto* eof = static_cast<const char*>(std::memchr(buffer.get(), kEndOfFile, length))) {
+            length = static_cast<size_t>(eof - buffer.get());
             ended = true;
         }
         ended = ended || n == 0;
@@ -63,11 +62,16 @@ bool TextReader::readLine(std::string& line) {
     if (atEnd()) return false;
     Impl& r = *impl_;
     while (r.available()) {
-        const char* start = r.buffer.data() + r.pos;
+        const char* start = r.buffer.get() + r.pos;
         const size_t rest = r.length - r.pos;
         const auto* cr = static_cast<const char*>(std::memchr(start, kCarriageReturn, rest));
         const size_t take = cr ? static_cast<size_t>(cr - start) : rest;
-        if (line.size() < kMaxLineLength) line.append(start, std::min(take, kMaxLineLength - line.size()));
+        // Appended whole and cut afterwards rather than appended cut: a copy whose length has no
+        // small known bound goes to the library's memcpy instead of a slow inline copy loop.
+        if (line.size() < kMaxLineLength) {
+            line.append(start, take);
+            if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+        }
         r.pos += take;
         if (cr) {
             ++r.pos;
@@ -83,12 +87,13 @@ bool TextReader::readLine(std::string& line) {
 struct TextWriter::Impl {
     io::Fd fd;
     std::string hostPath;
-    std::string pending;
+    io::BlockWriter out;
 
+    void append(const char* data, size_t size) {
+        if (!out.append(fd.get(), data, size)) Fatal(errno, "cannot write " + hostPath);
+    }
     void flush() {
-        if (!io::WriteAll(fd.get(), pending.data(), pending.size()))
-            Fatal(errno, "cannot write " + hostPath);
-        pending.clear();
+        if (!out.flush(fd.get())) Fatal(errno, "cannot write " + hostPath);
     }
 };
 
@@ -99,7 +104,7 @@ TextWriter& TextWriter::operator=(TextWriter&&) noexcept = default;
 TextWriter::~TextWriter() {
     // A writer that was not closed still gets its lines out; errors can only be reported by
     // close(), since a destructor must not throw.
-    if (impl_ && impl_->fd) io::WriteAll(impl_->fd.get(), impl_->pending.data(), impl_->pending.size());
+    if (impl_ && impl_->fd) impl_->out.flush(impl_->fd.get());
 }
 
 std::optional<TextWriter> TextWriter::create(const std::string& dosPath) {
@@ -111,9 +116,8 @@ std::optional<TextWriter> TextWriter::create(const std::string& dosPath) {
 }
 
 void TextWriter::writeLine(const std::string& line) {
-    impl_->pending += line;
-    impl_->pending += "\r\n";
-    if (impl_->pending.size() >= io::kBufferSize) impl_->flush();
+    impl_->append(line.data(), line.size());
+    impl_->append("\r\n", 2);
 }
 
 void TextWriter::close() {

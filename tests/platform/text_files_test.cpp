@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,26 @@ TEST(TextReader, ReadsLinesAcrossBufferBoundaries) {
     }
     WriteFile(dir / "BIG.TXT", bytes);
     EXPECT_EQ(ReadAll(dir.dos() + "BIG.TXT"), expected);
+}
+
+TEST(TextReader, CtrlZEndsTheFileInALaterBufferAndAtABufferStart) {
+    TempDir dir;
+    for (const size_t before : {size_t{100000}, size_t{65536}}) {
+        // Lines of 98 characters and CR LF fill `before` bytes, the last line cut short.
+        std::string bytes;
+        std::vector<std::string> expected;
+        while (bytes.size() < before) {
+            const std::string line(std::min<size_t>(98, before - bytes.size()), 'z');
+            bytes += line;
+            expected.push_back(line);
+            if (bytes.size() + 2 > before) break;
+            bytes += "\r\n";
+        }
+        bytes.resize(before, 'z');
+        expected.back().resize(expected.back().size() + (before - bytes.size()), 'z');
+        WriteFile(dir / "Z.TXT", bytes + "\x1a" + "after\r\n");
+        EXPECT_EQ(ReadAll(dir.dos() + "Z.TXT"), expected) << before;
+    }
 }
 
 TEST(TextReader, AtEndSeesCtrlZAndThePhysicalEnd) {
