@@ -32,6 +32,9 @@ inline const std::map<int, std::string> kTexts = {
     {470, "Back"},                 {475, "Delete the group"},
     {474, "Groups"},               {520, "The group exists"}, {670, "The file was not changed"},
     {671, "Not a valid file name"},
+    {496, "Text"},                 {497, "(up to 70 characters)"}, {511, "Codes"},
+    {526, "Code "},                {527, "Text "},          {528, "Delete the code"},
+    {529, "Back"},                 {665, "New code"},       {666, "(one character)"},
 };
 
 // 62-byte records; the terminator in byte 0 of record 1, message k in record k.

@@ -1,0 +1,84 @@
+// Item 1 of the code line screen: the code list and the new-code prompt.
+#include "keyfile/code_line_operations.h"
+#include "keyfile/key_file.h"
+#include "lists/pick_list.h"
+#include "screen/form_engine.h"
+#include "screen/messages.h"
+#include "screen/value_prompt.h"
+#include "screen/video.h"
+
+namespace keyfile {
+namespace {
+
+constexpr int kListSlot = 5;
+constexpr int kListLeft = 50, kListTop = 4, kListWidth = 14, kListHeight = 12;
+constexpr int kNewCodeLine = 1;
+constexpr int kEnter = 13, kF10 = 68;
+constexpr int kCodeCharacterWidth = 1;
+
+void CloseCodeList(App& app) {
+    lists::PickListClose(app.pickList);
+    screen::CloseWindow(app.screen, kListSlot);
+    screen::SetFullScreenTextWindow(app.screen);
+}
+
+// The code list: the new-code line, then the code of every code line in file order, each kept
+// in the code line table.
+void ShowCodeList(App& app, CodeLineState& state) {
+    lists::Titles titles;
+    titles[0] = screen::GetMessage(app.screen, 511);
+    lists::PickListOpen(app.screen, app.pickList, kListSlot, kListLeft, kListTop, kListWidth,
+                        kListHeight, 1, titles);
+    lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
+    state.codeLineTable.clear();
+    ScanKeyFile(app.values, [&](const std::string& line) {
+        if (LineKind(line) == kCodeLine) {
+            state.codeLineTable.push_back(line);
+            lists::PickListAdd(app.pickList, CodeField(line));
+        }
+        return true;
+    });
+}
+
+// A blank followed by the typed character, a letter a to z in upper case; empty when the prompt
+// was cancelled or left empty. The code text starts empty either way.
+void EnterNewCode(App& app, CodeLineState& state) {
+    std::string answer;
+    const int result = screen::PromptValue(app.screen, answer, kCodeCharacterWidth, "103",
+                                           screen::GetMessage(app.screen, 665),
+                                           screen::GetMessage(app.screen, 666), 0, 0);
+    state.currentCode.clear();
+    state.codeText.clear();
+    if (result == screen::kCancelled || answer.empty()) return;
+    char character = answer[0];
+    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+    state.currentCode = std::string(" ") + character;
+}
+
+void TakeListedCode(CodeLineState& state, const std::string& codeLine) {
+    state.currentCode = CodeField(codeLine);
+    const std::string text = MainText(codeLine);
+    state.codeText = text.substr(0, text.find_last_not_of(' ') + 1);  // all blanks: npos + 1 is 0
+}
+
+}  // namespace
+
+void ChooseCode(App& app, CodeLineState& state) {
+    ShowCodeList(app, state);
+    bool first = true;
+    int line = 1;
+    std::string text;
+    int key = lists::PickListRun(app.screen, app.pickList, first, line, text);
+    if (key == kF10) key = kEnter;
+    CloseCodeList(app);
+    if (key != kEnter) return;
+    if (line == kNewCodeLine) {
+        EnterNewCode(app, state);
+        return;
+    }
+    // Line n of the list is entry n - 2 of the table (line 1 is the new-code line).
+    const auto entry = static_cast<size_t>(line - 2);
+    if (entry < state.codeLineTable.size()) TakeListedCode(state, state.codeLineTable[entry]);
+}
+
+}  // namespace keyfile
