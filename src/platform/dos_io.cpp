@@ -44,8 +44,7 @@ Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode) {
         errno = ENXIO;
         return Fd();
     }
-    // Back to the caller's status flags (F_SETFL ignores the access mode and creation flags).
-    if (::fcntl(fd.get(), F_SETFL, flags) != 0) return Fd();
+    // O_NONBLOCK may stay: it changes nothing for a regular file.
     return fd;
 }
 

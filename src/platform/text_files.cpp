@@ -58,9 +58,9 @@ std::optional<TextReader> TextReader::open(const std::string& dosPath) {
 bool TextReader::atEnd() { return !impl_->available(); }
 
 bool TextReader::readLine(std::string& line) {
-    line.clear();
-    if (atEnd()) return false;
     Impl& r = *impl_;
+    line.clear();
+    if (!r.available()) return false;
     while (r.available()) {
         const char* start = r.buffer.get() + r.pos;
         const size_t rest = r.length - r.pos;
@@ -75,7 +75,7 @@ bool TextReader::readLine(std::string& line) {
         r.pos += take;
         if (cr) {
             ++r.pos;
-            if (r.available() && r.buffer[r.pos] == kLineFeed) ++r.pos;
+            if ((r.pos < r.length || r.fill()) && r.buffer[r.pos] == kLineFeed) ++r.pos;
             return true;
         }
     }

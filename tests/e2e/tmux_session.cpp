@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -135,6 +136,95 @@ std::string TmuxSession::rowText(int row) {
         if (r == row) return line.substr(0, line.find_last_not_of(' ') + 1);
     }
     return {};
+}
+
+void TmuxSession::click(int column, int row, int button) {
+    for (const char end : {'M', 'm'}) {
+        const std::string report = "\033[<" + std::to_string(button) + ";" +
+                                   std::to_string(column) + ";" + std::to_string(row) + end;
+        std::vector<std::string> command = {"send-keys", "-H"};
+        for (const unsigned char c : report) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", c);
+            command.push_back(hex);
+        }
+        tmux(command);
+    }
+}
+
+bool TmuxSession::bellRang(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (paneFormat("#{window_bell_flag}") != "1") {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // tmux keeps the flag of a window until the window is made current anew.
+    if (!spareWindow_) tmux({"new-window", "-d", "-t", ":9", "sleep 3600"});
+    spareWindow_ = true;
+    tmux({"select-window", "-t", ":9"});
+    tmux({"select-window", "-t", ":0"});
+    return true;
+}
+
+void CopyDemoInstallation(const std::filesystem::path& to) {
+    const std::filesystem::path demo = KEYEDIT_DEMO_DIR;
+    for (const char* entry : {"MORV.CFG", "LANGUAGE", "LOGO", "MACROS"})
+        std::filesystem::copy(demo / entry, to / entry, std::filesystem::copy_options::recursive);
+}
+
+std::string TmuxSession::columns(int row, int from, int to) {
+    const std::string line = rowText(row);
+    std::vector<std::string> cells;
+    for (size_t at = 0; at < line.size();) {
+        const auto lead = static_cast<unsigned char>(line[at]);
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        cells.push_back(line.substr(at, length));
+        at += length;
+    }
+    std::string text;
+    for (int column = from; column <= to; ++column)
+        text += column <= static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column - 1)] : " ";
+    return text;
+}
+
+int TmuxSession::rowWith(const std::string& text, int fromColumn) {
+    for (int row = 1; row <= 25; ++row)
+        if (columns(row, fromColumn, fromColumn + static_cast<int>(text.size()) - 1) == text) return row;
+    return 0;
+}
+
+std::map<std::string, std::string> DirectoryContents(const std::filesystem::path& directory) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[entry.path().filename().string()] = bytes.str();
+    }
+    return files;
+}
+
+std::string DifferingFiles(const std::map<std::string, std::string>& actual,
+                           const std::map<std::string, std::string>& expected) {
+    std::string report;
+    for (const auto& [name, bytes] : expected) {
+        const auto found = actual.find(name);
+        if (found == actual.end()) report += name + ": missing\n";
+        else if (found->second != bytes) report += name + ": changed\n";
+    }
+    for (const auto& entry : actual)
+        if (!expected.count(entry.first)) report += entry.first + ": added\n";
+    return report;
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 std::string TmuxSession::paneFormat(const std::string& format) {

@@ -3,6 +3,9 @@
 // small shell that, once it has ended, prints "[exit N]" (N: its exit code, or 128 + signal)
 // and the terminal's modes, and then waits, so that a test can look at how it left things.
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,10 @@ public:
     // tmux key names ("Escape", "F1", "S-F1", "Enter", "Up", "M-1") or literal text.
     void sendKeys(const std::vector<std::string>& keys);
     void sendText(const std::string& literal);
+    // A mouse button pressed and released at a cell (1-based), as the terminal reports it in
+    // SGR mode (button 0 left, 1 middle, 2 right). tmux hands such bytes to the pane as they
+    // are; the program sees them only while it has mouse reporting on.
+    void click(int column, int row, int button = 0);
     void resize(int width, int height);
     // Sends a signal to the program itself (not to the shell around it).
     void signal(int signalNumber);
@@ -37,14 +44,35 @@ public:
     std::string screenText();   // the pane's rows, each followed by a line end
     std::string screenWithColours();  // the same with the escape sequences of the colours
     std::string rowText(int row);  // 1-based, trailing blanks removed
+    // The cells of columns from..to (1-based) of a row, as UTF-8 text.
+    std::string columns(int row, int from, int to);
+    // The first row whose cells from the column on begin with the text; 0 when none does.
+    int rowWith(const std::string& text, int fromColumn);
     // A tmux format of the pane ("#{alternate_on}").
     std::string paneFormat(const std::string& format);
+    // Whether the program rang the terminal's bell (the alarm) since the last call; waits up to
+    // the timeout for it. The bell is forgotten afterwards, so each call sees only new bells.
+    bool bellRang(std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
 private:
     std::string tmux(const std::vector<std::string>& arguments);
     int programPid();
 
     std::string socket_;
+    bool spareWindow_ = false;  // a second window, to clear the bell flag by switching
 };
+
+// Copies the generated demo installation (configuration, language, logo and macros
+// directories) into a directory, for a test that changes its files.
+void CopyDemoInstallation(const std::filesystem::path& to);
+// Every file of a directory (not its subdirectories) by name, with its bytes.
+std::map<std::string, std::string> DirectoryContents(const std::filesystem::path& directory);
+// The names of the files that differ between two such listings (missing, added or changed),
+// one a line; empty when they are the same.
+std::string DifferingFiles(const std::map<std::string, std::string>& actual,
+                           const std::map<std::string, std::string>& expected);
+// Polls until the condition holds; false after the timeout.
+bool Eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 }  // namespace e2e
