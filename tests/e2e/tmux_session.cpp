@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -56,14 +55,13 @@ std::string ShellQuote(const std::string& text) {
     return quoted + "'";
 }
 
-std::string UniqueSocket() {
-    static std::atomic<int> counter{0};
-    return "keyedit-term-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-}
+// The server's socket lives in the session's own temporary directory, so that nothing is left
+// behind in the shared tmux directory.
+std::string UniqueSocket(const testsupport::TempDir& dir) { return (dir / "tmux.sock").string(); }
 
 }  // namespace
 
-TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket()) {
+TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket(socketDir_)) {
     std::string command = "env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) + " LANG=C.UTF-8";
     for (const std::string& e : options.environment) command += " " + ShellQuote(e);
     command += " " + ShellQuote(KEYEDIT_BINARY);
@@ -73,7 +71,7 @@ TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket()
     command = "set -m; trap true INT; " + command +
               "; s=$?; while [ $s -eq 148 ]; do echo '[stopped]'; read r; fg; s=$?; done;"
               " echo \"[exit $s]\"; stty -a; exec sleep 3600";
-    Run({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
+    Run({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
          std::to_string(options.width), "-y", std::to_string(options.height), "sh", "-c", command},
         false);
 }
@@ -81,7 +79,7 @@ TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket()
 TmuxSession::~TmuxSession() { tmux({"kill-server"}); }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {"tmux", "-L", socket_};
+    std::vector<std::string> command = {"tmux", "-S", socket_};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return Run(command);
 }

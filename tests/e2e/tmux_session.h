@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace e2e {
 
 struct SessionOptions {
@@ -58,6 +60,7 @@ private:
     std::string tmux(const std::vector<std::string>& arguments);
     int programPid();
 
+    testsupport::TempDir socketDir_;  // before socket_: it names a file in it
     std::string socket_;
     bool spareWindow_ = false;  // a second window, to clear the bell flag by switching
 };

@@ -169,7 +169,7 @@ TEST_F(ScrviewTest, AnsiInATerminalShowsTheTextRendering) {
     ASSERT_EQ(RunCommand(Quoted(kViewer) + " --ansi " + Quoted(file) + " > " + Quoted(ansi)).exitCode, 0);
     const std::vector<std::string> want = Lines(Viewer("--text " + Quoted(file)).out);
 
-    const std::string tmux = "LC_ALL=C.UTF-8 tmux -L scrview-test-" + std::to_string(getpid()) +
+    const std::string tmux = "LC_ALL=C.UTF-8 tmux -S " + Quoted((dir / "tmux.sock").string()) +
                              " -f /dev/null ";
     // One row more than the dump, so that the last line end does not scroll the first row away.
     ASSERT_EQ(RunCommand(tmux + "new-session -d -x 80 -y 26 " +
@@ -194,7 +194,7 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
     const std::filesystem::path installation = dir / "KELVOR";
     std::filesystem::copy(KEYEDIT_DEMO_DIR, installation, std::filesystem::copy_options::recursive);
     const std::filesystem::path dump = installation / "DUMP0001.SCR";
-    const std::string tmux = "LC_ALL=C.UTF-8 tmux -L scrview-dump-" + std::to_string(getpid()) +
+    const std::string tmux = "LC_ALL=C.UTF-8 tmux -S " + Quoted((dir / "tmux.sock").string()) +
                              " -f /dev/null ";
     ASSERT_EQ(RunCommand(tmux + "new-session -d -x 80 -y 25 " +
                          Quoted("KELVOR=" + installation.string() + " " + KEYEDIT_BINARY +
