@@ -99,4 +99,58 @@ protected:
     App app;
 };
 
+// The key file screens with the texts of the entry editor and the entry kinds, a logo directory
+// and a current group (07 of AB.KEY).
+inline std::map<int, std::string> EntryTexts() {
+    std::map<int, std::string> texts = kTexts;
+    const std::map<int, std::string> more = {
+        {452, "*.LGO"},        {454, "No logo files"},  {463, "Key file name"},
+        {464, "(1 to 8)"},     {471, "Group number"},   {472, "(1 to 99)"},
+        {476, "Delete entry"}, {477, "Entry "},          {478, "Kind "},
+        {479, "Code "},        {480, "Free "},           {481, "Logo "},
+        {482, "Main "},        {483, "Second "},         {484, "Back"},
+        {485, "Logo name"},    {486, "(8)"},             {487, "Second text"},
+        {488, "(70)"},         {489, "Entries"},         {490, "Entry number"},
+        {491, "(1 to 40)"},    {492, "Entry codes"},     {494, "Free field"},
+        {495, "(8)"},          {496, "Text"},            {497, "(70)"},
+        {498, "Kinds"},        {499, "Store"},           {513, "New entry "},
+        {514, "Hot key"},      {515, "(1)"},             {516, "Name"},
+        {517, "(40)"},         {518, "Value"},           {519, "(30)"},
+        {523, "Logos"},        {524, "First mark \xfb"}, {525, "Second mark \xfb"},
+        {529, "BK back"},      {550, "Selection lists"}, {672, "Bad character"},
+    };
+    texts.insert(more.begin(), more.end());
+    const char* kinds = "CDEGKLMPUIA";
+    for (int i = 0; i < 11; ++i) texts[500 + i] = std::string(1, kinds[i]) + "  kind " + kinds[i];
+    for (int i = 1; i <= 20; ++i) texts[529 + i] = "C" + std::string(1, static_cast<char>('A' + i - 1)) + " code";
+    for (int i = 1; i <= 107; ++i) {
+        std::string number = std::to_string(i);
+        texts[550 + i] = std::string(3 - number.size(), '0') + number + " list " + number;
+    }
+    return texts;
+}
+
+class EntryScreens : public KeyFileScreens {
+protected:
+    EntryScreens() {
+        testsupport::WriteFile(lang() / "UTILS.MSG", MessageFile(texts));
+        fs::create_directories(dir / "LOGO");
+        app.values.logoDirectory = dir.dos() + "LOGO\\";
+        app.values.currentKeyFileName = "AB";
+        app.group.currentGroupNumber = 7;
+        app.group.groupText = "07";
+    }
+    std::string text(int n) const { return texts.at(n); }
+    bool messageLineShowsText(int n) const {
+        return term.rowText(25).find(text(n)) != std::string::npos;
+    }
+    // Rewrites the message file with some texts changed.
+    void changeTexts(const std::map<int, std::string>& changed) {
+        for (const auto& [number, value] : changed) texts[number] = value;
+        testsupport::WriteFile(lang() / "UTILS.MSG", MessageFile(texts));
+    }
+
+    std::map<int, std::string> texts = EntryTexts();
+};
+
 }  // namespace keyfile::testing

@@ -1,0 +1,108 @@
+// Item 1 of the entry form: the entry list, the new-entry prompt and the loading of an entry.
+#include "keyfile/entry_kinds.h"
+#include "keyfile/entry_operations.h"
+#include "lists/pick_list.h"
+#include "screen/form_engine.h"
+#include "screen/messages.h"
+#include "screen/value_prompt.h"
+
+namespace keyfile {
+namespace {
+
+constexpr int kListSlot = 5;
+constexpr int kListLeft = 50, kListTop = 4, kListWidth = 20, kListHeight = 15;
+constexpr int kNewEntryLine = 1;
+constexpr int kEnter = 13, kF10 = 68;
+constexpr int kNumberWidth = 2;
+constexpr int kListedPrefix = 14;  // line kind, marker, entry code, "|", free field, "|"
+constexpr int16_t kFirstCodeMessage = 529;
+
+// Slot k of the entry table and line k of the list (after the new-entry line) hold entry k.
+void FillEntryList(App& app, EntryEditorState& state) {
+    state.entryTable = LineTable{};
+    GroupWalk walk(app.group.currentGroupNumber);
+    int k = 0;
+    ScanKeyFile(app.values, [&](const std::string& line) {
+        if (walk.visit(line) != GroupWalk::Step::Entry) return true;
+        ++k;
+        state.entryTable.slot[static_cast<size_t>(k)] = line;
+        lists::PickListAdd(app.pickList, TwoDigits(k) + "  " + line.substr(0, kListedPrefix));
+        return k < kLineTableSlots;
+    });
+}
+
+void TypeNewEntryNumber(App& app, EntryEditorState& state) {
+    std::string value = state.entryNumberText;
+    const int result = screen::PromptValue(app.screen, value, kNumberWidth, "103",
+                                           screen::GetMessage(app.screen, 490),
+                                           screen::GetMessage(app.screen, 491), 0, 0);
+    if (result == screen::kCancelled) return;
+    const std::optional<int> number = DecimalValue(value);
+    if (!number || *number < 1 || *number > kLineTableSlots) {
+        Refuse(app, 473);
+        return;
+    }
+    state.entryNumber = *number;
+    state.entryNumberText = TwoDigits(*number);
+}
+
+// The number of an existing entry: the first two characters of its list line. Returns whether
+// they give one.
+bool TakeListedEntry(App& app, EntryEditorState& state, const std::string& text) {
+    state.entryNumberText = text.substr(0, 2);
+    const int number = NumberOf(state.entryNumberText);
+    if (number < 1 || number > kLineTableSlots) {
+        Refuse(app, 473);
+        return false;
+    }
+    state.entryNumber = number;
+    return true;
+}
+
+}  // namespace
+
+void ChooseEntry(App& app, EntryEditorState& state) {
+    screen::ScreenLib& s = app.screen;
+    lists::Titles titles;
+    titles[0] = screen::GetMessage(s, 489);
+    lists::PickListOpen(s, app.pickList, kListSlot, kListLeft, kListTop, kListWidth, kListHeight,
+                        1, titles);
+    if (state.mode == kInsertMode) lists::PickListAdd(app.pickList, screen::GetMessage(s, 460));
+    FillEntryList(app, state);
+    bool first = true;
+    int line = 1;
+    std::string text;
+    const int key = lists::PickListRun(s, app.pickList, first, line, text);
+    // The list window is closed before any message, whose row it would otherwise paint over.
+    ClosePickList(app);
+    if (key != kEnter && key != kF10) return;
+    if (state.mode == kInsertMode && line == kNewEntryLine) {
+        TypeNewEntryNumber(app, state);
+        return;
+    }
+    if (TakeListedEntry(app, state, text) && state.mode != kInsertMode)
+        LoadEntry(app, state, state.entryTable.slot[static_cast<size_t>(state.entryNumber)]);
+}
+
+void LoadEntry(App& app, EntryEditorState& state, const std::string& line) {
+    state.secondText = SecondText(line);
+    state.entryKind = LineKind(line);
+    LoadMainText(app, state, line);
+    const char marker = line.size() > 1 ? line[1] : kSeparator;
+    state.firstMark = marker == kFirstMark;
+    state.secondMark = marker == kSecondMark;
+    state.logoField = LogoField(line);
+    state.freeField = FreeField(line);
+    state.entryCode = CodeField(line);
+    if (state.entryCode == "  ")
+        state.codeLabel = "  ";
+    else
+        state.codeLabel = screen::GetMessage(
+                              app.screen, static_cast<int16_t>(kFirstCodeMessage +
+                                                               NumberOf(state.entryCode)))
+                              .substr(0, 2);
+    if (const int message = KindMessage(state.entryKind); message != 0)
+        state.kindDescription = screen::GetMessage(app.screen, static_cast<int16_t>(message));
+}
+
+}  // namespace keyfile

@@ -1,0 +1,90 @@
+// Items 2, 3, 4, 6, 7 and 9 of the entry form: the fields that are the same for every kind.
+#include "keyfile/entry_operations.h"
+#include "lists/pick_list.h"
+#include "screen/form_engine.h"
+#include "screen/messages.h"
+#include "screen/value_prompt.h"
+
+namespace keyfile {
+namespace {
+
+constexpr int kListSlot = 5;
+constexpr int kEnter = 13, kF10 = 68;
+constexpr int16_t kKindTitle = 498, kFirstKind = 500, kLastKind = 510;
+constexpr int16_t kCodeTitle = 492, kFirstCode = 530, kLastCode = 549;
+constexpr int kFreeFieldWidth = 8, kSecondTextWidth = 70;
+
+// Opens the pick list in slot 5 with the messages first to last as its lines and runs it.
+// Returns whether a line was chosen; line and text are the chosen line's. The list stays open.
+bool ChooseFromMessages(App& app, int left, int width, int height, int16_t title, int16_t first,
+                        int16_t last, int& line, std::string& text) {
+    screen::ScreenLib& s = app.screen;
+    lists::Titles titles;
+    titles[0] = screen::GetMessage(s, title);
+    lists::PickListOpen(s, app.pickList, kListSlot, left, 4, width, height, 1, titles);
+    for (int16_t n = first; n <= last; ++n) lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
+    bool firstRun = true;
+    line = 1;
+    const int key = lists::PickListRun(s, app.pickList, firstRun, line, text);
+    return key == kEnter || key == kF10;
+}
+
+// Returns whether the user did not escape; value holds the answer then.
+bool Prompt(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2) {
+    return screen::PromptValue(app.screen, value, width, "103",
+                               screen::GetMessage(app.screen, prompt1),
+                               screen::GetMessage(app.screen, prompt2), 0,
+                               0) != screen::kCancelled;
+}
+
+}  // namespace
+
+void ChooseEntryKind(App& app, EntryEditorState& state) {
+    int line = 0;
+    std::string text;
+    if (ChooseFromMessages(app, 43, 30, 11, kKindTitle, kFirstKind, kLastKind, line, text)) {
+        state.mainText.clear();
+        state.secondText.clear();
+        state.logoField.clear();
+        const std::string description =
+            screen::GetMessage(app.screen, static_cast<int16_t>(kFirstKind - 1 + line));
+        // A description that begins with "*", "!" or a blank gives no kind: its line would not be
+        // an entry line.
+        const std::string letter = description.substr(0, 1);
+        state.entryKind = IsEntryLine(letter) ? letter[0] : ' ';
+        state.kindDescription = description;
+    }
+    ClosePickList(app);
+}
+
+void ChooseEntryCode(App& app, EntryEditorState& state) {
+    int line = 0;
+    std::string text;
+    if (ChooseFromMessages(app, 11, 50, 15, kCodeTitle, kFirstCode, kLastCode, line, text)) {
+        state.codeLabel = text.substr(0, 2);
+        state.entryCode = TwoDigits(line);
+    }
+    ClosePickList(app);
+}
+
+void EditFreeField(App& app, EntryEditorState& state) {
+    std::string value = state.freeField;
+    if (Prompt(app, value, kFreeFieldWidth, 494, 495)) state.freeField = value;
+}
+
+void SwitchFirstMark(EntryEditorState& state) {
+    state.firstMark = !state.firstMark;
+    if (state.firstMark) state.secondMark = false;
+}
+
+void SwitchSecondMark(EntryEditorState& state) {
+    state.secondMark = !state.secondMark;
+    if (state.secondMark) state.firstMark = false;
+}
+
+void EditSecondText(App& app, EntryEditorState& state) {
+    std::string value = state.secondText.substr(0, kSecondTextWidth);
+    if (Prompt(app, value, kSecondTextWidth, 487, 488)) state.secondText = value;
+}
+
+}  // namespace keyfile

@@ -1,0 +1,309 @@
+// The entry editor: choosing, inserting, changing and deleting the entries of a group on the
+// scripted terminal and real key files.
+#include "keyfile/entry_editor.h"
+
+#include "key_file_screens_fixture.h"
+#include "keyfile/entry_operations.h"
+#include "keyfile/key_file.h"
+
+namespace keyfile::testing {
+namespace {
+
+constexpr uint8_t kShiftF1 = 84;
+constexpr int kPreviewRow = 21;
+
+std::string Entry(const std::string& free, char kind = 'E', const std::string& mainText = "") {
+    return EntryLine(kind, kSeparator, "01", free, "", mainText, "text " + free);
+}
+const std::string kSep = SeparatorLine();
+const std::string kBlankStart = " a blank-start line";
+
+using Lines = std::vector<std::string>;
+
+// Lines of group 07 with the entries E1 to En.
+std::vector<std::string> Group7(int n) {
+    std::vector<std::string> lines = {kSep, GroupLine("07")};
+    for (int i = 1; i <= n; ++i) lines.push_back(Entry("E" + std::to_string(i)));
+    return lines;
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+const std::vector<std::string> kGroup9 = {kSep, GroupLine("09"), Entry("N1")};
+
+class EntryEditorTest : public EntryScreens {
+protected:
+    void item(int n) { term.extended(F(n)); }
+    void leave() { term.extended(kShiftF1); }
+    // Item 1 and the n-th line of the entry list.
+    void chooseLine(int n) {
+        item(1);
+        for (int i = 1; i < n; ++i) term.extended(kDown);
+        term.key(kEnter);
+    }
+    // Mode 1: item 1, the new-entry line and a typed number.
+    void newEntryNumber(const std::string& number) {
+        chooseLine(1);
+        term.type(number).key(kEnter);
+    }
+    // Item 2 and the kind of message 500 + n - 1.
+    void chooseKind(int n) {
+        item(2);
+        for (int i = 1; i < n; ++i) term.extended(kDown);
+        term.key(kEnter);
+    }
+    void typeInto(int itemNumber, const std::string& value) {
+        item(itemNumber);
+        term.type(value).key(kEnter);
+    }
+    void run(int mode) {
+        leave();
+        EntryEditor(app, mode);
+        EXPECT_TRUE(term.scriptDone());
+    }
+    std::string preview() const { return term.rowText(kPreviewRow); }
+};
+
+const std::string kNewLine = EntryLine('E', kSeparator, "  ", "", "", "", "new");
+
+struct PlacementCase {
+    std::vector<std::string> before, after;
+};
+
+TEST_F(EntryEditorTest, Mode1NumberBeyondTheGroupMakesTheNewLineItsLastEntry) {
+    const std::vector<PlacementCase> cases = {
+        {Group7(3) + kGroup9, Group7(3) + Lines{kNewLine} + kGroup9},
+        {kGroup9 + Group7(3), kGroup9 + Group7(3) + Lines{kNewLine}},
+    };
+    for (const PlacementCase& c : cases) {
+        writeKeyFile("AB", c.before);
+        newEntryNumber("10");
+        chooseKind(3);  // E
+        typeInto(9, "new");
+        item(10);
+        run(1);
+        EXPECT_EQ(keyFileText("AB"), Dos(c.after));
+        EXPECT_FALSE(alarmed());
+    }
+}
+
+TEST_F(EntryEditorTest, Mode1ExistingEntryInsertsBeforeItAndAgainOnEachStore) {
+    writeKeyFile("AB", Group7(3));
+    chooseLine(3);  // the new-entry line, E1, E2
+    chooseKind(3);
+    typeInto(9, "new");
+    item(10);
+    item(10);
+    run(1);
+    EXPECT_EQ(keyFileText("AB"), Dos({kSep, GroupLine("07"), Entry("E1"), kNewLine, kNewLine,
+                                      Entry("E2"), Entry("E3")}));
+}
+
+TEST_F(EntryEditorTest, Mode3ReplacesTheChosenEntryInPlace) {
+    writeKeyFile("AB", Lines{kSep, GroupLine("07"), Entry("E1"), kBlankStart, Entry("E2"),
+                             Entry("E3")} +
+                           kGroup9);
+    chooseLine(2);
+    typeInto(4, "CHANGED");
+    item(10);
+    run(3);
+    EXPECT_EQ(keyFileText("AB"),
+              Dos(Lines{kSep, GroupLine("07"), Entry("E1"), kBlankStart,
+                   EntryLine('E', kSeparator, "01", "CHANGED", "", "", "text E2"), Entry("E3")} +
+                  kGroup9));
+}
+
+TEST_F(EntryEditorTest, OnlyTheFirstFortyEntriesAreListed) {
+    writeKeyFile("AB", Group7(45));
+    item(1);
+    for (int i = 0; i < 50; ++i) term.extended(kDown);
+    term.key(kEnter);
+    typeInto(4, "LAST");
+    item(10);
+    run(3);
+    std::vector<std::string> expected = Group7(45);
+    expected[2 + 39] = EntryLine('E', kSeparator, "01", "LAST", "", "", "text E40");
+    EXPECT_EQ(keyFileText("AB"), Dos(expected));
+}
+
+TEST_F(EntryEditorTest, GroupWithoutEntries) {
+    writeKeyFile("AB", Group7(0) + kGroup9);
+    const std::string before = keyFileText("AB");
+    for (const int mode : {2, 3}) {
+        item(1);   // an empty list ends at once
+        item(4);   // disabled: no entry chosen
+        item(10);  // disabled
+        run(mode);
+        EXPECT_EQ(keyFileText("AB"), before);
+        EXPECT_FALSE(alarmed());
+    }
+    newEntryNumber("1");  // mode 1: only the new-entry line
+    chooseKind(3);
+    typeInto(9, "new");
+    item(10);
+    run(1);
+    EXPECT_EQ(keyFileText("AB"), Dos(Group7(0) + Lines{kNewLine} + kGroup9));
+}
+
+TEST_F(EntryEditorTest, Mode2DeletesTheEntryAndEmptiesTheForm) {
+    writeKeyFile("AB", Group7(3) + kGroup9);
+    chooseLine(2);
+    item(4);
+    item(4);  // disabled after the deletion
+    leave();
+    EntryEditor(app, 2);
+    EXPECT_TRUE(term.scriptDone());
+    EXPECT_EQ(keyFileText("AB"), Dos(Lines{kSep, GroupLine("07"), Entry("E1"), Entry("E3")} + kGroup9));
+}
+
+// After a deletion the preview shows an empty entry.
+TEST_F(EntryEditorTest, APreviewOfTheEmptyForm) {
+    writeKeyFile("AB", Group7(2));
+    EntryEditorState state;
+    state.mode = 2;
+    state.entryNumber = 1;
+    state.entryNumberText = "01";
+    LoadEntry(app, state, Entry("E1"));
+    DeleteEntry(app, state);
+    PrepareEntryForm(state);
+    screen::DefineWindow(app.screen, 4, 3, 4, 74, 13, 1, app.values.codeWidth, 11);
+    screen::DefineWindow(app.screen, 6, 3, 20, 74, 1, 0, app.values.codeWidth, 0);
+    PaintEntryForm(app, state);
+    EXPECT_NE(preview().find(" |  |        |        |" + std::string(40, ' ')), std::string::npos) << preview();
+    EXPECT_EQ(state.entryNumber, 1);
+    EXPECT_TRUE(state.entryNumberText.empty());
+}
+
+TEST_F(EntryEditorTest, ChoosingAKindEmptiesTheKindFieldsOnly) {
+    writeKeyFile("AB", {kSep, GroupLine("07"),
+                        EntryLine('A', kFirstMark, "05", "FREE", "LOGO", "main", "second")});
+    chooseLine(1);
+    chooseKind(5);  // K
+    item(10);
+    run(3);
+    EXPECT_EQ(keyFileText("AB"),
+              Dos({kSep, GroupLine("07"), EntryLine('K', kFirstMark, "05", "FREE", "", "", "")}));
+}
+
+struct MarkCase {
+    std::vector<int> items;
+    char marker;
+};
+
+TEST_F(EntryEditorTest, TheMarksExcludeEachOther) {
+    const std::vector<MarkCase> cases = {
+        {{6}, kFirstMark}, {{7}, kSecondMark}, {{6, 7}, kSecondMark},
+        {{7, 6}, kFirstMark}, {{6, 6}, kSeparator}, {{7, 7}, kSeparator},
+    };
+    for (const MarkCase& c : cases) {
+        writeKeyFile("AB", Group7(1));
+        chooseLine(1);
+        for (const int n : c.items) item(n);
+        item(10);
+        run(3);
+        EXPECT_EQ(keyFileText("AB")[std::string(kSep + "\r\n" + GroupLine("07") + "\r\n").size() + 1],
+                  c.marker);
+    }
+}
+
+TEST_F(EntryEditorTest, EntryCodeChoice) {
+    writeKeyFile("AB", Group7(1));
+    chooseLine(1);
+    item(3);
+    term.extended(kDown).extended(kDown).key(kEnter);
+    item(10);
+    run(3);
+    EXPECT_EQ(keyFileText("AB"),
+              Dos({kSep, GroupLine("07"), EntryLine('E', kSeparator, "03", "E1", "", "", "text E1")}));
+}
+
+TEST_F(EntryEditorTest, ATypedEntryNumberOutsideOneToFortyIsRefused) {
+    writeKeyFile("AB", Group7(1));
+    const std::string before = keyFileText("AB");
+    for (const std::string typed : {"0", "41", "x"}) {
+        term.tones.clear();
+        newEntryNumber(typed);
+        item(2);  // disabled: still no entry number
+        item(10);
+        run(1);
+        EXPECT_TRUE(alarmed()) << typed;
+        EXPECT_EQ(keyFileText("AB"), before) << typed;
+    }
+}
+
+// Loading an entry and storing it unchanged writes the same line again.
+TEST_F(EntryEditorTest, StoringALoadedEntryUnchangedKeepsItsLine) {
+    const std::vector<std::string> lines = {
+        EntryLine('A', kSeparator, "01", "F", "L", std::string(10, '\x01') + std::string(60, 'y'), "s"),
+        EntryLine('A', kSeparator, "01", "F", "L", "#a#b # at the end #", "s"),
+        EntryLine('P', kFirstMark, "02", "F", "L", std::string(40, 'f') + "," + std::string(30, 's'), ""),
+        EntryLine('L', kSecondMark, "  ", "F", "L", "12", "s"),
+        EntryLine('L', kSeparator, "  ", "F", "L", "", "s"),
+        EntryLine('D', kSeparator, "20", "F", "L", "kept as it stands", "s"),
+        EntryLine('X', kSeparator, "  ", "", "", "a stray line", ""),
+    };
+    for (const std::string& line : lines) {
+        writeKeyFile("AB", {kSep, GroupLine("07"), line});
+        const std::string before = keyFileText("AB");
+        chooseLine(1);
+        item(10);
+        run(3);
+        EXPECT_EQ(keyFileText("AB"), before) << line;
+        EXPECT_FALSE(alarmed()) << line;
+    }
+}
+
+TEST_F(EntryEditorTest, ARewriteThatDoesNotTakePlaceIsReported) {
+    // No key file: the list holds only the new-entry line and the store cannot rewrite.
+    newEntryNumber("1");
+    chooseKind(3);
+    item(10);
+    run(1);
+    EXPECT_TRUE(alarmed());
+    EXPECT_TRUE(messageLineShows(670));
+    EXPECT_FALSE(fs::exists(keyFile("AB")));
+}
+
+// The file changed since the list was read: the group or the entry is no longer there.
+TEST_F(EntryEditorTest, AChangeThatFindsNoPlaceIsReported) {
+    writeKeyFile("AB", kGroup9 + Group7(1));
+    const std::string before = keyFileText("AB");
+    EntryEditorState state;
+    state.mode = 3;
+    state.entryKind = 'E';
+    state.entryNumber = 2;
+    DeleteEntry(app, state);  // group 07 has one entry
+    EXPECT_TRUE(alarmed());
+    EXPECT_TRUE(messageLineShows(670));
+    term.tones.clear();
+    app.group.currentGroupNumber = 8;  // no such group
+    state.entryNumber = 1;
+    StoreEntry(app, state);
+    EXPECT_TRUE(alarmed());
+    EXPECT_EQ(keyFileText("AB"), before);
+}
+
+TEST_F(EntryEditorTest, ThePreviewShowsSeventyCharactersAndTheLabelsTheFields) {
+    EntryEditorState state;
+    state.mode = 3;
+    state.entryNumberText = "05";
+    state.entryKind = 'A';
+    state.kindDescription = std::string(40, 'k');
+    state.mainText = std::string(60, 'm');
+    term.extended(kDown).key(kEnter);
+    ChooseEntryCode(app, state);
+    PrepareEntryForm(state);
+    screen::DefineWindow(app.screen, 4, 3, 4, 74, 13, 1, app.values.codeWidth, 11);
+    screen::DefineWindow(app.screen, 6, 3, 20, 74, 1, 0, app.values.codeWidth, 0);
+    PaintEntryForm(app, state);
+    const std::string expected = "A|02|        |        |" + std::string(47, 'm');
+    EXPECT_NE(preview().find(expected + " "), std::string::npos) << preview();
+    EXPECT_NE(term.rowText(7).find("[05]"), std::string::npos) << term.rowText(7);
+    EXPECT_NE(term.rowText(8).find("[" + std::string(31, 'k') + "]"), std::string::npos);
+    EXPECT_NE(term.rowText(9).find("[CB]"), std::string::npos) << term.rowText(9);
+    EXPECT_NE(term.rowText(14).find("[" + std::string(31, 'm') + "]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace keyfile::testing

@@ -1,0 +1,292 @@
+// The entry kinds: the stored and the edited form of the main text, and the kind-dependent
+// choices of items 5 and 8, on the scripted terminal and real files.
+#include "keyfile/entry_kinds.h"
+
+#include "key_file_screens_fixture.h"
+#include "keyfile/entry_file_choice.h"
+#include "keyfile/key_file.h"
+
+namespace keyfile::testing {
+namespace {
+
+std::string Line(char kind, const std::string& mainText) {
+    return EntryLine(kind, kSeparator, "01", "FREE", "LOGO", mainText, "second");
+}
+
+std::string Blanks(size_t n) { return std::string(n, ' '); }
+
+class EntryKindsTest : public EntryScreens {
+protected:
+    EntryKindsTest() { state.entryKind = 'A'; }
+    // Loads a line as the editor does: the kind first, then the main text.
+    void load(const std::string& line) {
+        state.entryKind = line[0];
+        LoadMainText(app, state, line);
+    }
+    void writeLogo(const std::string& name, size_t size) const {
+        testsupport::WriteFile(dir / "LOGO" / name, std::string(size, 'x'));
+    }
+    EntryEditorState state;
+};
+
+struct EscapeCase {
+    std::string stored, edited;
+};
+
+TEST(EscapeFormTest, ControlCharactersAndTheEscapeCharacterTakeTwoCharacters) {
+    const std::vector<EscapeCase> cases = {
+        {"\x01X\x1a", "#aX#z"},
+        {std::string(1, '\0') + "a", "#`a"},
+        {"plain text", "plain text"},
+        {"a#b", "a#\x83" "b"},  // a "#" of the stored text stays a "#"
+        {"\t\t", "#i#i"},
+        {"\x1b", "\x1b"},  // 27 and above stand as themselves
+    };
+    for (const EscapeCase& c : cases) {
+        EXPECT_EQ(EscapeForm(c.stored), c.edited) << c.edited;
+        EXPECT_EQ(DecodeEscapeForm(c.edited), c.stored) << c.edited;
+    }
+}
+
+TEST(EscapeFormTest, DecodingTable) {
+    const std::vector<EscapeCase> cases = {
+        {"abc#", "abc#"},        // a "#" at the end is itself
+        {"\xe1", "#A"},          // 65 - 96 modulo 256
+        {"\x01" "b", "#ab"},
+        {"#", "#\x83"},
+        {"", ""},
+    };
+    for (const EscapeCase& c : cases) EXPECT_EQ(DecodeEscapeForm(c.edited), c.stored) << c.edited;
+}
+
+TEST_F(EntryKindsTest, KindAShowsTheEscapeFormAndStoresTheSameCharacters) {
+    load(Line('A', "\x01X\x1a"));
+    EXPECT_EQ(state.mainText, "#aX#z" + Blanks(65));
+    const std::string stored = StoredMainText(state);
+    EXPECT_EQ(stored.size(), 80u);
+    EXPECT_EQ(stored, "\x01X\x1a" + Blanks(77));
+}
+
+TEST_F(EntryKindsTest, KindAWithTenControlCharactersKeepsAllSeventyStoredCharacters) {
+    const std::string text = std::string(10, '\x05') + std::string(60, 'y');
+    load(Line('A', text));
+    EXPECT_EQ(state.mainText.size(), 80u);  // the escape form is longer than the field
+    EXPECT_EQ(StoredMainText(state), text + Blanks(10));
+}
+
+TEST_F(EntryKindsTest, KindAStoredTextWithAHashIsStoredBackUnchanged) {
+    load(Line('A', "#a is no control"));
+    EXPECT_EQ(StoredMainText(state), "#a is no control" + Blanks(64));
+}
+
+TEST_F(EntryKindsTest, OtherKindsTakeTheSeventyCharactersAsTheyStand) {
+    const std::string text = "KEYFILE";
+    for (const char kind : std::string("CDEGKMUI?")) {
+        load(Line(kind, text));
+        EXPECT_EQ(state.mainText, text + Blanks(63)) << kind;
+        EXPECT_EQ(StoredMainText(state), state.mainText) << kind;
+    }
+}
+
+struct PartsCase {
+    std::string stored, firstPart, secondPart;
+};
+
+TEST_F(EntryKindsTest, KindPSplitsAtTheFirstComma) {
+    const std::vector<PartsCase> cases = {
+        {"name,value", "name", "value" + Blanks(25)},
+        {"a,b,c", "a", "b,c" + Blanks(27)},
+        {"no comma here", "", "no comma here" + Blanks(17)},
+        {std::string(40, 'f') + "," + std::string(30, 's'), std::string(40, 'f'),
+         std::string(30, 's')},
+    };
+    for (const PartsCase& c : cases) {
+        load(Line('P', c.stored));
+        EXPECT_EQ(state.firstPart, c.firstPart) << c.stored;
+        EXPECT_EQ(state.secondPart, c.secondPart) << c.stored;
+    }
+}
+
+TEST_F(EntryKindsTest, KindPOfSeventyOneCharactersLoadsAgainWhole) {
+    state.entryKind = 'P';
+    term.type(std::string(40, 'f')).key(kEnter).type(std::string(30, 's')).key(kEnter);
+    EditMainText(app, state);
+    const std::string stored = StoredMainText(state);
+    EXPECT_EQ(stored, std::string(40, 'f') + "," + std::string(30, 's'));
+    load(Line('P', stored));
+    EXPECT_EQ(state.firstPart, std::string(40, 'f'));
+    EXPECT_EQ(state.secondPart, std::string(30, 's'));
+    EXPECT_EQ(StoredMainText(state).substr(0, 71), stored);
+}
+
+TEST_F(EntryKindsTest, KindPSecondEscapeKeepsTheNewFirstPartAndTheMainText) {
+    load(Line('P', "old,value"));
+    const std::string before = state.mainText;
+    term.type("new").key(kEnter).key(kEsc);
+    EditMainText(app, state);
+    EXPECT_EQ(state.firstPart, "new");
+    EXPECT_EQ(state.mainText, before);
+}
+
+struct ListCase {
+    std::string stored;
+    int listNumber;
+    std::string mainText;
+};
+
+TEST_F(EntryKindsTest, KindLShowsTheListLineOfItsNumber) {
+    const std::vector<ListCase> cases = {
+        {"5", 5, "005 list 5"},
+        {"107", 107, "107 list 107"},
+        {"0", 0, "Selection lists"},
+        {"abc", 0, "Selection lists"},
+        {"", 0, ""},  // stored without a chosen line: stays without one
+    };
+    for (const ListCase& c : cases) {
+        load(Line('L', c.stored));
+        EXPECT_EQ(state.listNumber, c.listNumber) << c.stored;
+        EXPECT_EQ(state.mainText, c.mainText) << c.stored;
+        EXPECT_EQ(StoredMainText(state), c.stored == "abc" ? "0" : c.stored) << c.stored;
+    }
+}
+
+TEST_F(EntryKindsTest, KindLListWithGapsIsScannedFromItsFirstLine) {
+    changeTexts({{551, "001 one"}, {552, "003 three"}, {553, "007 seven"}, {557, "  9 nine"}, {559, "nine?"}});
+    EXPECT_EQ(LListText(app.screen, 3), "003 three");  // message 553 begins with 7
+    EXPECT_EQ(LListText(app.screen, 9), "  9 nine");    // leading blanks read as a number
+    // No line up to message 552 begins with 2: message 552 itself.
+    EXPECT_EQ(LListText(app.screen, 2), "003 three");
+    EXPECT_EQ(LListText(app.screen, 100000), "Selection lists");
+}
+
+TEST_F(EntryKindsTest, KindLChoiceSetsTextAndNumber) {
+    state.entryKind = 'L';
+    term.extended(kDown).extended(kDown).key(kEnter);
+    EditMainText(app, state);
+    EXPECT_EQ(state.mainText, "003 list 3");
+    EXPECT_EQ(state.listNumber, 3);
+    EXPECT_EQ(StoredMainText(state), "3");
+    term.key(kEsc);
+    EditMainText(app, state);
+    EXPECT_EQ(state.mainText, "003 list 3");
+}
+
+TEST_F(EntryKindsTest, KindKTakesOneCharacter) {
+    state.entryKind = 'K';
+    state.mainText = "Q";
+    term.type("z").key(kEnter);
+    EditMainText(app, state);
+    EXPECT_EQ(state.mainText, "z");
+    term.type("y").key(kEsc);
+    EditMainText(app, state);
+    EXPECT_EQ(state.mainText, "z");
+}
+
+struct GroupCase {
+    std::string typed, mainText;
+    bool refused;
+};
+
+TEST_F(EntryKindsTest, KindGTypedGroupNumber) {
+    writeKeyFile("AB", {SeparatorLine(), GroupLine("05")});
+    const std::vector<GroupCase> cases = {
+        {"7", "07", false}, {"99", "99", false}, {"0", "old", true},
+        {"x", "old", true}, {"", "old", true},
+    };
+    state.entryKind = 'G';
+    for (const GroupCase& c : cases) {
+        state.mainText = "old";
+        term.tones.clear();
+        term.key(kEnter).type(c.typed).key(kEnter);
+        if (c.typed.empty()) term.extended(83);  // Delete: empties the starting value
+        EditMainText(app, state);
+        EXPECT_EQ(state.mainText, c.mainText) << c.typed;
+        EXPECT_EQ(alarmed(), c.refused) << c.typed;
+    }
+}
+
+TEST_F(EntryKindsTest, KindGChoosesAGroupOfTheFile) {
+    writeKeyFile("AB", {SeparatorLine(), GroupLine("05"), SeparatorLine(), GroupLine("12")});
+    state.entryKind = 'G';
+    term.extended(kDown).extended(kDown).key(kEnter);
+    EditMainText(app, state);
+    EXPECT_EQ(state.mainText, "12");
+}
+
+TEST_F(EntryKindsTest, KindATextThatWouldBreakTheFileIsRefused) {
+    for (const std::string typed : {"line#mbreak", "end#zfile"}) {
+        state.mainText = "kept";
+        term.tones.clear();
+        term.type(typed).key(kEnter);
+        EditMainText(app, state);
+        EXPECT_EQ(state.mainText, "kept") << typed;
+        EXPECT_TRUE(alarmed()) << typed;
+        EXPECT_TRUE(messageLineShowsText(672)) << typed;
+    }
+    term.type("tab#iok#").key(kEnter);
+    EditMainText(app, state);
+    EXPECT_EQ(state.mainText, "tab#iok#");
+    EXPECT_EQ(StoredMainText(state), "tab\tok#" + Blanks(73));
+}
+
+TEST_F(EntryKindsTest, KindsWithoutAMainTextOfTheirOwnDoNothing) {
+    for (const char kind : std::string("DEIMU")) {
+        state.entryKind = kind;
+        state.mainText = "loaded";
+        EditMainText(app, state);
+        EXPECT_EQ(state.mainText, "loaded");
+    }
+    EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(EntryKindsTest, LogoChoiceListsOnlyFilesOfTheLogoSize) {
+    writeLogo("TOOBIG.LGO", 3077);
+    writeLogo("AB.LGO", 3076);
+    term.extended(kDown).key(kEnter);
+    EditLogoField(app, state);
+    EXPECT_EQ(state.logoField, "AB      ");
+    EXPECT_FALSE(alarmed());
+}
+
+TEST_F(EntryKindsTest, LogoChoiceWithoutAFittingFileShowsMessage454) {
+    writeLogo("TOOBIG.LGO", 3077);
+    state.logoField = "KEPT    ";
+    EditLogoField(app, state);
+    EXPECT_EQ(state.logoField, "KEPT    ");
+    EXPECT_TRUE(alarmed());
+    EXPECT_TRUE(messageLineShowsText(454));
+    EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(EntryKindsTest, LogoNameTypedOnTheFirstLine) {
+    writeLogo("STAR.LGO", 3076);
+    state.logoField = "OLD     ";
+    term.key(kEnter).type("NEW").key(kEnter);
+    EditLogoField(app, state);
+    EXPECT_EQ(state.logoField, "NEW");
+    term.key(kEnter).type("X").key(kEsc);
+    EditLogoField(app, state);
+    EXPECT_EQ(state.logoField, "NEW");
+}
+
+TEST_F(EntryKindsTest, KeyFileChoiceGivesTheBaseNamePadded) {
+    testsupport::WriteFile(lang() / "XY.KEY", "");
+    state.entryKind = 'C';
+    term.extended(kDown).key(kEnter);
+    EditMainText(app, state);
+    EXPECT_EQ(state.mainText, "XY      ");
+}
+
+TEST_F(EntryKindsTest, FileChoiceRecordNamesAreEightCharacters) {
+    testsupport::WriteFile(dir / "LOGO" / "NOEXT", std::string(3076, 'x'));
+    FileChoice choice{app.values.logoDirectory, 0, 3076, 523, 485, 486, 454};
+    changeTexts({{1, "NOEXT"}});
+    choice.patternMessage = 1;
+    std::string field = "x";
+    term.extended(kDown).key(kEnter);
+    ChooseFile(app, choice, field, 8);
+    EXPECT_EQ(field, "NOEXT   ");
+}
+
+}  // namespace
+}  // namespace keyfile::testing
