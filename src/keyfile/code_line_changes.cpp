@@ -1,6 +1,7 @@
 // Items 2 and 3 of the code line screen: storing the text of the current code and deleting it.
 #include "keyfile/code_line_operations.h"
 #include "keyfile/key_file.h"
+#include "keyfile/screen_support.h"
 #include "screen/form_engine.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
@@ -14,11 +15,6 @@ constexpr size_t kStoredTextLength = 80;
 
 bool HasCurrentCode(const std::string& line, const CodeLineState& state) {
     return LineKind(line) == kCodeLine && CodeField(line) == state.currentCode;
-}
-
-void ReportRewriteNotTaken(App& app) {
-    screen::Alarm(app.screen);
-    screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, 670));
 }
 
 }  // namespace
@@ -53,7 +49,7 @@ void EditCodeText(App& app, CodeLineState& state) {
     const auto atEnd = [&](LineWriter& out) {
         if (!written) out.writeLine(newLine);
     };
-    if (!RewriteKeyFile(app.values, eachLine, atEnd)) ReportRewriteNotTaken(app);
+    if (!RewriteKeyFile(app.values, eachLine, atEnd)) Refuse(app, kRewriteNotDoneMessage);
 }
 
 void DeleteCode(App& app, CodeLineState& state) {
@@ -61,7 +57,7 @@ void DeleteCode(App& app, CodeLineState& state) {
         if (!HasCurrentCode(line, state)) out.writeLine(line);
     };
     if (!RewriteKeyFile(app.values, eachLine)) {
-        ReportRewriteNotTaken(app);
+        Refuse(app, kRewriteNotDoneMessage);
         return;
     }
     state.currentCode.clear();

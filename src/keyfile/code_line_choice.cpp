@@ -1,6 +1,7 @@
 // Item 1 of the code line screen: the code list and the new-code prompt.
 #include "keyfile/code_line_operations.h"
 #include "keyfile/key_file.h"
+#include "keyfile/screen_support.h"
 #include "lists/pick_list.h"
 #include "screen/form_engine.h"
 #include "screen/messages.h"
@@ -15,12 +16,6 @@ constexpr int kListLeft = 50, kListTop = 4, kListWidth = 14, kListHeight = 12;
 constexpr int kNewCodeLine = 1;
 constexpr int kEnter = 13, kF10 = 68;
 constexpr int kCodeCharacterWidth = 1;
-
-void CloseCodeList(App& app) {
-    lists::PickListClose(app.pickList);
-    screen::CloseWindow(app.screen, kListSlot);
-    screen::SetFullScreenTextWindow(app.screen);
-}
 
 // The code list: the new-code line, then the code of every code line in file order, each kept
 // in the code line table.
@@ -70,7 +65,7 @@ void ChooseCode(App& app, CodeLineState& state) {
     std::string text;
     int key = lists::PickListRun(app.screen, app.pickList, first, line, text);
     if (key == kF10) key = kEnter;
-    CloseCodeList(app);
+    CloseListWindow(app, kListSlot);
     if (key != kEnter) return;
     if (line == kNewCodeLine) {
         EnterNewCode(app, state);

@@ -74,7 +74,7 @@ void ChooseEntry(App& app, EntryEditorState& state) {
     std::string text;
     const int key = lists::PickListRun(s, app.pickList, first, line, text);
     // The list window is closed before any message, whose row it would otherwise paint over.
-    ClosePickList(app);
+    CloseListWindow(app, kEntryListSlot);
     if (key != kEnter && key != kF10) return;
     if (state.mode == kInsertMode && line == kNewEntryLine) {
         TypeNewEntryNumber(app, state);

@@ -6,12 +6,6 @@
 #include "screen/video.h"
 
 namespace keyfile {
-namespace {
-
-constexpr int kListSlot = 5;
-
-}  // namespace
-
 void ResetEntryEditorState(EntryEditorState& state) {
     state.entryNumberText.clear();
     state.freeField.clear();
@@ -26,34 +20,6 @@ void ResetEntryEditorState(EntryEditorState& state) {
     state.kindDescription.clear();
     state.firstMark = false;
     state.secondMark = false;
-}
-
-std::optional<int> DecimalValue(const std::string& text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return std::nullopt;
-    const size_t end = text.find_last_not_of(' ') + 1;
-    int number = 0;
-    for (size_t i = begin; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        if (number > 99999) return std::nullopt;  // far beyond every range asked for
-        number = number * 10 + (text[i] - '0');
-    }
-    return number;
-}
-
-int NumberOf(const std::string& text) { return DecimalValue(text).value_or(0); }
-
-std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
-
-void Refuse(App& app, int16_t message) {
-    screen::Alarm(app.screen);
-    screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, message));
-}
-
-void ClosePickList(App& app) {
-    lists::PickListClose(app.pickList);
-    screen::CloseWindow(app.screen, kListSlot);
-    screen::SetFullScreenTextWindow(app.screen);
 }
 
 }  // namespace keyfile

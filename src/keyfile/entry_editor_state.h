@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "keyfile/key_file.h"
+#include "keyfile/screen_support.h"
 
 namespace keyfile {
 
@@ -32,15 +33,7 @@ struct EntryEditorState {
 // Empties the entry as when the editor opens; the entry number and the list number stay.
 void ResetEntryEditorState(EntryEditorState& state);
 
-// Small helpers of the entry screens.
-// A typed value as a decimal number: digits between optional blanks; nullopt when it is none.
-std::optional<int> DecimalValue(const std::string& text);
-// The same, 0 when the text is not a number.
-int NumberOf(const std::string& text);
-std::string TwoDigits(int number);
-// The alarm and a numbered message in the message line.
-void Refuse(App& app, int16_t message);
-// Closes the pick list in window slot 5 and gives the text window the whole screen again.
-void ClosePickList(App& app);
+// The window slot of the entry screens' pick lists.
+inline constexpr int kEntryListSlot = 5;
 
 }  // namespace keyfile

@@ -54,7 +54,7 @@ void ChooseEntryKind(App& app, EntryEditorState& state) {
         state.entryKind = IsEntryLine(letter) ? letter[0] : ' ';
         state.kindDescription = description;
     }
-    ClosePickList(app);
+    CloseListWindow(app, kEntryListSlot);
 }
 
 void ChooseEntryCode(App& app, EntryEditorState& state) {
@@ -64,7 +64,7 @@ void ChooseEntryCode(App& app, EntryEditorState& state) {
         state.codeLabel = text.substr(0, 2);
         state.entryCode = TwoDigits(line);
     }
-    ClosePickList(app);
+    CloseListWindow(app, kEntryListSlot);
 }
 
 void EditFreeField(App& app, EntryEditorState& state) {

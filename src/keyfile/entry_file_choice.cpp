@@ -11,11 +11,7 @@
 namespace keyfile {
 namespace {
 
-constexpr int kListSlot = 5;
-constexpr int kListLeft = 30, kListTop = 3, kListWidth = 40, kListHeight = 12;
 constexpr size_t kPatternLength = 80;
-constexpr uint8_t kAllEntries = 63;
-constexpr uint8_t kPlainDirectory = platform::kDirectory;
 constexpr int kTypeNameLine = 1;
 constexpr int kEnter = 13, kF10 = 68;
 constexpr size_t kNameWidth = 8;
@@ -23,12 +19,7 @@ constexpr size_t kNameWidth = 8;
 void SearchFiles(App& app, const FileChoice& choice, KeyFileList& files) {
     const std::string pattern =
         screen::GetMessage(app.screen, choice.patternMessage).substr(0, kPatternLength);
-    for (const platform::DirectoryEntry& entry :
-         platform::FindFiles(choice.directory, pattern, kAllEntries)) {
-        if (entry.attribute == kPlainDirectory) continue;
-        if (choice.size && entry.size != *choice.size) continue;
-        files.append(MakeKeyFileRecord(entry));
-    }
+    SearchFileList(choice.directory, pattern, choice.size, files);
 }
 
 void TypeName(App& app, const FileChoice& choice, std::string& field, int width) {
@@ -42,14 +33,7 @@ void TypeName(App& app, const FileChoice& choice, std::string& field, int width)
 }  // namespace
 
 void ShowFileChoiceList(App& app, int16_t titleMessage, const KeyFileList& files) {
-    lists::Titles titles;
-    titles[0] = screen::GetMessage(app.screen, titleMessage);
-    lists::PickListOpen(app.screen, app.pickList, kListSlot, kListLeft, kListTop, kListWidth,
-                        kListHeight, 1, titles);
-    lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 453));
-    for (const KeyFileRecord* record = files.first(); record != nullptr;
-         record = record->next.get())
-        lists::PickListAdd(app.pickList, FileListLine(*record));
+    ShowFileList(app, kEntryListSlot, titleMessage, files);
 }
 
 void ChooseFile(App& app, const FileChoice& choice, std::string& field, int width) {
@@ -67,7 +51,7 @@ void ChooseFile(App& app, const FileChoice& choice, std::string& field, int widt
     int key = lists::PickListRun(app.screen, app.pickList, first, line, text);
     screen::ShowMessageLine(app.screen, "");
     if (key == kF10) key = kEnter;
-    ClosePickList(app);
+    CloseListWindow(app, kEntryListSlot);
     if (key != kEnter) return;
     if (line == kTypeNameLine) {
         TypeName(app, choice, field, width);

@@ -87,7 +87,7 @@ void ChooseGroupNumber(App& app, EntryEditorState& state) {
     int line = 1;
     std::string text;
     const int key = lists::PickListRun(s, app.pickList, first, line, text);
-    ClosePickList(app);
+    CloseListWindow(app, kEntryListSlot);
     if (key != kEnter && key != kF10) return;
     if (line != kTypeNumberLine) {
         state.mainText = text;
@@ -119,7 +119,7 @@ void ChooseListLine(App& app, EntryEditorState& state) {
         state.mainText = text;
         state.listNumber = NumberOf(text.substr(0, 3));
     }
-    ClosePickList(app);
+    CloseListWindow(app, kEntryListSlot);
 }
 
 // The first part and the second part: a second escape keeps the new first part.

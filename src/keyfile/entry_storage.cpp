@@ -7,7 +7,7 @@ namespace {
 
 // A rewrite that did not take place, or that found no place for its change (the group or the
 // entry is no longer in the file), changed nothing.
-void ReportUnchanged(App& app) { Refuse(app, 670); }
+void ReportUnchanged(App& app) { Refuse(app, kRewriteNotDoneMessage); }
 
 }  // namespace
 

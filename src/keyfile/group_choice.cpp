@@ -4,6 +4,7 @@
 #include "keyfile/group_maintenance.h"
 #include "keyfile/group_operations.h"
 #include "keyfile/key_file.h"
+#include "keyfile/screen_support.h"
 #include "lists/pick_list.h"
 #include "screen/form_engine.h"
 #include "screen/message_line.h"
@@ -19,34 +20,6 @@ constexpr int kListLeft = 50, kListTop = 4, kListWidth = 9, kListHeight = 15;
 constexpr int kNewGroupLine = 1;
 constexpr int kEnter = 13, kF10 = 68;
 constexpr int kNumberWidth = 2;
-
-void Refuse(App& app, int16_t message) {
-    screen::Alarm(app.screen);
-    screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, message));
-}
-
-void CloseGroupList(App& app) {
-    lists::PickListClose(app.pickList);
-    screen::CloseWindow(app.screen, kListSlot);
-    screen::SetFullScreenTextWindow(app.screen);
-}
-
-// A typed value as a decimal number: digits between optional blanks; nullopt when it is none.
-std::optional<int> DecimalValue(const std::string& text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return std::nullopt;
-    const size_t end = text.find_last_not_of(' ') + 1;
-    int number = 0;
-    for (size_t i = begin; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        number = number * 10 + (text[i] - '0');
-    }
-    return number;
-}
-
-std::string TwoDigits(int number) {
-    return (number < 10 ? "0" : "") + std::to_string(number);
-}
 
 bool GroupExists(const App& app, int number) {
     bool exists = false;
@@ -66,7 +39,7 @@ void AppendGroup(App& app) {
             out.writeLine(GroupLine(app.group.groupText));
         });
     if (!rewritten) {
-        Refuse(app, 670);
+        Refuse(app, kRewriteNotDoneMessage);
         app.group.groupText.clear();  // the group does not exist: nothing to edit
     }
 }
@@ -128,7 +101,7 @@ void ChooseGroup(App& app, int mode) {
     std::string text;
     const int key = lists::PickListRun(s, app.pickList, first, line, text);
     // The list window is closed before any message, whose row it would otherwise paint over.
-    CloseGroupList(app);
+    CloseListWindow(app, kListSlot);
     if (key != kEnter && key != kF10) return;
     if (line != kNewGroupLine || mode != kCreateMode)
         ChooseExistingGroup(app, mode, text);

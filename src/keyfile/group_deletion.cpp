@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "keyfile/group_operations.h"
+#include "keyfile/screen_support.h"
 #include "keyfile/key_file.h"
 #include "platform/dos_files.h"
 #include "screen/message_line.h"
@@ -55,8 +56,7 @@ void DeleteGroup(App& app) {
         if (pendingSeparator) out.writeLine(*pendingSeparator);
     };
     if (!RewriteKeyFile(app.values, eachLine, atEnd)) {
-        screen::Alarm(app.screen);
-        screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, 670));
+        Refuse(app, kRewriteNotDoneMessage);
         return;
     }
     app.group.groupText.clear();

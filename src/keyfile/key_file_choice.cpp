@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "keyfile/key_file.h"
+#include "keyfile/screen_support.h"
 #include "lists/pick_list.h"
 #include "screen/form_engine.h"
 #include "screen/message_line.h"
@@ -17,11 +18,9 @@ namespace keyfile {
 namespace {
 
 constexpr int kListSlot = 2;
-constexpr int kListLeft = 30, kListTop = 3, kListWidth = 40, kListHeight = 12;
 constexpr size_t kPatternLength = 80;
-constexpr uint8_t kAllEntries = 63;
-constexpr uint8_t kPlainDirectory = platform::kDirectory;
 constexpr int kNewFileLine = 1;
+constexpr int16_t kInvalidNameMessage = 671;
 constexpr int kEnter = 13, kF10 = 68;
 constexpr int kNameWidth = 8;  // the prompt's field and the longest name
 constexpr const char* kTempFileBaseName = "$TMP$";  // the temporary key file, never a key file
@@ -51,18 +50,6 @@ bool IsNameCharacter(char c) {
     return std::string_view("\"*+,./:;<=>?[\\]|").find(c) == std::string_view::npos;
 }
 
-void CloseKeyFileList(App& app) {
-    lists::PickListClose(app.pickList);
-    screen::CloseWindow(app.screen, kListSlot);
-    screen::SetFullScreenTextWindow(app.screen);
-}
-
-// A name typed or chosen that is refused: nothing is created and the choice stays as it was.
-void RefuseName(App& app) {
-    screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, 671));
-    screen::Alarm(app.screen);
-}
-
 // The new-file prompt. Returns whether the answer names a key file that now exists (or is
 // empty: no key file chosen); a refused name leaves the current key file name as it was.
 bool NameKeyFile(App& app) {
@@ -76,7 +63,7 @@ bool NameKeyFile(App& app) {
         return true;
     }
     if (!IsValidKeyFileName(WithoutTrailingBlanks(answer))) {
-        RefuseName(app);
+        Refuse(app, kInvalidNameMessage);
         return false;
     }
     const std::string previousName = app.values.currentKeyFileName;
@@ -86,7 +73,7 @@ bool NameKeyFile(App& app) {
     const std::string path = KeyFilePath(app.values);
     if (!platform::EnsureFileExists(path)) {
         app.values.currentKeyFileName = previousName;
-        RefuseName(app);
+        Refuse(app, kInvalidNameMessage);
         return false;
     }
     return true;
@@ -115,23 +102,14 @@ bool IsValidKeyFileName(const std::string& name) {
 void FreeKeyFileList(KeyFileList& keyFiles) { keyFiles.clear(); }
 
 void ShowKeyFileList(App& app, const KeyFileList& keyFiles) {
-    lists::Titles titles;
-    titles[0] = screen::GetMessage(app.screen, 461);
-    lists::PickListOpen(app.screen, app.pickList, kListSlot, kListLeft, kListTop, kListWidth,
-                        kListHeight, 1, titles);
-    lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 453));
-    for (const KeyFileRecord* record = keyFiles.first(); record != nullptr;
-         record = record->next.get())
-        lists::PickListAdd(app.pickList, FileListLine(*record));
+    ShowFileList(app, kListSlot, 461, keyFiles);
 }
 
 void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
     screen::ScreenLib& s = app.screen;
     FreeKeyFileList(keyFiles);
     const std::string pattern = screen::GetMessage(s, 462).substr(0, kPatternLength);
-    for (const platform::DirectoryEntry& entry :
-         platform::FindFiles(app.values.languageDirectory, pattern, kAllEntries))
-        if (entry.attribute != kPlainDirectory) keyFiles.append(MakeKeyFileRecord(entry));
+    SearchFileList(app.values.languageDirectory, pattern, std::nullopt, keyFiles);
     // Without any key file the list still offers its new-file line, so that the first key file
     // of an installation can be created.
     if (keyFiles.empty()) {
@@ -147,20 +125,20 @@ void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
     screen::ShowMessageLine(s, "");
     if (key == kF10) key = kEnter;
     if (key != kEnter) {
-        CloseKeyFileList(app);
+        CloseListWindow(app, kListSlot);
         return;
     }
 
     if (line == kNewFileLine) {
-        CloseKeyFileList(app);
+        CloseListWindow(app, kListSlot);
         if (!NameKeyFile(app)) return;
     } else {
         const KeyFileRecord* record = keyFiles.at(line - 1);
-        CloseKeyFileList(app);
+        CloseListWindow(app, kListSlot);
         if (record == nullptr) return;
         // A leftover temporary key file is listed, but working on it would let a rewrite empty it.
         if (Upper(WithoutTrailingBlanks(record->name)) == kTempFileBaseName) {
-            RefuseName(app);
+            Refuse(app, kInvalidNameMessage);
             return;
         }
         app.values.currentKeyFileName = record->name;

@@ -1,10 +1,17 @@
 #include "keyfile/key_file_record.h"
 
+#include "lists/pick_list.h"
+#include "screen/messages.h"
+
 namespace keyfile {
 namespace {
 
 constexpr size_t kNameWidth = 8;
 constexpr size_t kSizeWidth = 7;
+constexpr uint8_t kAllEntries = 63;
+constexpr uint8_t kPlainDirectory = platform::kDirectory;
+constexpr int kListLeft = 30, kListTop = 3, kListWidth = 40, kListHeight = 12;
+constexpr int16_t kNameLineMessage = 453;
 
 // Right-aligned in width characters (longer when the number has more digits).
 std::string RightAligned(long long number, size_t width, char fill) {
@@ -48,6 +55,25 @@ std::unique_ptr<KeyFileRecord> MakeKeyFileRecord(const platform::DirectoryEntry&
 std::string FileListLine(const KeyFileRecord& record) {
     return record.name + "  " + record.date + " " + record.time + "  " +
            RightAligned(record.size, kSizeWidth, ' ');
+}
+
+void SearchFileList(const std::string& directory, const std::string& pattern,
+                    std::optional<int32_t> size, KeyFileList& files) {
+    for (const platform::DirectoryEntry& entry : platform::FindFiles(directory, pattern, kAllEntries)) {
+        if (entry.attribute == kPlainDirectory) continue;
+        if (size && entry.size != *size) continue;
+        files.append(MakeKeyFileRecord(entry));
+    }
+}
+
+void ShowFileList(App& app, int slot, int16_t titleMessage, const KeyFileList& files) {
+    lists::Titles titles;
+    titles[0] = screen::GetMessage(app.screen, titleMessage);
+    lists::PickListOpen(app.screen, app.pickList, slot, kListLeft, kListTop, kListWidth,
+                        kListHeight, 1, titles);
+    lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, kNameLineMessage));
+    for (const KeyFileRecord* record = files.first(); record != nullptr; record = record->next.get())
+        lists::PickListAdd(app.pickList, FileListLine(*record));
 }
 
 }  // namespace keyfile

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include <optional>
+
+#include "app.h"
 #include "platform/dos_files.h"
 
 namespace keyfile {
@@ -40,5 +43,13 @@ private:
 std::unique_ptr<KeyFileRecord> MakeKeyFileRecord(const platform::DirectoryEntry& entry);
 // name, two blanks, date, one blank, time, two blanks, size right-aligned in 7 characters.
 std::string FileListLine(const KeyFileRecord& record);
+
+// Appends a record for every entry that the search of directory with pattern (attribute mask 63)
+// finds, except plain directories and, when size is given, files of another size.
+void SearchFileList(const std::string& directory, const std::string& pattern,
+                    std::optional<int32_t> size, KeyFileList& files);
+// Opens the pick list of a file list in the window slot: the line for a new or typed name
+// (message 453), then one line per record.
+void ShowFileList(App& app, int slot, int16_t titleMessage, const KeyFileList& files);
 
 }  // namespace keyfile

@@ -1,4 +1,5 @@
 #include "keyfile/main_menu.h"
+#include "keyfile/screen_support.h"
 
 #include "keyfile/code_line_screen.h"
 #include "keyfile/group_maintenance.h"
@@ -108,8 +109,7 @@ void SwitchFlagLine(App& app, bool& flagState) {
     if (rewritten) {
         flagState = newState;
     } else {
-        screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, 670));
-        screen::Alarm(app.screen);
+        Refuse(app, kRewriteNotDoneMessage);
     }
 }
 

@@ -37,19 +37,7 @@ inline const std::map<int, std::string> kTexts = {
     {529, "Back"},                 {665, "New code"},       {666, "(one character)"},
 };
 
-// 62-byte records; the terminator in byte 0 of record 1, message k in record k.
-inline std::string MessageFile(const std::map<int, std::string>& texts) {
-    constexpr char kTerminator = '\x01';
-    const int count = texts.rbegin()->first;
-    std::string bytes(static_cast<size_t>(count) * 62, ' ');
-    bytes[0] = kTerminator;
-    for (const auto& [number, text] : texts) {
-        const size_t at = static_cast<size_t>(number - 1) * 62 + 1;
-        bytes.replace(at, text.size(), text);
-        bytes[at + text.size()] = kTerminator;
-    }
-    return bytes;
-}
+using testsupport::MessageFile;
 
 inline std::string Dos(const std::vector<std::string>& lines) {
     std::string text;

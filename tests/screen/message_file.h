@@ -10,18 +10,7 @@ namespace screentest {
 
 inline void WriteMessageFile(const std::filesystem::path& file,
                              const std::map<int, std::string>& texts) {
-    const char terminator = '~';
-    const int last = texts.rbegin()->first;
-    std::string bytes;
-    for (int n = 1; n <= last; ++n) {
-        std::string record(62, ' ');
-        record[0] = terminator;
-        const auto it = texts.find(n);
-        const std::string text = (it == texts.end() ? "" : it->second) + terminator;
-        record.replace(1, text.size(), text);
-        bytes += record;
-    }
-    testsupport::WriteFile(file, bytes);
+    testsupport::WriteFile(file, testsupport::MessageFile(texts, '~'));
 }
 
 }  // namespace screentest

@@ -20,21 +20,9 @@ using testsupport::TempDir;
 using testsupport::WriteFile;
 namespace fs = std::filesystem;
 
-constexpr char kTerminator = '\x01';
 const std::string kTitle = "Key catalogue maintenance ";
 
-// A message file: 62-byte records, the terminator in byte 0 of record 1.
-std::string MessageFile(const std::map<int, std::string>& texts) {
-    const int count = texts.rbegin()->first;
-    std::string bytes(static_cast<size_t>(count) * 62, ' ');
-    bytes[0] = kTerminator;
-    for (const auto& [number, text] : texts) {
-        const size_t at = static_cast<size_t>(number - 1) * 62 + 1;
-        bytes.replace(at, text.size(), text);
-        bytes[at + text.size()] = kTerminator;
-    }
-    return bytes;
-}
+using testsupport::MessageFile;
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;

@@ -35,4 +35,16 @@ std::string ReadFile(const std::filesystem::path& file) {
     return s.str();
 }
 
+std::string MessageFile(const std::map<int, std::string>& texts, char terminator) {
+    const int count = texts.empty() ? 1 : texts.rbegin()->first;
+    std::string bytes(static_cast<size_t>(count) * 62, ' ');
+    bytes[0] = terminator;
+    for (const auto& [number, text] : texts) {
+        const size_t at = static_cast<size_t>(number - 1) * 62 + 1;
+        bytes.replace(at, text.size(), text);
+        bytes[at + text.size()] = terminator;
+    }
+    return bytes;
+}
+
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers: temporary directories and small file utilities.
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace testsupport {
@@ -23,5 +24,9 @@ private:
 
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& file);
+
+// The bytes of a message file: 62-byte records, the terminator in byte 0 of record 1, message k
+// in record k ended by the terminator; numbers left out read as empty texts.
+std::string MessageFile(const std::map<int, std::string>& texts, char terminator = '\x01');
 
 }  // namespace testsupport

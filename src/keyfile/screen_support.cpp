@@ -1,0 +1,38 @@
+#include "keyfile/screen_support.h"
+
+#include "lists/pick_list.h"
+#include "screen/message_line.h"
+#include "screen/messages.h"
+#include "screen/video.h"
+
+namespace keyfile {
+
+void Refuse(App& app, int16_t message) {
+    screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, message));
+    screen::Alarm(app.screen);
+}
+
+std::optional<int> DecimalValue(const std::string& text) {
+    const size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return std::nullopt;
+    const size_t end = text.find_last_not_of(' ') + 1;
+    int number = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        if (number > 99999) return std::nullopt;  // far beyond every range asked for
+        number = number * 10 + (text[i] - '0');
+    }
+    return number;
+}
+
+int NumberOf(const std::string& text) { return DecimalValue(text).value_or(0); }
+
+std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+
+void CloseListWindow(App& app, int slot) {
+    lists::PickListClose(app.pickList);
+    screen::CloseWindow(app.screen, slot);
+    screen::SetFullScreenTextWindow(app.screen);
+}
+
+}  // namespace keyfile

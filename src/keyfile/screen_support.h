@@ -1,0 +1,25 @@
+#pragma once
+// Small pieces that every key file screen uses the same way.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app.h"
+
+namespace keyfile {
+
+// Shown when a key file rewrite did not take place: nothing was changed.
+inline constexpr int16_t kRewriteNotDoneMessage = 670;
+
+// A refused input: the numbered message in the message line and the alarm.
+void Refuse(App& app, int16_t message);
+// A typed value as a decimal number: digits between optional blanks; nullopt when it is none.
+std::optional<int> DecimalValue(const std::string& text);
+// The same, 0 when the text is not a number.
+int NumberOf(const std::string& text);
+// Two digits, with a leading zero below 10.
+std::string TwoDigits(int number);
+// Closes the pick list and its window slot, and gives the text window the whole screen again.
+void CloseListWindow(App& app, int slot);
+
+}  // namespace keyfile
