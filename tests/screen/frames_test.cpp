@@ -160,7 +160,7 @@ TEST_F(FieldTextTest, TitleIsCutToWidthMinusFour) {
     EXPECT_EQ(CharRow(f.pc(), 4), "..█▀▀" + std::string(71, 'T') + "▀█..");
 }
 
-TEST_F(FieldTextTest, LeftAlignedTextIsNeverCut) {
+TEST_F(FieldTextTest, LeftAlignedTextRunsToTheScreenEdge) {
     DrawFieldText(f.s, 4, 1, false, std::string(78, 'y'));
     // From column 5 to the screen's edge, past the frame; nothing runs on into the next row.
     EXPECT_EQ(CharRow(f.pc(), 5), "...." + std::string(76, 'y'));
