@@ -26,7 +26,8 @@ void EditCodeText(App& app, CodeLineState& state) {
                                            screen::GetMessage(app.screen, 497), 0, 0);
     // A cancelled prompt changes nothing: the old text is not stored again.
     if (result == screen::kCancelled) return;
-    state.codeText = answer;
+    // Tab hands back the field padded with blanks: a blank text is an empty one.
+    state.codeText = answer.substr(0, answer.find_last_not_of(' ') + 1);
     if (state.codeText.empty()) return;
     state.codeText.resize(kStoredTextLength, ' ');
     const std::string newLine = CodeLine(state.currentCode, state.codeText);

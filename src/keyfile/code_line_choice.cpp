@@ -44,7 +44,8 @@ void EnterNewCode(App& app, CodeLineState& state) {
                                            screen::GetMessage(app.screen, 666), 0, 0);
     state.currentCode.clear();
     state.codeText.clear();
-    if (result == screen::kCancelled || answer.empty()) return;
+    // Tab hands back the blank field: no code either.
+    if (result == screen::kCancelled || answer.empty() || answer[0] == ' ') return;
     char character = answer[0];
     if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
     state.currentCode = std::string(" ") + character;

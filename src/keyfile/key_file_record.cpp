@@ -43,7 +43,9 @@ const KeyFileRecord* KeyFileList::at(int n) const {
 
 std::unique_ptr<KeyFileRecord> MakeKeyFileRecord(const platform::DirectoryEntry& entry) {
     auto record = std::make_unique<KeyFileRecord>();
-    record->name = entry.name.substr(0, entry.name.find('.'));
+    // Up to the extension: a host file may hold more dots than a DOS name, and its name must
+    // still lead back to that file.
+    record->name = entry.name.substr(0, entry.name.rfind('.'));
     if (record->name.size() < kNameWidth) record->name.resize(kNameWidth, ' ');
     record->date = RightAligned(entry.day, 2, ' ') + "." + RightAligned(entry.month, 2, '0') + "." +
                    RightAligned(entry.year - 1900, 2, ' ');
@@ -62,6 +64,8 @@ void SearchFileList(const std::string& directory, const std::string& pattern,
     for (const platform::DirectoryEntry& entry : platform::FindFiles(directory, pattern, kAllEntries)) {
         if (entry.attribute == kPlainDirectory) continue;
         if (size && entry.size != *size) continue;
+        // A backslash would make the name a path into a subdirectory.
+        if (entry.name.find('\\') != std::string::npos) continue;
         files.append(MakeKeyFileRecord(entry));
     }
 }

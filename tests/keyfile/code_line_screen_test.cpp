@@ -51,18 +51,19 @@ protected:
 TEST_F(CodeLineScreenTest, NewCodesFromThePrompt) {
     struct Case {
         std::string typed;
-        bool escape;
+        uint8_t endKey;
         std::string code;  // afterwards; the code text is empty in every case
     };
-    const Case cases[] = {{"a", false, " A"}, {"z", false, " Z"}, {"Q", false, " Q"},
-                          {"7", false, " 7"}, {"#", false, " #"}, {"\x84", false, " \x84"},
-                          {"a", true, ""},    {" ", false, ""},   {"", false, ""}};
+    const Case cases[] = {{"a", kEnter, " A"}, {"z", kEnter, " Z"}, {"Q", kEnter, " Q"},
+                          {"7", kEnter, " 7"}, {"#", kEnter, " #"}, {"\x84", kEnter, " \x84"},
+                          {"a", kEsc, ""},     {" ", kEnter, ""},   {"", kEnter, ""},
+                          {"", 9, ""}};  // Tab hands back the blank field
     writeKeyFile("AB", {CodeLine(" B", "beta")});
     for (const Case& c : cases) {
         state.currentCode = " B";
         state.codeText = "beta";
         listLine(1);
-        term.type(c.typed).key(c.escape ? kEsc : kEnter);
+        term.type(c.typed).key(c.endKey);
         ChooseCode(app, state);
         EXPECT_TRUE(term.scriptDone()) << c.typed;
         EXPECT_EQ(state.currentCode, c.code) << c.typed;
@@ -169,8 +170,8 @@ TEST_F(CodeLineScreenTest, EmptyTextOrACancelledPromptStoresNothing) {
         std::string typed;
         uint8_t endKey;
     };
-    const Case cases[] = {{false, "", kEnter},  {false, "   ", kEnter}, {false, "x", kEsc},
-                          {true, "", kEsc},     {true, "zz", kEsc}};
+    const Case cases[] = {{false, "", kEnter}, {false, "   ", kEnter}, {false, "x", kEsc},
+                          {false, "", 9},      {true, "", kEsc},      {true, "zz", kEsc}};  // 9: Tab
     for (const Case& c : cases) {
         if (c.listed)
             choose(2);

@@ -124,7 +124,7 @@ TEST(KeyFileRecordTest, FormatsNameDateTimeAndListLine) {
         {"AB.KEY", 1994, 3, 5, 9, 5, 10, "AB         5.03.94  9:05       10"},
         {"LONGNAME.KEY", 2026, 12, 22, 23, 59, 12345678, "LONGNAME  22.12.126 23:59  12345678"},
         {"NOEXT", 1905, 1, 1, 0, 0, 0, "NOEXT      1.01. 5  0:00        0"},
-        {"A.B.KEY", 1999, 11, 30, 10, 10, 1234567, "A         30.11.99 10:10  1234567"},
+        {"A.B.KEY", 1999, 11, 30, 10, 10, 1234567, "A.B       30.11.99 10:10  1234567"},
     };
     for (const Case& c : cases) {
         platform::DirectoryEntry entry;
@@ -156,6 +156,28 @@ TEST_F(MainMenuTest, ChoosingAListedFilePadsItsNameAndReadsTheFlagState) {
         PaintMainForm(app, flagState);
         EXPECT_NE(itemRow(1).find("[AB      ]"), std::string::npos) << itemRow(1);
     }
+}
+
+TEST_F(MainMenuTest, AListedHostNameLeadsBackToItsOwnFile) {
+    // A second dot is no DOS name, but the name listed must still open this file, not A.KEY.
+    writeKeyFile("A.B", {FlagLine()});
+    writeKeyFile("A", {});
+    testsupport::WriteFile(lang() / "SUB\\X.KEY", "");  // a name holding a backslash is not listed
+    term.key(kEsc);
+    ChooseKeyFile(app, keyFiles, flagState);
+    int position = 0, listed = 0;
+    for (const KeyFileRecord* r = keyFiles.first(); r != nullptr; r = r->next.get()) {
+        ++listed;
+        if (r->name == "A.B     ") position = listed;
+    }
+    EXPECT_EQ(listed, 2);
+    ASSERT_GT(position, 0);
+
+    chooseListed(position);
+    ChooseKeyFile(app, keyFiles, flagState);
+    EXPECT_EQ(app.values.currentKeyFileName, "A.B     ");
+    EXPECT_EQ(KeyFilePath(app.values), app.values.languageDirectory + "A.B.KEY");
+    EXPECT_TRUE(flagState);  // read from A.B.KEY; A.KEY has no flag line
 }
 
 TEST_F(MainMenuTest, EscInTheListChangesNothing) {
