@@ -62,6 +62,8 @@ TEST(Config, ResolvesEveryDocumentedExample) {
         {"[EOF] is ignored", {"[eof]", "PATHLOGO=C:\\AFTER"}, Ask::Path, "LOGO", "C:\\AFTER\\", 0},
         {"[EOF] with a setting", {"[EOF]PATHLOGO=C:\\X", "PATHLOGO=C:\\Y"}, Ask::Path, "LOGO", "C:\\Y\\", 0},
         {"line cut at 120", {long120 + "TAIL"}, Ask::Value, "PATHLOGO", std::string(80, 'L'), 0},
+        // The value starts at column 111, so only the cut of the line stops it at column 120.
+        {"value ends at column 120", {std::string(109, 'N') + "=" + std::string(10, 'v') + "TAIL"}, Ask::Value, std::string(80, 'n'), std::string(10, 'v'), 0},
         {"= beyond column 120", {std::string(120, 'P') + "=x", "PATHLOGO=C:\\Y"}, Ask::Path, "LOGO", "C:\\Y\\", 0},
         {"= beyond column 120 is no setting", {"PATHLOGO" + std::string(112, ' ') + "=C:\\X"}, Ask::Path, "LOGO", "@", 3},
         {"value cut at 80", {"X=" + std::string(79, 'v') + "AB"}, Ask::Value, "x", std::string(79, 'v') + "A", 0},
