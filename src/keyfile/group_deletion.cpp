@@ -4,26 +4,10 @@
 #include "keyfile/group_operations.h"
 #include "keyfile/screen_support.h"
 #include "keyfile/key_file.h"
-#include "platform/dos_files.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 
 namespace keyfile {
-namespace {
-
-// Deletes the key file when it holds no line at all; a file that cannot be read is kept.
-void DeleteKeyFileIfEmpty(App& app) {
-    const std::string path = KeyFilePath(app.values);
-    {
-        std::optional<platform::TextReader> reader = platform::TextReader::open(path);
-        std::string line;
-        if (!reader || reader->readLine(line)) return;
-    }
-    platform::DeleteFile(path);
-    app.values.currentKeyFileName.clear();
-}
-
-}  // namespace
 
 void DeleteGroup(App& app) {
     GroupWalk walk(app.group.currentGroupNumber);
@@ -60,7 +44,7 @@ void DeleteGroup(App& app) {
         return;
     }
     app.group.groupText.clear();
-    DeleteKeyFileIfEmpty(app);
+    if (DeleteKeyFileIfEmpty(app.values)) app.values.currentKeyFileName.clear();
 }
 
 }  // namespace keyfile

@@ -72,13 +72,21 @@ inline constexpr int kRewriteLockWaitMs = 5000;
 // Rewrites the key file: eachLine sees every line in order and writes what replaces it; atEnd may
 // write further lines after the last one. The key file is at every moment either its old or its
 // new contents. Returns whether the rewrite took place (false: the key file or the temporary file
-// could not be opened, or another process's rewrite held the directory for longer than
-// lockWaitMs; the key file is unchanged and no "$TMP$.KEY" is left). A failed read, write, flush
-// or rename ends the program through platform::Fatal, leaving the key file unchanged.
+// could not be opened, the key file is read-only, or another process's rewrite held the directory
+// for longer than lockWaitMs; the key file is unchanged and no "$TMP$.KEY" is left). A failed
+// read, write, flush or rename ends the program through platform::Fatal, leaving the key file
+// unchanged. Where the directory's file system cannot lock, a "$TMP$.KEY" present is taken for
+// another process's rewrite: it is waited for, and one left by a killed process stops rewrites.
 bool RewriteKeyFile(const ProgramValues& values,
                     const std::function<void(const std::string&, LineWriter&)>& eachLine,
                     const std::function<void(LineWriter&)>& atEnd = {},
                     int lockWaitMs = kRewriteLockWaitMs);
+
+// Deletes the key file if it holds no line, in a turn of the directory's rewrites (no rewrite can
+// land between the check and the deletion). Whether it was deleted: a read-only key file, one
+// that holds a line, or one whose directory another rewrite held for longer than lockWaitMs is
+// kept.
+bool DeleteKeyFileIfEmpty(const ProgramValues& values, int lockWaitMs = kRewriteLockWaitMs);
 
 // The walk over a group region during a copy: feed it every line in file order. A group line sets
 // inside to whether it is the wanted group's; no other line changes it, except leave(). While

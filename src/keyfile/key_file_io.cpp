@@ -50,10 +50,11 @@ bool RewriteKeyFile(const ProgramValues& values,
     if (!platform::FileExists(keyFilePath)) return false;
     std::optional<platform::FileReplacement> replacement =
         platform::FileReplacement::begin(keyFilePath, TempFilePath(values), lockWaitMs);
+    // Refused also for a read-only key file, which the rename would otherwise replace.
     if (!replacement) return false;
-    // Opened only under the lock: a file opened before it may since have been replaced by another
-    // process's rewrite, whose lines would then be lost. Should the open fail now, the
-    // replacement is abandoned as it goes out of scope (temporary file removed, lock released).
+    // Opened only in this rewrite's turn: a file opened before it may since have been replaced by
+    // another process's rewrite, whose lines would then be lost. Should the open fail now, the
+    // replacement is abandoned as it goes out of scope (temporary file removed, turn ended).
     std::optional<platform::TextReader> reader = platform::TextReader::open(keyFilePath);
     if (!reader) return false;
 
@@ -64,6 +65,10 @@ bool RewriteKeyFile(const ProgramValues& values,
     if (atEnd) atEnd(writer);
     replacement->commit();
     return true;
+}
+
+bool DeleteKeyFileIfEmpty(const ProgramValues& values, int lockWaitMs) {
+    return platform::DeleteFileIfEmpty(KeyFilePath(values), TempFilePath(values), lockWaitMs);
 }
 
 }  // namespace keyfile

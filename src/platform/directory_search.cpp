@@ -2,13 +2,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <ctime>
 #include <string_view>
 
 #include "platform/dos_files.h"
+#include "platform/dos_io.h"
 
 namespace platform {
 namespace {
@@ -49,7 +49,7 @@ uint8_t AttributeOf(int dirFd, const char* name, const struct stat& st) {
     else
         return 0;
     if (name[0] == '.') attribute |= kHidden;
-    if (::faccessat(dirFd, name, W_OK, 0) != 0) attribute |= kReadOnly;
+    if (io::IsReadOnly(dirFd, name, st)) attribute |= kReadOnly;
     return attribute;
 }
 

@@ -34,47 +34,47 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// A text file written line by line, each line followed by CR LF.
-class TextWriter {
-public:
-    static std::optional<TextWriter> create(const std::string& dosPath);  // empties an existing file
-    TextWriter(TextWriter&&) noexcept;
-    TextWriter& operator=(TextWriter&&) noexcept;
-    ~TextWriter();
-    void writeLine(const std::string& line);
-    void close();
-
-private:
-    struct Impl;
-    explicit TextWriter(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
-};
+// The call that locks a directory, with flock's signature. Tests put in one that fails as on a
+// file system that cannot lock (NFS, CIFS).
+using LockCall = int (*)(int fd, int operation);
+int SystemLock(int fd, int operation);
 
 // Replaces a file in one step: lines are written to a temporary file beside it, which commit()
 // flushes to the disk and renames over the target, so that the target is at every moment either
-// its old or its new contents. Writers of one directory are serialised by a lock on the
-// directory, held from begin() to commit() or abort(); the temporary file is created exclusively
-// (a regular file left there by a killed writer is removed first; a symbolic link or anything
-// else there is refused, never followed) and gets the target's permission bits.
+// its old or its new contents. The temporary file is created exclusively and never through a
+// symbolic link, and gets the target's permission bits.
+// Writers of one directory take turns, from begin() to commit() or abort(): by a lock on the
+// directory, under which a regular file left at the temporary name by a killed writer is removed
+// (a symbolic link or anything else there is refused); or, where the file system cannot lock, by
+// the exclusive creation of the temporary file alone: one present there is waited for and never
+// removed.
 class FileReplacement {
 public:
-    // nullopt when the lock could not be had within lockWaitMs or the temporary file cannot be
-    // created; nothing has been written then.
+    // nullopt, with nothing written, when the turn could not be had within lockWaitMs, the
+    // target is read-only, or the temporary file cannot be created.
     static std::optional<FileReplacement> begin(const std::string& targetDosPath,
                                                 const std::string& tempDosPath,
-                                                int lockWaitMs = 5000);
+                                                int lockWaitMs = 5000, LockCall lock = SystemLock);
     FileReplacement(FileReplacement&&) noexcept;
     FileReplacement& operator=(FileReplacement&&) noexcept;
     ~FileReplacement();  // aborts unless committed
     void writeLine(const std::string& line);
     void commit();
-    void abort();  // removes the temporary file, releases the lock
+    void abort();  // removes the temporary file, ends the turn
 
 private:
     struct Impl;
     explicit FileReplacement(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
+
+// Deletes a file that holds no line by the text line rules (it is empty or starts with character
+// 26), in the same turn of its directory's writers as a FileReplacement with that temporary file,
+// so that no replacement lands between the check and the deletion. Whether the file was deleted:
+// false when the turn could not be had within lockWaitMs, the file is missing, read-only or holds
+// a line. A failed deletion ends the program through Fatal.
+bool DeleteFileIfEmpty(const std::string& dosPath, const std::string& tempDosPath,
+                       int lockWaitMs = 5000, LockCall lock = SystemLock);
 
 // A file of fixed-size records read by position (message and help files).
 class RecordFile {

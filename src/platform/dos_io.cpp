@@ -48,6 +48,10 @@ Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode) {
     return fd;
 }
 
+bool IsReadOnly(int dirFd, const char* name, const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0 || ::faccessat(dirFd, name, W_OK, 0) != 0;
+}
+
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);

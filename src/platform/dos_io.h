@@ -1,5 +1,6 @@
 #pragma once
 // POSIX helpers shared by the DOS file services (not part of their interface).
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -36,6 +37,11 @@ private:
 // a device, a socket or a directory is refused before it is opened, and the open itself does not
 // block, so that such a file can never hang the program. Invalid Fd (errno set) on failure.
 Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666);
+
+// The read-only attribute of a file or directory (st: its status, links followed): set when its
+// owner may not write it (chmod a-w, a mark that holds for root as well) or when this user may
+// not.
+bool IsReadOnly(int dirFd, const char* name, const struct stat& st);
 
 // Writes all bytes, retrying interrupted and partial writes; false (errno set) on failure.
 bool WriteAll(int fd, const char* data, size_t size);

@@ -1,5 +1,6 @@
 // The crash-safe replacement of a file: write a temporary file beside it, sync it, rename it
-// over the target, sync the directory. Writers of one directory take turns by a lock on it.
+// over the target, sync the directory. Writers of one directory take turns: by a lock on it, or
+// by the exclusive creation of the temporary file where the file system cannot lock.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,29 +17,24 @@
 namespace platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Short, so that a waiting writer gets its turn between the rewrites of a busy one.
-constexpr auto kLockPollInterval = std::chrono::milliseconds(1);
+constexpr auto kPollInterval = std::chrono::milliseconds(1);
 
-// An exclusive lock on the directory, or an invalid Fd when it could not be had in time.
-io::Fd LockDirectory(const std::string& hostDirectory, int lockWaitMs) {
-    io::Fd dir(::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir) return dir;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMs);
-    while (::flock(dir.get(), LOCK_EX | LOCK_NB) != 0) {
+enum class Lock { Held, Busy, Unsupported };
+
+// Waits until the deadline for an exclusive lock on the directory. Any failure but a lock held
+// elsewhere means that the file system cannot lock (NFS and CIFS answer ENOLCK, EBADF or
+// EOPNOTSUPP).
+Lock LockDirectory(int dirFd, Clock::time_point deadline, LockCall lock) {
+    while (lock(dirFd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return io::Fd();
-        std::this_thread::sleep_for(kLockPollInterval);
+        if (errno != EWOULDBLOCK) return Lock::Unsupported;
+        if (Clock::now() >= deadline) return Lock::Busy;
+        std::this_thread::sleep_for(kPollInterval);
     }
-    return dir;
-}
-
-// The permission bits the new file gets: the target's, or those of a newly created file.
-mode_t PermissionsFor(const std::string& hostTarget) {
-    struct stat st {};
-    if (::stat(hostTarget.c_str(), &st) == 0) return st.st_mode & 0777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return Lock::Held;
 }
 
 // A regular file at the temporary name can only be what a killed rewrite left: while the lock is
@@ -50,35 +46,82 @@ bool RemoveLeftOverTemp(const std::string& hostTemp) {
     return S_ISREG(st.st_mode) && ::unlink(hostTemp.c_str()) == 0;
 }
 
-}  // namespace
+// Created anew and exclusively: nothing planted at the temporary name (a symbolic link, a hard
+// link to another file, a FIFO) is ever opened or written through.
+io::Fd CreateTemp(const std::string& hostTemp) {
+    return io::Fd(::open(hostTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
 
-struct FileReplacement::Impl {
-    std::string hostTarget, hostTemp;
-    io::Fd dir;   // holds the lock
+// Without a lock, whatever is at the temporary name may be a live writer's file, so it is waited
+// for until the deadline and never removed; one left by a killed writer stops every rewrite of the
+// directory until somebody deletes it.
+io::Fd CreateTempWhenFree(const std::string& hostTemp, Clock::time_point deadline) {
+    for (;;) {
+        io::Fd temp = CreateTemp(hostTemp);
+        if (temp || errno != EEXIST || Clock::now() >= deadline) return temp;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+// One writer's turn in a directory: the directory (locked where it can be) and the temporary
+// file, which exists from the start of the turn to its end or its rename.
+struct Turn {
+    std::string hostTemp;
+    io::Fd dir;
     io::Fd temp;
     bool tempPresent = false;
-    io::BlockWriter out;
 
-    // Removes the temporary file and releases the lock.
-    void discard() {
+    ~Turn() { end(); }
+
+    bool take(const std::string& hostDirectory, int lockWaitMs, LockCall lock) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(lockWaitMs);
+        dir = io::Fd(::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!dir) return false;
+        switch (LockDirectory(dir.get(), deadline, lock)) {
+            case Lock::Busy:
+                return false;
+            case Lock::Held:
+                if (!RemoveLeftOverTemp(hostTemp)) return false;
+                temp = CreateTemp(hostTemp);
+                break;
+            case Lock::Unsupported:
+                temp = CreateTempWhenFree(hostTemp, deadline);
+                break;
+        }
+        tempPresent = static_cast<bool>(temp);
+        return tempPresent;
+    }
+
+    // Removes the temporary file unless it was renamed, and releases the lock.
+    void end() {
         temp.reset();
         if (tempPresent) ::unlink(hostTemp.c_str());
         tempPresent = false;
         dir.reset();
     }
 
-    // Cleans up first, so that the target is unchanged and no temporary file stays behind.
-    [[noreturn]] void fail(const std::string& what, const std::string& path) {
+    // Ends the turn first, so that no temporary file stays behind.
+    [[noreturn]] void fail(const std::string& what) {
         const int error = errno;
-        discard();
-        Fatal(error, what + " " + path);
+        end();
+        Fatal(error, what);
     }
+};
+
+}  // namespace
+
+int SystemLock(int fd, int operation) { return ::flock(fd, operation); }
+
+struct FileReplacement::Impl {
+    std::string hostTarget;
+    Turn turn;
+    io::BlockWriter out;
 
     void append(const char* data, size_t size) {
-        if (!out.append(temp.get(), data, size)) fail("cannot write", hostTemp);
+        if (!out.append(turn.temp.get(), data, size)) turn.fail("cannot write " + turn.hostTemp);
     }
     void flush() {
-        if (!out.flush(temp.get())) fail("cannot write", hostTemp);
+        if (!out.flush(turn.temp.get())) turn.fail("cannot write " + turn.hostTemp);
     }
 };
 
@@ -95,24 +138,25 @@ FileReplacement::~FileReplacement() { abort(); }
 
 std::optional<FileReplacement> FileReplacement::begin(const std::string& targetDosPath,
                                                       const std::string& tempDosPath,
-                                                      int lockWaitMs) {
+                                                      int lockWaitMs, LockCall lock) {
     auto impl = std::make_unique<Impl>();
     impl->hostTarget = HostPath(targetDosPath);
-    impl->hostTemp = HostPath(tempDosPath);
-    impl->dir = LockDirectory(io::DirectoryOf(impl->hostTarget), lockWaitMs);
-    if (!impl->dir) return std::nullopt;
+    impl->turn.hostTemp = HostPath(tempDosPath);
+    if (!impl->turn.take(io::DirectoryOf(impl->hostTarget), lockWaitMs, lock)) return std::nullopt;
 
-    if (!RemoveLeftOverTemp(impl->hostTemp)) return std::nullopt;
-    // Created anew and exclusively: nothing planted at the temporary name (a symbolic link, a
-    // hard link to another file, a FIFO) is ever opened or written through.
-    impl->temp = io::Fd(::open(impl->hostTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                               0600));
-    if (!impl->temp) return std::nullopt;
-    impl->tempPresent = true;
-    if (::fchmod(impl->temp.get(), PermissionsFor(impl->hostTarget)) != 0) {
-        impl->discard();
-        return std::nullopt;
+    // The rename would replace a read-only file as readily as any other; the new file gets the
+    // target's permission bits, or those of a newly created file.
+    mode_t permissions;
+    struct stat st {};
+    if (::stat(impl->hostTarget.c_str(), &st) == 0) {
+        if (io::IsReadOnly(AT_FDCWD, impl->hostTarget.c_str(), st)) return std::nullopt;
+        permissions = st.st_mode & 0777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        permissions = 0666 & ~mask;
     }
+    if (::fchmod(impl->turn.temp.get(), permissions) != 0) return std::nullopt;
     return FileReplacement(std::move(impl));
 }
 
@@ -123,23 +167,35 @@ void FileReplacement::writeLine(const std::string& line) {
 
 void FileReplacement::commit() {
     Impl& r = *impl_;
+    Turn& t = r.turn;
     r.flush();
-    if (::fsync(r.temp.get()) != 0) r.fail("cannot sync", r.hostTemp);
-    if (!r.temp.close()) r.fail("cannot close", r.hostTemp);
-    if (::rename(r.hostTemp.c_str(), r.hostTarget.c_str()) != 0)
-        r.fail("cannot rename " + r.hostTemp + " to", r.hostTarget);
-    r.tempPresent = false;
+    if (::fsync(t.temp.get()) != 0) t.fail("cannot sync " + t.hostTemp);
+    if (!t.temp.close()) t.fail("cannot close " + t.hostTemp);
+    if (::rename(t.hostTemp.c_str(), r.hostTarget.c_str()) != 0)
+        t.fail("cannot rename " + t.hostTemp + " to " + r.hostTarget);
+    t.tempPresent = false;
     // Some file systems cannot sync a directory (EINVAL); the rename has happened all the same.
-    if (::fsync(r.dir.get()) != 0 && errno != EINVAL)
-        r.fail("cannot sync the directory of", r.hostTarget);
-    r.discard();
+    if (::fsync(t.dir.get()) != 0 && errno != EINVAL)
+        t.fail("cannot sync the directory of " + r.hostTarget);
     impl_.reset();
 }
 
-void FileReplacement::abort() {
-    if (!impl_) return;
-    impl_->discard();
-    impl_.reset();
+void FileReplacement::abort() { impl_.reset(); }
+
+bool DeleteFileIfEmpty(const std::string& dosPath, const std::string& tempDosPath, int lockWaitMs,
+                       LockCall lock) {
+    const std::string host = HostPath(dosPath);
+    Turn turn;
+    turn.hostTemp = HostPath(tempDosPath);
+    if (!turn.take(io::DirectoryOf(host), lockWaitMs, lock)) return false;
+    {
+        std::optional<TextReader> reader = TextReader::open(dosPath);
+        if (!reader || !reader->atEnd()) return false;
+    }
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0 || io::IsReadOnly(AT_FDCWD, host.c_str(), st)) return false;
+    if (::unlink(host.c_str()) != 0) turn.fail("cannot delete " + host);
+    return true;
 }
 
 }  // namespace platform

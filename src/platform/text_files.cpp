@@ -82,48 +82,4 @@ bool TextReader::readLine(std::string& line) {
     return true;  // the last line, without a line end
 }
 
-// ---- TextWriter ----
-
-struct TextWriter::Impl {
-    io::Fd fd;
-    std::string hostPath;
-    io::BlockWriter out;
-
-    void append(const char* data, size_t size) {
-        if (!out.append(fd.get(), data, size)) Fatal(errno, "cannot write " + hostPath);
-    }
-    void flush() {
-        if (!out.flush(fd.get())) Fatal(errno, "cannot write " + hostPath);
-    }
-};
-
-TextWriter::TextWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-TextWriter::TextWriter(TextWriter&&) noexcept = default;
-TextWriter& TextWriter::operator=(TextWriter&&) noexcept = default;
-
-TextWriter::~TextWriter() {
-    // A writer that was not closed still gets its lines out; errors can only be reported by
-    // close(), since a destructor must not throw.
-    if (impl_ && impl_->fd) impl_->out.flush(impl_->fd.get());
-}
-
-std::optional<TextWriter> TextWriter::create(const std::string& dosPath) {
-    auto impl = std::make_unique<Impl>();
-    impl->hostPath = HostPath(dosPath);
-    impl->fd = io::OpenRegularFile(impl->hostPath, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!impl->fd) return std::nullopt;
-    return TextWriter(std::move(impl));
-}
-
-void TextWriter::writeLine(const std::string& line) {
-    impl_->append(line.data(), line.size());
-    impl_->append("\r\n", 2);
-}
-
-void TextWriter::close() {
-    if (!impl_->fd) return;
-    impl_->flush();
-    if (!impl_->fd.close()) Fatal(errno, "cannot close " + impl_->hostPath);
-}
-
 }  // namespace platform

@@ -244,6 +244,20 @@ TEST_F(GroupMaintenanceTest, ADeletionThatDidNotTakePlaceIsReported) {
     EXPECT_EQ(app.values.currentKeyFileName, "GONE");
 }
 
+TEST_F(GroupMaintenanceTest, AReadOnlyKeyFileKeepsItsGroup) {
+    const std::vector<std::string> lines = {kSep, GroupLine("01"), Entry("a")};
+    writeKeyFile("AB", lines);
+    fs::permissions(keyFile("AB"), fs::perms::owner_read);
+    app.group.groupText = "01";
+    app.group.currentGroupNumber = 1;
+    DeleteGroup(app);
+    EXPECT_TRUE(alarmed());
+    EXPECT_TRUE(messageLineShows(670));
+    EXPECT_EQ(keyFileText("AB"), Dos(lines));
+    EXPECT_EQ(app.group.groupText, "01");
+    EXPECT_EQ(app.values.currentKeyFileName, "AB");
+}
+
 TEST_F(GroupMaintenanceTest, Mode2OffersOnlyTheDeletion) {
     writeKeyFile("AB", {kSep, GroupLine("01"), Entry("a")});
     const std::string before = keyFileText("AB");

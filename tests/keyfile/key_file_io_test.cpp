@@ -158,6 +158,41 @@ TEST_F(KeyFileIo, ARewriteThatCannotHaveTheDirectoryChangesNothing) {
     EXPECT_FALSE(fs::exists(tempFile()));
 }
 
+TEST_F(KeyFileIo, AReadOnlyKeyFileIsNotRewritten) {
+    WriteFile(keyFile(), Dos({"line"}));
+    fs::permissions(keyFile(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(Copy());
+    EXPECT_EQ(ReadFile(keyFile()), Dos({"line"}));
+    EXPECT_EQ(fs::status(keyFile()).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
+}
+
+TEST_F(KeyFileIo, OnlyAKeyFileWithoutLinesIsDeleted) {
+    WriteFile(keyFile(), Dos({""}));
+    EXPECT_FALSE(DeleteKeyFileIfEmpty(values));
+    EXPECT_EQ(ReadFile(keyFile()), Dos({""}));
+    WriteFile(keyFile(), "");
+    EXPECT_TRUE(DeleteKeyFileIfEmpty(values));
+    EXPECT_TRUE(DirectoryListing().empty());
+    EXPECT_FALSE(DeleteKeyFileIfEmpty(values));
+}
+
+TEST_F(KeyFileIo, AnEmptyKeyFileIsNotDeletedWhileARewriteRuns) {
+    // The rewrite that gives the empty file a line holds the directory while the deletion waits
+    // for it in vain; afterwards the file holds the line and is kept.
+    WriteFile(keyFile(), "");
+    bool deleted = true;
+    EXPECT_TRUE(RewriteKeyFile(values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+                               [&](LineWriter& out) {
+                                   deleted = DeleteKeyFileIfEmpty(values, 50);
+                                   out.writeLine(SeparatorLine());
+                               }));
+    EXPECT_FALSE(deleted);
+    EXPECT_FALSE(DeleteKeyFileIfEmpty(values, 50));
+    EXPECT_EQ(ReadFile(keyFile()), Dos({SeparatorLine()}));
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
+}
+
 TEST_F(KeyFileIo, AFatalErrorDuringARewriteLeavesTheKeyFileAndNoTemporaryFile) {
     std::vector<std::string> lines(5000, EntryLine('C', kSeparator, "01", "", "", "text", ""));
     WriteFile(keyFile(), Dos(lines));

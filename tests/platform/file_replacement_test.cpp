@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/dos_files.h"
 #include "platform/fatal.h"
@@ -14,6 +16,7 @@
 
 namespace {
 
+using platform::DeleteFileIfEmpty;
 using platform::FileReplacement;
 using testsupport::ReadFile;
 using testsupport::TempDir;
@@ -27,6 +30,14 @@ protected:
     std::string temp() const { return dir.dos() + "$TMP$.KEY"; }
     bool tempExists() const { return fs::exists(fs::symlink_status(dir / "$TMP$.KEY")); }
 };
+
+// Locks as a network file system that cannot lock at all answers.
+template <int error>
+int LockUnsupported(int, int) {
+    errno = error;
+    return -1;
+}
+constexpr platform::LockCall kNoLocks = LockUnsupported<ENOLCK>;
 
 TEST_F(Replacement, CommitReplacesTheTargetInOneStep) {
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
@@ -168,6 +179,129 @@ TEST_F(Replacement, ANewTargetGetsAnUpperCaseName) {
     r->writeLine("a");
     r->commit();
     EXPECT_EQ(ReadFile(dir / "FRESH.KEY"), "a\r\n");
+}
+
+// ---- file systems that cannot lock ----
+
+TEST_F(Replacement, WithoutLocksTheReplacementStillTakesPlace) {
+    for (const platform::LockCall lock :
+         {LockUnsupported<ENOLCK>, LockUnsupported<EBADF>, LockUnsupported<EOPNOTSUPP>}) {
+        WriteFile(dir / "SAMPLE.KEY", "old\r\n");
+        auto r = FileReplacement::begin(target(), temp(), 5000, lock);
+        ASSERT_TRUE(r);
+        r->writeLine("new");
+        r->commit();
+        EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "new\r\n");
+        EXPECT_FALSE(tempExists());
+    }
+}
+
+TEST_F(Replacement, WithoutLocksATemporaryFilePresentIsWaitedForAndNeverRemoved) {
+    WriteFile(dir / "SAMPLE.KEY", "old\r\n");
+    WriteFile(dir / "$TMP$.KEY", "another writer's, or left over");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FileReplacement::begin(target(), temp(), 200, kNoLocks));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(ReadFile(dir / "$TMP$.KEY"), "another writer's, or left over");
+    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old\r\n");
+}
+
+TEST_F(Replacement, WithoutLocksASecondWriterGetsItsTurnWhenTheFirstIsDone) {
+    WriteFile(dir / "SAMPLE.KEY", "old\r\n");
+    auto first = FileReplacement::begin(target(), temp(), 5000, kNoLocks);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(FileReplacement::begin(target(), temp(), 50, kNoLocks));
+    std::atomic<bool> firstCommitting = false;
+    bool secondBegan = false, secondWaited = false;
+    std::thread second([&] {
+        auto r = FileReplacement::begin(target(), temp(), 5000, kNoLocks);
+        secondWaited = firstCommitting;
+        secondBegan = r.has_value();
+        if (r) {
+            r->writeLine("second");
+            r->commit();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    first->writeLine("first");
+    firstCommitting = true;
+    first->commit();
+    second.join();
+    EXPECT_TRUE(secondBegan);
+    EXPECT_TRUE(secondWaited);
+    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "second\r\n");
+    EXPECT_FALSE(tempExists());
+}
+
+// ---- read-only targets ----
+
+TEST_F(Replacement, AReadOnlyTargetIsNotReplaced) {
+    for (const mode_t mode : {0444, 0400, 0555}) {
+        WriteFile(dir / "SAMPLE.KEY", "old\r\n");
+        ASSERT_EQ(chmod((dir / "SAMPLE.KEY").c_str(), mode), 0);
+        EXPECT_FALSE(FileReplacement::begin(target(), temp())) << std::oct << mode;
+        EXPECT_FALSE(tempExists());
+        EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old\r\n");
+        struct stat st {};
+        ASSERT_EQ(stat((dir / "SAMPLE.KEY").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+        ASSERT_EQ(chmod((dir / "SAMPLE.KEY").c_str(), 0644), 0);
+    }
+    // The refusal released the directory.
+    EXPECT_TRUE(FileReplacement::begin(target(), temp(), 0));
+}
+
+// ---- deleting an emptied file ----
+
+TEST_F(Replacement, DeletesAFileOnlyWhenItHoldsNoLine) {
+    struct Case {
+        const char* bytes;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"", true},        {"\x1a", true},       {"\x1a" "after the end\r\n", true},
+        {"\r\n", false},   {"\r", false},        {"x", false},
+        {"line\r\n", false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(dir / "sample.key", c.bytes);
+        EXPECT_EQ(DeleteFileIfEmpty(target(), temp()), c.deleted) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(fs::exists(dir / "sample.key"), !c.deleted) << testing::PrintToString(c.bytes);
+        EXPECT_FALSE(tempExists());
+        fs::remove(dir / "sample.key");
+    }
+    EXPECT_FALSE(DeleteFileIfEmpty(target(), temp()));  // missing
+}
+
+TEST_F(Replacement, AReadOnlyEmptyFileIsKept) {
+    WriteFile(dir / "SAMPLE.KEY", "");
+    ASSERT_EQ(chmod((dir / "SAMPLE.KEY").c_str(), 0444), 0);
+    EXPECT_FALSE(DeleteFileIfEmpty(target(), temp()));
+    EXPECT_TRUE(fs::exists(dir / "SAMPLE.KEY"));
+    EXPECT_FALSE(tempExists());
+}
+
+TEST_F(Replacement, TheDeletionWaitsForTheTurnOfAReplacementInTheDirectory) {
+    WriteFile(dir / "SAMPLE.KEY", "");
+    auto replacement = FileReplacement::begin(target(), temp());
+    ASSERT_TRUE(replacement);
+    EXPECT_FALSE(DeleteFileIfEmpty(target(), temp(), 50));
+    replacement->writeLine("a group");
+    replacement->commit();
+    EXPECT_FALSE(DeleteFileIfEmpty(target(), temp(), 50));
+    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "a group\r\n");
+}
+
+TEST_F(Replacement, WithoutLocksTheDeletionWaitsForATemporaryFile) {
+    WriteFile(dir / "SAMPLE.KEY", "");
+    WriteFile(dir / "$TMP$.KEY", "");
+    EXPECT_FALSE(DeleteFileIfEmpty(target(), temp(), 50, kNoLocks));
+    EXPECT_TRUE(fs::exists(dir / "SAMPLE.KEY"));
+    EXPECT_TRUE(tempExists());
+    fs::remove(dir / "$TMP$.KEY");
+    EXPECT_TRUE(DeleteFileIfEmpty(target(), temp(), 50, kNoLocks));
+    EXPECT_FALSE(fs::exists(dir / "SAMPLE.KEY"));
+    EXPECT_FALSE(tempExists());
 }
 
 }  // namespace

@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <string>
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/fatal.h"
-#include "platform/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace {
 
 using platform::TextReader;
-using platform::TextWriter;
-using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
@@ -121,49 +115,6 @@ TEST(TextReader, OpensOnlyRegularFiles) {
     EXPECT_FALSE(TextReader::open(dir.dos() + "SUB.KEY"));
     EXPECT_FALSE(TextReader::open(dir.dos() + "MISSING.KEY"));
     EXPECT_FALSE(TextReader::open("/dev/null"));
-}
-
-TEST(TextWriter, WritesCrLfAfterEveryLineAndEmptiesAnOldFile) {
-    TempDir dir;
-    WriteFile(dir / "OUT.TXT", "old contents that are longer\r\n");
-    auto writer = TextWriter::create(dir.dos() + "out.txt");
-    ASSERT_TRUE(writer);
-    writer->writeLine("first");
-    writer->writeLine("");
-    writer->writeLine("third");
-    writer->close();
-    EXPECT_EQ(ReadFile(dir / "OUT.TXT"), "first\r\n\r\nthird\r\n");
-}
-
-TEST(TextWriter, CreatesNewFilesUpperCasedAndRefusesAFifo) {
-    TempDir dir;
-    auto writer = TextWriter::create(dir.dos() + "new.key");
-    ASSERT_TRUE(writer);
-    for (int i = 0; i < 20000; ++i) writer->writeLine(std::string(185, 'z'));
-    writer->close();
-    EXPECT_EQ(std::filesystem::file_size(dir / "NEW.KEY"), 20000u * 187u);
-
-    ASSERT_EQ(mkfifo((dir / "P.TXT").c_str(), 0644), 0);
-    EXPECT_FALSE(TextWriter::create(dir.dos() + "P.TXT"));
-}
-
-TEST(TextWriter, RefusesADevice) {
-    EXPECT_FALSE(TextWriter::create("/dev/full"));
-}
-
-TEST(TextWriter, AWriteErrorIsFatalWithTheHostErrorNumber) {
-    TempDir dir;
-    FileSizeLimit limit(1000);
-    auto writer = TextWriter::create(dir.dos() + "BIG.TXT");
-    ASSERT_TRUE(writer);
-    try {
-        for (int i = 0; i < 1000; ++i) writer->writeLine(std::string(185, 'z'));
-        writer->close();
-        FAIL() << "no fatal error";
-    } catch (const platform::FatalError& e) {
-        EXPECT_EQ(e.errorNumber(), EFBIG);
-        EXPECT_NE(std::string(e.what()).find("BIG.TXT"), std::string::npos);
-    }
 }
 
 }  // namespace
