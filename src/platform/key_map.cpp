@@ -68,6 +68,14 @@ const auto kTextKeys = std::to_array<TextKey>({
     {"\033[F", Extended(scan::End)},       {"\033[4~", Extended(scan::End)},
     {"\033[2~", Extended(scan::Insert)},   {"\033[3~", Extended(scan::Delete)},
     {"\033[5~", Extended(scan::PgUp)},    {"\033[6~", Extended(scan::PgDn)},
+    // The application keypad, which some descriptions' keypad mode switches on (TERM=screen):
+    // its keys are the characters printed on them.
+    {"\033OM", PcKey{13, false}},  {"\033Oj", PcKey{'*', false}}, {"\033Ok", PcKey{'+', false}},
+    {"\033Ol", PcKey{',', false}}, {"\033Om", PcKey{'-', false}}, {"\033On", PcKey{'.', false}},
+    {"\033Oo", PcKey{'/', false}}, {"\033Op", PcKey{'0', false}}, {"\033Oq", PcKey{'1', false}},
+    {"\033Or", PcKey{'2', false}}, {"\033Os", PcKey{'3', false}}, {"\033Ot", PcKey{'4', false}},
+    {"\033Ou", PcKey{'5', false}}, {"\033Ov", PcKey{'6', false}}, {"\033Ow", PcKey{'7', false}},
+    {"\033Ox", PcKey{'8', false}}, {"\033Oy", PcKey{'9', false}},
 });
 
 // A description whose kf13 is "\E[25~" follows the VT220 layout (Linux console, rxvt): there
@@ -170,20 +178,18 @@ std::vector<uint8_t> DecodeInput(const std::vector<InputItem>& items) {
             ++i;
             continue;
         }
-        if (item.character == kEsc && IsCharacter(items, i + 1) && items[i + 1].character != kEsc) {
+        if (item.character == kEsc && IsCharacter(items, i + 1)) {
             const char32_t next = items[i + 1].character;
             const bool sequenceFollows = (next == U'[' || next == U'O') && IsCharacter(items, i + 2);
             if (sequenceFollows) {
                 i = SkipSequence(items, i);
                 continue;
             }
-            if (const std::optional<PcKey> alt = AltKey(next)) Append(out, *alt);
-            i += 2;
-            continue;
-        }
-        if (item.character == kEsc && i + 1 < items.size() && !items[i + 1].isCharacter) {
-            i += 2;  // Alt with a function or cursor key: not a key of this program
-            continue;
+            if (const std::optional<PcKey> alt = AltKey(next)) {
+                Append(out, *alt);
+                i += 2;
+                continue;
+            }
         }
         if (item.character == kEsc) Append(out, PcKey{27, false});
         else if (const std::optional<PcKey> typed = TypedKey(item.character)) Append(out, *typed);

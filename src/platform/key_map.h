@@ -3,7 +3,8 @@
 // registers the sequences with the curses library and feeds the decoder what it reads.
 //
 // Keys that terminals may not deliver have alternatives that every terminal passes: Alt+key,
-// which arrives as Esc followed by the key in one read.
+// which arrives as Esc followed by the key in one read. Only these keys make Esc and a key one
+// key; Esc followed by any other key is Esc and then that key.
 //   Alt+1 .. Alt+9, Alt+0        F1 .. F10
 //   Alt+Q W E R T Y U I O P      Shift+F1 .. Shift+F10
 //   Alt+H                        Ctrl+F1 (help)
@@ -56,8 +57,13 @@ struct InputItem {
 
 // Turns one read's worth of input into PC key bytes (an extended key as 0 and its scan code).
 // Typed characters come in as their code page 437 byte (others are refused); Enter 13, Tab 9,
-// Backspace 8 (also the terminal's 127); Esc alone is 27; Esc with a character is Alt+character
-// (ignored unless an alternative); an escape sequence nobody registered is dropped whole.
+// Backspace 8 (also the terminal's 127); Esc followed by an alternative's character is that
+// key; any other Esc is 27, and what follows it is read on its own; an escape sequence nobody
+// registered ("[" or "O" after Esc) is dropped whole.
+//
+// Esc typed ahead and then an alternative's character cannot be told from Alt+character once
+// both wait in the input; the terminal therefore reads keys as they come, also while the
+// program pauses (the alarm), so that only keys typed within the Esc delay run together.
 std::vector<uint8_t> DecodeInput(const std::vector<InputItem>& items);
 
 }  // namespace platform

@@ -20,6 +20,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/signals.h"
@@ -50,8 +54,8 @@ std::optional<std::string> Environment(const char* name) {
     return std::string(value);
 }
 
-// Box drawing and the other glyphs need a UTF-8 character set; without one configured the
-// terminal is taken to speak UTF-8 all the same.
+// Box drawing and the other glyphs need a UTF-8 character set: the configured locale's when it
+// is UTF-8, otherwise C.UTF-8 (the terminal is taken to speak UTF-8 whatever is configured).
 void ChooseUtf8Locale() {
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -95,8 +99,10 @@ NcursesTerminal::NcursesTerminal() {
     use_tioctl(TRUE);
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
+        described_ = true;
         depth_ = ChooseColourDepth(tigetnum(const_cast<char*>("colors")), Environment("NO_COLOR"));
         mouseAvailable_ = !Capability("kmous").empty();
+        cursorAddressing_ = !Capability("cup").empty();
         resetText_ = Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
                      (mouseAvailable_ ? kMouseOff : "") + Capability("rmcup");
         del_curterm(cur_term);
@@ -113,6 +119,10 @@ void NcursesTerminal::start() {
     if (started_ || restored_) return;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         Fatal(ENOTTY, "keyedit needs a terminal: its input and output must not be redirected");
+    // A terminal that cannot place the cursor would show a broken picture.
+    if (described_ && !cursorAddressing_)
+        Fatal(ENOTSUP, "terminal type \"" + Environment("TERM").value_or("") +
+                           "\" cannot place the cursor; keyedit needs one that can");
     ChooseUtf8Locale();
     tcgetattr(STDIN_FILENO, &shellModes_);
     // Before the library starts, so that it leaves these signals to us.
@@ -151,11 +161,19 @@ void NcursesTerminal::start() {
 void NcursesTerminal::enableMouse() {
     if (!started_ || mouseOn_ || !mouseAvailable_) return;
     mouseinterval(0);  // presses and releases, never turned into clicks
+#if defined(__SANITIZE_ADDRESS__)
+    // On the Linux console the library starts the console mouse server's client, which keeps an
+    // allocation for the whole process: not a leak of ours.
+    __lsan::ScopedDisabler keptForTheProcess;
+#endif
     mouseOn_ = mousemask(kMouseEvents, nullptr) != 0;
 }
 
 void NcursesTerminal::restore() {
     if (!started_ || restored_) return;
+    // The last page, which the program's shutdown has cleared, is shown before the library lets
+    // go: a terminal without an alternate screen keeps it.
+    if (!tooSmall()) present();
     restored_ = true;
     if (mouseOn_) mousemask(0, nullptr);
     curs_set(1);
@@ -321,14 +339,15 @@ std::optional<PcKey> NcursesTerminal::takeMouseEvent() {
     const Button buttons[] = {{BUTTON1_PRESSED, BUTTON1_RELEASED, kLeftButton},
                               {BUTTON2_PRESSED, BUTTON2_RELEASED, kMiddleButton},
                               {BUTTON3_PRESSED, BUTTON3_RELEASED, kRightButton}};
-    uint16_t held = mouseNow_.buttons;
+    MouseReport report{0, 0, event.x, ScreenRowOf(event.y, rows_)};
     for (const Button& b : buttons) {
-        if (event.bstate & b.pressed) held = static_cast<uint16_t>(held | b.bit);
-        if (event.bstate & b.released) held = static_cast<uint16_t>(held & ~b.bit);
+        if (event.bstate & b.pressed) report.pressed = static_cast<uint16_t>(report.pressed | b.bit);
+        if (event.bstate & b.released) report.released = static_cast<uint16_t>(report.released | b.bit);
     }
-    mouseNow_ = {held, event.x, ScreenRowOf(event.y, rows_)};
-    if (!tooSmall()) {
-        mouseEvents_.push_back(mouseNow_);
+    for (const MouseSnapshot& state : MouseStatesAfter(mouseNow_.buttons, report)) {
+        mouseNow_ = state;
+        if (tooSmall()) continue;
+        mouseEvents_.push_back(state);
         if (mouseEvents_.size() > kMouseQueueLimit) mouseEvents_.pop_front();
     }
     return std::nullopt;
@@ -379,7 +398,17 @@ void NcursesTerminal::sound(int hertz) {
 }
 
 void NcursesTerminal::delay(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    if (!started_ || restored_) {
+        std::this_thread::sleep_until(end);
+        return;
+    }
+    // Keys typed meanwhile are read as they come, so that Esc and a key typed after it stay two
+    // keys (see DecodeInput).
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now())
+        pump(static_cast<int>(
+            std::chrono::ceil<std::chrono::milliseconds>(end - now).count()));
 }
 
 void NcursesTerminal::noSound() { sounding_ = false; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/key_map.h"
+#include "platform/mouse_events.h"
 #include "platform/pc_colours.h"
 #include "platform/terminal.h"
 
@@ -50,12 +51,6 @@ public:
     void restore() override;
 
 private:
-    struct MouseSnapshot {
-        uint16_t buttons = 0;
-        int column = 0;     // 0-based terminal column
-        int screenRow = 1;  // 1-based screen row
-    };
-
     void start();
     void enableMouse();
     void present();
@@ -70,6 +65,7 @@ private:
     void onResize();
 
     ColourDepth depth_ = ColourDepth::Monochrome;
+    bool described_ = false, cursorAddressing_ = false;  // the description was found; its cup
     bool mouseAvailable_ = false, mouseWanted_ = false, mouseOn_ = false;
     std::string resetText_;  // puts the terminal back without the library (see signals.h)
     bool started_ = false, restored_ = false;

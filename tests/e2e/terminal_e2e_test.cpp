@@ -189,4 +189,69 @@ TEST(TerminalE2E, FunctionKeysAndTheirAltAlternativesReachTheProgram) {
     }
 }
 
+// The demo installation in a temporary directory, for tests that need the main menu.
+class DemoInstallation {
+public:
+    DemoInstallation() { e2e::CopyDemoInstallation(dir_.path()); }
+    SessionOptions options(const std::string& term = "xterm-256color") const {
+        SessionOptions o;
+        o.environment = {"KELVOR=" + dir_.path().string() + "/"};
+        o.term = term;
+        return o;
+    }
+
+private:
+    TempDir dir_;
+};
+
+constexpr int kLeaveItemRow = 14;  // the main menu's item 7, "Leave keyedit"
+
+// A press and its release in one read still make a click: the left button on "Leave keyedit"
+// leaves, and so does the right button (cancel) anywhere.
+TEST(TerminalE2E, APressAndItsReleaseInOneReadAreAClick) {
+    for (const int button : {0, 2}) {
+        DemoInstallation installation;
+        TmuxSession session(installation.options());
+        ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+        ASSERT_NE(session.rowText(kLeaveItemRow).find("Leave keyedit"), std::string::npos)
+            << session.screenText();
+        session.clickAtOnce(30, kLeaveItemRow, button);
+        EXPECT_EQ(session.waitForExit(), 0) << button << "\n" << session.screenText();
+    }
+}
+
+// These descriptions switch on the application keypad, whose Enter is "\EOM".
+TEST(TerminalE2E, KeypadEnterChoosesOnTerminalsWithAnApplicationKeypad) {
+    for (const std::string term : {"screen", "screen-256color", "tmux-256color", "xterm-256color"}) {
+        DemoInstallation installation;
+        TmuxSession session(installation.options(term));
+        ASSERT_TRUE(session.waitFor("Leave keyedit")) << term << "\n" << session.screenText();
+        session.sendKeys({"KPEnter"});
+        EXPECT_TRUE(session.waitFor("<Type a name>")) << term << "\n" << session.screenText();
+    }
+}
+
+// The Linux console has no alternate screen: what stays after the end is the cleared page.
+TEST(TerminalE2E, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
+    DemoInstallation installation;
+    TmuxSession session(installation.options("linux"));
+    ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+    session.sendKeys({"F7"});
+    ASSERT_EQ(session.waitForExit(), 0) << session.screenText();
+    const std::string screen = session.screenText();
+    for (const std::string left : {"Leave keyedit", "\u2588", "\u2580"})
+        EXPECT_EQ(screen.find(left), std::string::npos) << left << "\n" << screen;
+}
+
+// A terminal that cannot place the cursor is refused before anything is shown.
+TEST(TerminalE2E, ATerminalWithoutCursorAddressingIsRefused) {
+    DemoInstallation installation;
+    TmuxSession session(installation.options("dumb"));
+    EXPECT_EQ(session.waitForExit(), 2) << session.screenText();
+    const std::string screen = session.screenText();
+    EXPECT_NE(screen.find("terminal type \"dumb\" cannot place the cursor"), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("Leave keyedit"), std::string::npos) << screen;
+}
+
 }  // namespace

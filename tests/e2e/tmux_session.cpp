@@ -150,6 +150,20 @@ void TmuxSession::click(int column, int row, int button) {
     }
 }
 
+void TmuxSession::clickAtOnce(int column, int row, int button) {
+    std::vector<std::string> command = {"send-keys", "-H"};
+    for (const char end : {'M', 'm'}) {
+        const std::string report = "\033[<" + std::to_string(button) + ";" +
+                                   std::to_string(column) + ";" + std::to_string(row) + end;
+        for (const unsigned char c : report) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", c);
+            command.push_back(hex);
+        }
+    }
+    tmux(command);
+}
+
 bool TmuxSession::bellRang(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (paneFormat("#{window_bell_flag}") != "1") {

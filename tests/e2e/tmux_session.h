@@ -34,6 +34,8 @@ public:
     // SGR mode (button 0 left, 1 middle, 2 right). tmux hands such bytes to the pane as they
     // are; the program sees them only while it has mouse reporting on.
     void click(int column, int row, int button = 0);
+    // The same press and release in one write, so that they reach the program in one read.
+    void clickAtOnce(int column, int row, int button = 0);
     void resize(int width, int height);
     // Sends a signal to the program itself (not to the shell around it).
     void signal(int signalNumber);

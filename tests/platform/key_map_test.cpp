@@ -67,6 +67,15 @@ TEST(KeyMap, SequencesByTheirText) {
         {&kLinux, "\033[34~", Ext(scan::ShiftF10)},
         {&kLinux, "\033[A", Ext(scan::Up)},
         {&kLinux, "\033[6~", Ext(scan::PgDn)},
+        // The application keypad (TERM=screen switches it on): the keys' own characters.
+        {&kScreen, "\033OM", PcKey{13, false}},
+        {&kScreen, "\033Op", PcKey{'0', false}},
+        {&kScreen, "\033Oy", PcKey{'9', false}},
+        {&kScreen, "\033Ok", PcKey{'+', false}},
+        {&kScreen, "\033Om", PcKey{'-', false}},
+        {&kScreen, "\033Oj", PcKey{'*', false}},
+        {&kScreen, "\033Oo", PcKey{'/', false}},
+        {&kScreen, "\033On", PcKey{'.', false}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeyOfSequence(SequencesOf(*c.description), c.text), c.key) << c.text.substr(1);
@@ -108,9 +117,11 @@ TEST(KeyMap, DecodingOneRead) {
         {U"\x1B\x1B", {27, 27}},
         {U"\x1B" U"1", {0, scan::F1}},
         {U"\x1B" U"Q", {0, scan::ShiftF1}},
-        {U"\x1Bx", {}},                        // Alt+x: no key of the program, and no Esc
+        {U"\x1Bx", {27, 'x'}},                 // no alternative: Esc, then the character
+        {U"\x1B\r", {27, 13}},
+        {U"\x1B\x1B" U"1", {27, 0, scan::F1}},
         {U"\x1B[1;5A" U"a", {'a'}},            // an unregistered sequence is dropped whole
-        {U"\x1BOx", {}},
+        {U"\x1BOz", {}},
         {U"\x1BO", {0, scan::ShiftF1 + 8}},    // Alt+Shift+O alone
         {U"\r\n\t\x7F\x08", {13, 13, 9, 8, 8}},
         {U"\x1C", {0, scan::CtrlPrtSc}},
@@ -122,8 +133,10 @@ TEST(KeyMap, DecodingOneRead) {
         std::vector<InputItem> items = Chars(c.input);
         EXPECT_EQ(DecodeInput(items), c.keys) << c.input.size();
     }
-    // A registered key after Esc is Alt with that key; alone it is the key.
-    EXPECT_EQ(DecodeInput({InputItem::Character(27), InputItem::Key(Ext(scan::Up))}), Bytes{});
+    // A registered key after Esc is Esc and then that key; alone it is the key.
+    EXPECT_EQ(DecodeInput({InputItem::Character(27), InputItem::Key(Ext(scan::Down))}),
+              (Bytes{27, 0, scan::Down}));
+    EXPECT_EQ(DecodeInput({InputItem::Character(27), InputItem::Key(std::nullopt)}), Bytes{27});
     EXPECT_EQ(DecodeInput({InputItem::Key(Ext(scan::Up)), InputItem::Key(std::nullopt),
                            InputItem::Character('a')}),
               (Bytes{0, scan::Up, 'a'}));
