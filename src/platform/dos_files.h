@@ -21,7 +21,11 @@ std::string HostPath(const std::string& dosPath);
 // characters (the rest of it skipped).
 class TextReader {
 public:
-    static std::optional<TextReader> open(const std::string& dosPath);  // regular files only
+    // Dos: the rules above. DosOrUnix: a lone LF ends a line too (the configuration file, which
+    // a Unix editor may have saved).
+    enum class LineEnds { Dos, DosOrUnix };
+    static std::optional<TextReader> open(const std::string& dosPath,
+                                          LineEnds ends = LineEnds::Dos);  // regular files only
     TextReader(TextReader&&) noexcept;
     TextReader& operator=(TextReader&&) noexcept;
     ~TextReader();

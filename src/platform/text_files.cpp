@@ -13,6 +13,13 @@ namespace platform {
 namespace {
 constexpr size_t kMaxLineLength = 255;
 constexpr char kCarriageReturn = '\r', kLineFeed = '\n', kEndOfFile = 26;
+// The first CR or LF, or nullptr.
+const char* FirstLineEnd(const char* start, size_t size) {
+    for (const char* p = start; p != start + size; ++p)
+        if (*p == kCarriageReturn || *p == kLineFeed) return p;
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- TextReader ----
@@ -22,6 +29,7 @@ struct TextReader::Impl {
     std::string hostPath;
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(io::kBufferSize);
     size_t pos = 0, length = 0;
+    bool lineFeedEndsLine = false;
     bool ended = false;  // nothing more is read: the physical end or character 26 was reached
 
     // Refills the buffer; false at the end of the file. Character 26 is looked for once per
@@ -47,8 +55,9 @@ TextReader::TextReader(TextReader&&) noexcept = default;
 TextReader& TextReader::operator=(TextReader&&) noexcept = default;
 TextReader::~TextReader() = default;
 
-std::optional<TextReader> TextReader::open(const std::string& dosPath) {
+std::optional<TextReader> TextReader::open(const std::string& dosPath, LineEnds ends) {
     auto impl = std::make_unique<Impl>();
+    impl->lineFeedEndsLine = ends == LineEnds::DosOrUnix;
     impl->hostPath = HostPath(dosPath);
     impl->fd = io::OpenRegularFile(impl->hostPath, O_RDONLY);
     if (!impl->fd) return std::nullopt;
@@ -64,7 +73,8 @@ bool TextReader::readLine(std::string& line) {
     while (r.available()) {
         const char* start = r.buffer.get() + r.pos;
         const size_t rest = r.length - r.pos;
-        const auto* cr = static_cast<const char*>(std::memchr(start, kCarriageReturn, rest));
+        const char* cr = r.lineFeedEndsLine ? FirstLineEnd(start, rest)
+                                            : static_cast<const char*>(std::memchr(start, kCarriageReturn, rest));
         const size_t take = cr ? static_cast<size_t>(cr - start) : rest;
         // Appended whole and cut afterwards rather than appended cut: a copy whose length has no
         // small known bound goes to the library's memcpy instead of a slow inline copy loop.
@@ -75,7 +85,8 @@ bool TextReader::readLine(std::string& line) {
         r.pos += take;
         if (cr) {
             ++r.pos;
-            if ((r.pos < r.length || r.fill()) && r.buffer[r.pos] == kLineFeed) ++r.pos;
+            if (*cr == kCarriageReturn && (r.pos < r.length || r.fill()) && r.buffer[r.pos] == kLineFeed)
+                ++r.pos;
             return true;
         }
     }

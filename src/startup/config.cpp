@@ -78,7 +78,8 @@ std::string ReadConfigValue(const ProgramValues& values, const std::string& name
         resultCode = kNoInstallationDirectory;
         return {};
     }
-    auto file = platform::TextReader::open(values.installationDirectory + kConfigFileName);
+    auto file = platform::TextReader::open(values.installationDirectory + kConfigFileName,
+                                           platform::TextReader::LineEnds::DosOrUnix);
     if (!file) {
         resultCode = kNoConfigFile;
         return {};

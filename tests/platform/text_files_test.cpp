@@ -51,6 +51,27 @@ TEST(TextReader, FollowsTheDosLineRules) {
     }
 }
 
+TEST(TextReader, UnixLineEndsWhereAsked) {
+    const std::vector<LineCase> cases = {
+        {"lf", "ab\ncd\n", {"ab", "cd"}},
+        {"crlf stays one end", "ab\r\ncd", {"ab", "cd"}},
+        {"lf cr is two ends", "ab\n\rcd", {"ab", "", "cd"}},
+        {"empty lines", "\n\nx", {"", "", "x"}},
+        {"ctrl-z still ends the file", "ab\n\x1a" "cd\n", {"ab"}},
+    };
+    TempDir dir;
+    for (const LineCase& c : cases) {
+        WriteFile(dir / "T.TXT", c.bytes);
+        auto reader = platform::TextReader::open(dir.dos() + "T.TXT",
+                                                 platform::TextReader::LineEnds::DosOrUnix);
+        ASSERT_TRUE(reader);
+        std::vector<std::string> lines;
+        std::string line;
+        while (reader->readLine(line)) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
 TEST(TextReader, CutsLongLinesAt255AndSkipsTheRest) {
     TempDir dir;
     const std::string longLine(300, 'x');

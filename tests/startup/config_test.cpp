@@ -123,6 +123,18 @@ TEST(Config, FindsALowerCaseConfigurationFileAndReadsItAnewEachTime) {
     EXPECT_EQ(code, startup::kSettingFound);
 }
 
+TEST(Config, ReadsAFileWithUnixLineEnds) {
+    TempDir dir;
+    WriteFile(dir / "MORV.CFG", "PATHLANGUAGE=LANG\nPATHLOGO=/srv/logo\n\nPATHMACROS=MAC\r\n");
+    ProgramValues values;
+    values.installationDirectory = dir.dos();
+    int16_t code = -1;
+    EXPECT_EQ(ResolvePath(values, "LANGUAGE", code), dir.dos() + "LANG\\");
+    EXPECT_EQ(ResolvePath(values, "LOGO", code), "/srv/logo\\");
+    EXPECT_EQ(ResolvePath(values, "MACROS", code), dir.dos() + "MAC\\");
+    EXPECT_EQ(code, startup::kSettingFound);
+}
+
 TEST(Config, NetworkAndProjectDirectoriesAreCutAt80) {
     TempDir dir;
     WriteFile(dir / "MORV.CFG", Lines({"DoProject=TRUE", "PATHPROJECT=C:\\" + std::string(70, 'p'),
