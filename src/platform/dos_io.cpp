@@ -30,9 +30,9 @@ void Fd::reset() {
 
 bool Fd::close() { return ::close(release()) == 0; }
 
-Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode) {
+Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode, bool knownRegular) {
     struct stat st {};
-    if (::stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (!knownRegular && ::stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
         return Fd();
     }

@@ -36,7 +36,14 @@ private:
 // Opens a regular file (reading or creating) and never anything else: a path that names a FIFO,
 // a device, a socket or a directory is refused before it is opened, and the open itself does not
 // block, so that such a file can never hang the program. Invalid Fd (errno set) on failure.
-Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666);
+// knownRegular: the caller has just seen a regular file (no link) under the path, which saves
+// the check before the open; the check after it is made all the same.
+Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666,
+                   bool knownRegular = false);
+
+// HostPath, and whether the whole path named a regular file as it was written (not through a
+// symbolic link), as the lookup found it on its way.
+std::string HostPathOfFile(const std::string& dosPath, bool& regularAsWritten);
 
 // The read-only attribute of a file or directory (st: its status, links followed): set when its
 // owner may not write it (chmod a-w, a mark that holds for root as well) or when this user may

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/dos_io.h"
 
 namespace platform {
 namespace {
@@ -18,9 +19,9 @@ std::string UpperCased(std::string text) {
     return text;
 }
 
-bool Exists(const std::string& hostPath) {
+bool Exists(const std::string& hostPath, struct stat* status = nullptr) {
     struct stat st {};
-    return ::lstat(hostPath.c_str(), &st) == 0;
+    return ::lstat(hostPath.c_str(), status != nullptr ? status : &st) == 0;
 }
 
 bool EqualIgnoringCase(const std::string& a, const char* b) {
@@ -72,6 +73,12 @@ std::string Joined(const std::string& root, const std::vector<std::string>& comp
 }  // namespace
 
 std::string HostPath(const std::string& dosPath) {
+    bool ignored = false;
+    return io::HostPathOfFile(dosPath, ignored);
+}
+
+std::string io::HostPathOfFile(const std::string& dosPath, bool& regularAsWritten) {
+    regularAsWritten = false;
     std::string path = dosPath;
     for (char& c : path)
         if (c == '\\') c = '/';
@@ -89,7 +96,12 @@ std::string HostPath(const std::string& dosPath) {
     // the whole path backwards finds it.
     const std::string root = absolute ? "/" : "";
     size_t exact = components.size();
-    while (exact > 0 && !Exists(Joined(root, components, exact))) --exact;
+    struct stat whole {};
+    if (exact > 0 && Exists(Joined(root, components, exact), &whole)) {
+        regularAsWritten = S_ISREG(whole.st_mode) && !trailingSeparator;
+    } else {
+        while (exact > 0 && !Exists(Joined(root, components, exact))) --exact;
+    }
     std::string host = Joined(root, components, exact);
 
     bool missing = false;  // from the first component that does not exist on, all are new

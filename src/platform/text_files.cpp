@@ -58,8 +58,9 @@ TextReader::~TextReader() = default;
 std::optional<TextReader> TextReader::open(const std::string& dosPath, LineEnds ends) {
     auto impl = std::make_unique<Impl>();
     impl->lineFeedEndsLine = ends == LineEnds::DosOrUnix;
-    impl->hostPath = HostPath(dosPath);
-    impl->fd = io::OpenRegularFile(impl->hostPath, O_RDONLY);
+    bool regular = false;
+    impl->hostPath = io::HostPathOfFile(dosPath, regular);
+    impl->fd = io::OpenRegularFile(impl->hostPath, O_RDONLY, 0, regular);
     if (!impl->fd) return std::nullopt;
     return TextReader(std::move(impl));
 }
@@ -68,6 +69,20 @@ bool TextReader::atEnd() { return !impl_->available(); }
 
 bool TextReader::readLine(std::string& line) {
     Impl& r = *impl_;
+    // The common case first: a whole line of at most 255 characters and its line end in the
+    // buffer, with the byte after the CR there too.
+    if (!r.lineFeedEndsLine && r.pos < r.length) {
+        const char* start = r.buffer.get() + r.pos;
+        const auto* cr =
+            static_cast<const char*>(std::memchr(start, kCarriageReturn, r.length - r.pos));
+        const size_t take = cr ? static_cast<size_t>(cr - start) : 0;
+        if (cr && take <= kMaxLineLength && r.pos + take + 1 < r.length) {
+            line.assign(start, take);
+            r.pos += take + 1;
+            if (r.buffer[r.pos] == kLineFeed) ++r.pos;
+            return true;
+        }
+    }
     line.clear();
     if (!r.available()) return false;
     while (r.available()) {
