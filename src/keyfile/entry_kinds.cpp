@@ -1,6 +1,7 @@
 #include "keyfile/entry_kinds.h"
 
 #include "keyfile/entry_file_choice.h"
+#include "keyfile/group_operations.h"
 #include "lists/pick_list.h"
 #include "screen/form_engine.h"
 #include "screen/messages.h"
@@ -75,14 +76,7 @@ void PromptHotKey(App& app, EntryEditorState& state) {
 
 void ChooseGroupNumber(App& app, EntryEditorState& state) {
     screen::ScreenLib& s = app.screen;
-    lists::Titles titles;
-    titles[0] = screen::GetMessage(s, 474);
-    lists::PickListOpen(s, app.pickList, kListSlot, 50, 4, 9, 15, 1, titles);
-    lists::PickListAdd(app.pickList, screen::GetMessage(s, 460));
-    ScanKeyFile(app.values, [&](const std::string& line) {
-        if (LineKind(line) == kGroupLine) lists::PickListAdd(app.pickList, CodeField(line));
-        return true;
-    });
+    ShowGroupList(app, kListSlot, true);
     bool first = true;
     int line = 1;
     std::string text;

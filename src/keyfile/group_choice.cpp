@@ -85,17 +85,21 @@ void ChooseExistingGroup(App& app, int mode, const std::string& text) {
 
 }  // namespace
 
-void ChooseGroup(App& app, int mode) {
-    screen::ScreenLib& s = app.screen;
+void ShowGroupList(App& app, int slot, bool withNewGroupLine) {
     lists::Titles titles;
-    titles[0] = screen::GetMessage(s, 474);
-    lists::PickListOpen(s, app.pickList, kListSlot, kListLeft, kListTop, kListWidth, kListHeight, 1,
-                        titles);
-    if (mode == kCreateMode) lists::PickListAdd(app.pickList, screen::GetMessage(s, 460));
+    titles[0] = screen::GetMessage(app.screen, 474);
+    lists::PickListOpen(app.screen, app.pickList, slot, kListLeft, kListTop, kListWidth,
+                        kListHeight, 1, titles);
+    if (withNewGroupLine) lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
     ScanKeyFile(app.values, [&](const std::string& line) {
         if (LineKind(line) == kGroupLine) lists::PickListAdd(app.pickList, CodeField(line));
         return true;
     });
+}
+
+void ChooseGroup(App& app, int mode) {
+    screen::ScreenLib& s = app.screen;
+    ShowGroupList(app, kListSlot, mode == kCreateMode);
     bool first = true;
     int line = 1;
     std::string text;

@@ -10,5 +10,8 @@ void ChooseGroup(App& app, int mode);
 // Removes the group of the current group number: its separator line, its group line and its
 // region. A key file left without any line is deleted and the current key file name emptied.
 void DeleteGroup(App& app);
+// Opens the pick list of the key file's groups in the window slot: the new-group line (message
+// 460) first when asked, then columns 3-4 of every group line in file order.
+void ShowGroupList(App& app, int slot, bool withNewGroupLine);
 
 }  // namespace keyfile
