@@ -11,16 +11,17 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/key_file_text.h"
 #include "e2e/tmux_session.h"
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::SessionOptions;
+using e2e::FileBecomes;
+using e2e::Lines;
 using e2e::TmuxSession;
 using testsupport::ReadFile;
-using testsupport::TempDir;
 
 // The main form: its item lines stand on rows 8 to 14; the group form's on rows 8 to 13.
 constexpr int kMainItemRow1 = 8;
@@ -35,41 +36,11 @@ const std::string kSeparatorLine = FixedLine('!', "  ");
 std::string GroupLine(const std::string& digits) { return FixedLine('*', digits); }
 std::string Dos(const std::string& line) { return line + "\r\n"; }
 
-// The lines of a DOS text file, without their CR LF.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-// Polls a file until it holds the bytes (or, for nullptr, until it is gone).
-bool FileBecomes(const fs::path& file, const std::string* bytes) {
-    return e2e::Eventually([&] {
-        return bytes == nullptr ? !fs::exists(file) : fs::exists(file) && ReadFile(file) == *bytes;
-    });
-}
-
 // A copy of the demo installation with keyedit started on it.
-class DemoRun {
+class DemoRun : public e2e::DemoSession {
 public:
-    DemoRun() {
-        e2e::CopyDemoInstallation(dir_.path());
-        original_ = e2e::DirectoryContents(language());
-        SessionOptions options;
-        options.environment = {"KELVOR=" + dir_.path().string() + "/"};
-        session_ = std::make_unique<TmuxSession>(options);
-    }
-    TmuxSession& session() { return *session_; }
-    fs::path language() const { return dir_ / "LANGUAGE"; }
     fs::path keyFile(const std::string& name) const { return language() / (name + ".KEY"); }
-    const std::string& original(const std::string& name) { return original_[name + ".KEY"]; }
-    std::map<std::string, std::string> files() const { return e2e::DirectoryContents(language()); }
-    std::map<std::string, std::string> originalFiles() const { return original_; }
+    const std::string& original(const std::string& name) const { return originalFile(name + ".KEY"); }
 
     // Main menu item 1, then the list line of the key file.
     void chooseKeyFile(const std::string& name) {
@@ -102,11 +73,6 @@ public:
         session_->sendText(number);
         session_->sendKeys({"Enter"});
     }
-
-private:
-    TempDir dir_;
-    std::map<std::string, std::string> original_;
-    std::unique_ptr<TmuxSession> session_;
 };
 
 // The program has ended with 0, and the shell has the terminal back as it was: no alternate
@@ -145,7 +111,7 @@ TEST(MainMenuE2E, ChooseCreateSwitchDeleteAndLeaveChangeTheFilesAsTheUserAsked) 
     ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
     run.typeNewGroup("42");
     const std::string withGroup = original + Dos(kSeparatorLine) + Dos(GroupLine("42"));
-    ASSERT_TRUE(FileBecomes(products, &withGroup)) << ReadFile(products);
+    ASSERT_TRUE(FileBecomes(products, withGroup)) << ReadFile(products);
     ASSERT_TRUE(session.waitFor("Group [42]")) << session.screenText();
     EXPECT_FALSE(session.bellRang(std::chrono::milliseconds(300)));
     // The same number again, and the new group's line chosen from the list: refused, nothing
@@ -164,15 +130,15 @@ TEST(MainMenuE2E, ChooseCreateSwitchDeleteAndLeaveChangeTheFilesAsTheUserAsked) 
     // The flag line on: first line; off: every "R" line gone; on again.
     session.sendKeys({"F5"});
     const std::string flagged = Dos(kFlagLine) + withGroup;
-    ASSERT_TRUE(FileBecomes(products, &flagged)) << ReadFile(products);
+    ASSERT_TRUE(FileBecomes(products, flagged)) << ReadFile(products);
     ASSERT_TRUE(session.waitFor("Flag line \u221a")) << session.screenText();
     session.sendKeys({"F5"});
-    ASSERT_TRUE(FileBecomes(products, &withGroup)) << ReadFile(products);
+    ASSERT_TRUE(FileBecomes(products, withGroup)) << ReadFile(products);
     EXPECT_TRUE(e2e::Eventually([&] {
         return session.rowText(kMainItemRow1 + 4).find("\u221a") == std::string::npos;
     })) << session.screenText();
     session.sendKeys({"F5"});
-    ASSERT_TRUE(FileBecomes(products, &flagged)) << ReadFile(products);
+    ASSERT_TRUE(FileBecomes(products, flagged)) << ReadFile(products);
     ASSERT_TRUE(session.waitFor("Flag line \u221a")) << session.screenText();
 
     // Delete group 42: its two lines go, every other line stays byte for byte.
@@ -182,7 +148,7 @@ TEST(MainMenuE2E, ChooseCreateSwitchDeleteAndLeaveChangeTheFilesAsTheUserAsked) 
     ASSERT_TRUE(session.waitFor("Group [42]")) << session.screenText();
     session.sendKeys({"F3"});
     const std::string afterDeletion = Dos(kFlagLine) + original;
-    ASSERT_TRUE(FileBecomes(products, &afterDeletion)) << ReadFile(products);
+    ASSERT_TRUE(FileBecomes(products, afterDeletion)) << ReadFile(products);
     EXPECT_TRUE(session.waitFor("Group []")) << session.screenText();
     session.sendKeys({"F6"});
     ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
@@ -208,7 +174,7 @@ TEST(MainMenuE2E, DeletingTheOnlyGroupOfANewFileDeletesTheFileAndLeavesNoKeyFile
     ASSERT_TRUE(session.waitFor("Key file [FRESH]")) << session.screenText();
     const fs::path fresh = run.keyFile("FRESH");
     const std::string empty;
-    ASSERT_TRUE(FileBecomes(fresh, &empty));
+    ASSERT_TRUE(FileBecomes(fresh, empty));
 
     // Mode 1 on the empty file: the list holds only the new-group line; 7 gives "07".
     session.sendKeys({"F2"});
@@ -222,7 +188,7 @@ TEST(MainMenuE2E, DeletingTheOnlyGroupOfANewFileDeletesTheFileAndLeavesNoKeyFile
     session.sendText("7");
     session.sendKeys({"Enter"});
     const std::string oneGroup = Dos(kSeparatorLine) + Dos(GroupLine("07"));
-    ASSERT_TRUE(FileBecomes(fresh, &oneGroup)) << ReadFile(fresh);
+    ASSERT_TRUE(FileBecomes(fresh, oneGroup)) << ReadFile(fresh);
     ASSERT_TRUE(session.waitFor("Group [07]")) << session.screenText();
     // A number below 1 is refused and leaves the choice and the file as they were.
     run.typeNewGroup("0");
@@ -244,7 +210,7 @@ TEST(MainMenuE2E, DeletingTheOnlyGroupOfANewFileDeletesTheFileAndLeavesNoKeyFile
     run.chooseGroupLine("07");
     ASSERT_TRUE(session.waitFor("Group [07]")) << session.screenText();
     session.sendKeys({"F3"});
-    ASSERT_TRUE(FileBecomes(fresh, nullptr));
+    ASSERT_TRUE(e2e::FileIsGone(fresh));
     session.sendKeys({"F6"});
     ASSERT_TRUE(session.waitFor("Key file []")) << session.screenText();
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
@@ -292,7 +258,7 @@ TEST(MainMenuE2E, AListedNameIsPaddedToEightCharactersAndEscInTheListChangesNoth
     for (const std::string& line : Lines(run.original("CUSTOMER")))
         if (line[0] != 'R') withoutFlag += Dos(line);
     ASSERT_NE(withoutFlag, run.original("CUSTOMER"));
-    ASSERT_TRUE(FileBecomes(run.keyFile("CUSTOMER"), &withoutFlag)) << ReadFile(run.keyFile("CUSTOMER"));
+    ASSERT_TRUE(FileBecomes(run.keyFile("CUSTOMER"), withoutFlag)) << ReadFile(run.keyFile("CUSTOMER"));
     EXPECT_TRUE(e2e::Eventually([&] {
         return session.rowText(kMainItemRow1 + 4).find("\u221a") == std::string::npos;
     })) << session.screenText();

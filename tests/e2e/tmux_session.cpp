@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -243,6 +245,22 @@ std::string TmuxSession::paneFormat(const std::string& format) {
     std::string text = tmux({"display-message", "-p", format});
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
+}
+
+DemoSession::DemoSession() {
+    CopyDemoInstallation(dir_.path());
+    original_ = DirectoryContents(language());
+    SessionOptions options;
+    options.environment = {"KELVOR=" + dir_.path().string() + "/"};
+    session_ = std::make_unique<TmuxSession>(options);
+}
+
+void DemoSession::pickListLine(const std::string& text, int column, int firstRow) {
+    ASSERT_TRUE(Eventually([&] { return session_->rowWith(text, column) >= firstRow; }))
+        << text << "\n" << session_->screenText();
+    const int row = session_->rowWith(text, column);
+    for (int i = firstRow; i < row; ++i) session_->sendKeys({"Down"});
+    session_->sendKeys({"Enter"});
 }
 
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,5 +80,28 @@ std::string DifferingFiles(const std::map<std::string, std::string>& actual,
 // Polls until the condition holds; false after the timeout.
 bool Eventually(const std::function<bool()>& condition,
                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// A copy of the demo installation in a temporary directory with keyedit started on it; what the
+// language directory held at the start is kept for comparisons.
+class DemoSession {
+public:
+    DemoSession();
+    TmuxSession& session() { return *session_; }
+    std::filesystem::path language() const { return dir_ / "LANGUAGE"; }
+    std::map<std::string, std::string> files() const { return DirectoryContents(language()); }
+    const std::map<std::string, std::string>& originalFiles() const { return original_; }
+    // A file of the language directory as it was at the start.
+    const std::string& originalFile(const std::string& name) const { return original_.at(name); }
+    // Moves the bar down to the list line showing the text at the column (lines counted from
+    // firstRow, the row of the list's first line) and presses Enter.
+    void pickListLine(const std::string& text, int column, int firstRow);
+
+private:
+    testsupport::TempDir dir_;
+    std::map<std::string, std::string> original_;
+
+protected:
+    std::unique_ptr<TmuxSession> session_;  // last: the program ends before its files go
+};
 
 }  // namespace e2e

@@ -16,28 +16,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::SessionOptions;
 using e2e::TmuxSession;
-using testsupport::TempDir;
 
 // The prompt for a value of width 8: its frame from column 40, the field in columns 42 to 49
 // of row 16.
 constexpr int kFieldRow = 16, kFieldFirst = 42, kFieldLast = 49;
 constexpr int kItem1Row = 8;  // the main menu's item 1
 
-class PromptRun {
+class PromptRun : public e2e::DemoSession {
 public:
-    PromptRun() {
-        e2e::CopyDemoInstallation(dir_.path());
-        original_ = e2e::DirectoryContents(language());
-        SessionOptions options;
-        options.environment = {"KELVOR=" + dir_.path().string() + "/"};
-        session_ = std::make_unique<TmuxSession>(options);
-    }
-    TmuxSession& session() { return *session_; }
-    fs::path language() const { return dir_ / "LANGUAGE"; }
-    std::map<std::string, std::string> files() const { return e2e::DirectoryContents(language()); }
-    const std::map<std::string, std::string>& originalFiles() const { return original_; }
     std::string field() { return session_->columns(kFieldRow, kFieldFirst, kFieldLast); }
 
     void chooseKeyFile(const std::string& name) {
@@ -64,11 +51,6 @@ public:
     bool fieldBecomes(const std::string& text) {
         return e2e::Eventually([&] { return field() == text; }, std::chrono::seconds(3));
     }
-
-private:
-    TempDir dir_;
-    std::map<std::string, std::string> original_;
-    std::unique_ptr<TmuxSession> session_;
 };
 
 // One editing step: tmux key names, then literal text, then the field as it must look.
