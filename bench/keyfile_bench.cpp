@@ -124,7 +124,7 @@ void Scan(benchmark::State& state) {
     const ProgramValues values = ValuesFor(lines);
     for (auto _ : state) {
         int64_t seen = 0;
-        keyfile::ScanKeyFile(values, [&](const std::string& line) {
+        keyfile::ScanKeyFile(values, [&](std::string_view line) {
             seen += !line.empty();
             return true;
         });

@@ -26,9 +26,9 @@ void ShowCodeList(App& app, CodeLineState& state) {
                         kListHeight, 1, titles);
     lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
     state.codeLineTable.clear();
-    ScanKeyFile(app.values, [&](const std::string& line) {
+    ScanKeyFile(app.values, [&](std::string_view line) {
         if (LineKind(line) == kCodeLine) {
-            state.codeLineTable.push_back(line);
+            state.codeLineTable.emplace_back(line);
             lists::PickListAdd(app.pickList, CodeField(line));
         }
         return true;

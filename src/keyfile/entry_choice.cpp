@@ -22,11 +22,12 @@ void FillEntryList(App& app, EntryEditorState& state) {
     state.entryTable = LineTable{};
     GroupWalk walk(app.group.currentGroupNumber);
     int k = 0;
-    ScanKeyFile(app.values, [&](const std::string& line) {
+    ScanKeyFile(app.values, [&](std::string_view line) {
         if (walk.visit(line) != GroupWalk::Step::Entry) return true;
         ++k;
         state.entryTable.slot[static_cast<size_t>(k)] = line;
-        lists::PickListAdd(app.pickList, TwoDigits(k) + "  " + line.substr(0, kListedPrefix));
+        lists::PickListAdd(app.pickList,
+                           TwoDigits(k) + "  " + std::string(line.substr(0, kListedPrefix)));
         return k < kLineTableSlots;
     });
 }

@@ -23,7 +23,7 @@ constexpr int kNumberWidth = 2;
 
 bool GroupExists(const App& app, int number) {
     bool exists = false;
-    ScanKeyFile(app.values, [&](const std::string& line) {
+    ScanKeyFile(app.values, [&](std::string_view line) {
         exists = LineKind(line) == kGroupLine && GroupNumberOf(line) == number;
         return !exists;
     });
@@ -91,7 +91,7 @@ void ShowGroupList(App& app, int slot, bool withNewGroupLine) {
     lists::PickListOpen(app.screen, app.pickList, slot, kListLeft, kListTop, kListWidth,
                         kListHeight, 1, titles);
     if (withNewGroupLine) lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
-    ScanKeyFile(app.values, [&](const std::string& line) {
+    ScanKeyFile(app.values, [&](std::string_view line) {
         if (LineKind(line) == kGroupLine) lists::PickListAdd(app.pickList, CodeField(line));
         return true;
     });

@@ -3,7 +3,7 @@
 
 namespace keyfile {
 
-GroupWalk::Step GroupWalk::visit(const std::string& line) {
+GroupWalk::Step GroupWalk::visit(std::string_view line) {
     const char kind = LineKind(line);
     if (kind == kGroupLine) {
         inside_ = GroupNumberOf(line) == wanted_;

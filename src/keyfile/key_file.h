@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "program_values.h"
 
@@ -36,19 +37,19 @@ std::string EntryLine(char kind, char marker, const std::string& entryCode,
                       const std::string& mainText, const std::string& secondText);
 
 // Field reads by column position (1-based, inclusive); short lines read as blanks past their end.
-std::string Columns(const std::string& line, int first, int last);
-std::string CodeField(const std::string& line);    // columns 3-4
-std::string FreeField(const std::string& line);    // columns 6-13
-std::string LogoField(const std::string& line);    // columns 15-22
-std::string MainText(const std::string& line);     // columns 24-93
-std::string SecondText(const std::string& line);   // columns 105-174
-char LineKind(const std::string& line);            // column 1; blank for an empty line
+std::string Columns(std::string_view line, int first, int last);
+std::string CodeField(std::string_view line);    // columns 3-4
+std::string FreeField(std::string_view line);    // columns 6-13
+std::string LogoField(std::string_view line);    // columns 15-22
+std::string MainText(std::string_view line);     // columns 24-93
+std::string SecondText(std::string_view line);   // columns 105-174
+char LineKind(std::string_view line);            // column 1; blank for an empty line
 
 // The value of columns 3-4 as a decimal number, leading blanks allowed; 0 when not a number.
-int GroupNumberOf(const std::string& line);
+int GroupNumberOf(std::string_view line);
 // Whether a line is an entry of a group: its first character is none of "*", "!" and blank.
 // An empty line is never an entry.
-bool IsEntryLine(const std::string& line);
+bool IsEntryLine(std::string_view line);
 
 // Language directory + current key file name without its trailing blanks + ".KEY".
 std::string KeyFilePath(const ProgramValues& values);
@@ -57,7 +58,8 @@ std::string TempFilePath(const ProgramValues& values);
 
 // Passes every line of the key file in order to visit; visit returns false to stop early.
 // A key file that cannot be opened delivers no line.
-void ScanKeyFile(const ProgramValues& values, const std::function<bool(const std::string&)>& visit);
+// The line handed to visit is valid only during the call.
+void ScanKeyFile(const ProgramValues& values, const std::function<bool(std::string_view)>& visit);
 
 // Where a transform writes the new contents.
 class LineWriter {
@@ -102,7 +104,7 @@ public:
         Other,         // a blank-start (or empty) line inside
         EndOfEntries,  // a separator line met while inside: the first one ends the group's entries
     };
-    Step visit(const std::string& line);
+    Step visit(std::string_view line);
     bool inside() const { return inside_; }
     void leave() { inside_ = false; }  // the caller is done with the group
     int entryCounter() const { return counter_; }

@@ -34,10 +34,10 @@ std::string TempFilePath(const ProgramValues& values) {
     return values.languageDirectory + kTempFileName;
 }
 
-void ScanKeyFile(const ProgramValues& values, const std::function<bool(const std::string&)>& visit) {
+void ScanKeyFile(const ProgramValues& values, const std::function<bool(std::string_view)>& visit) {
     std::optional<platform::TextReader> reader = platform::TextReader::open(KeyFilePath(values));
     if (!reader) return;
-    std::string line;
+    std::string_view line;
     while (reader->readLine(line))
         if (!visit(line)) return;
 }

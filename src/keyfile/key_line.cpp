@@ -40,7 +40,7 @@ std::string BuildKeyLine(char kind, char marker, const std::string& code,
     return line;
 }
 
-std::string Read(const std::string& line, Field field, int length) {
+std::string Read(std::string_view line, Field field, int length) {
     return Columns(line, field.first, field.first + length - 1);
 }
 
@@ -64,27 +64,27 @@ std::string EntryLine(char kind, char marker, const std::string& entryCode,
     return BuildKeyLine(kind, marker, entryCode, freeField, logoField, mainText, secondText);
 }
 
-std::string Columns(const std::string& line, int first, int last) {
+std::string Columns(std::string_view line, int first, int last) {
     const size_t start = static_cast<size_t>(first - 1);
     const size_t width = static_cast<size_t>(last - first + 1);
-    std::string field = start < line.size() ? line.substr(start, width) : std::string();
+    std::string field = start < line.size() ? std::string(line.substr(start, width)) : std::string();
     field.resize(width, ' ');
     return field;
 }
 
-std::string CodeField(const std::string& line) { return Read(line, kCodeField, kCodeField.width); }
-std::string FreeField(const std::string& line) { return Read(line, kFreeField, kFreeField.width); }
-std::string LogoField(const std::string& line) { return Read(line, kLogoField, kLogoField.width); }
-std::string MainText(const std::string& line) { return Read(line, kMainTextField, kTextReadLength); }
-std::string SecondText(const std::string& line) {
+std::string CodeField(std::string_view line) { return Read(line, kCodeField, kCodeField.width); }
+std::string FreeField(std::string_view line) { return Read(line, kFreeField, kFreeField.width); }
+std::string LogoField(std::string_view line) { return Read(line, kLogoField, kLogoField.width); }
+std::string MainText(std::string_view line) { return Read(line, kMainTextField, kTextReadLength); }
+std::string SecondText(std::string_view line) {
     return Read(line, kSecondTextField, kTextReadLength);
 }
 
-char LineKind(const std::string& line) { return line.empty() ? ' ' : line[0]; }
+char LineKind(std::string_view line) { return line.empty() ? ' ' : line[0]; }
 
-int GroupNumberOf(const std::string& line) {
+int GroupNumberOf(std::string_view line) {
     // The two characters as they stand (a short line has fewer): blanks, then at least one digit.
-    const std::string code = line.size() > 2 ? line.substr(2, 2) : std::string();
+    const std::string_view code = line.size() > 2 ? line.substr(2, 2) : std::string_view();
     size_t i = 0;
     while (i < code.size() && code[i] == ' ') ++i;
     if (i == code.size()) return 0;
@@ -96,7 +96,7 @@ int GroupNumberOf(const std::string& line) {
     return number;
 }
 
-bool IsEntryLine(const std::string& line) {
+bool IsEntryLine(std::string_view line) {
     const char kind = LineKind(line);
     return kind != kGroupLine && kind != kSeparatorLine && kind != ' ';
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -30,6 +31,8 @@ public:
     TextReader& operator=(TextReader&&) noexcept;
     ~TextReader();
     bool readLine(std::string& line);  // false at the end of the file
+    // The same without a copy: the view is valid until the next read.
+    bool readLine(std::string_view& line);
     bool atEnd();
 
 private:

@@ -30,6 +30,7 @@ struct TextReader::Impl {
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(io::kBufferSize);
     size_t pos = 0, length = 0;
     bool lineFeedEndsLine = false;
+    std::string spanning;  // a line read by the general rules, which a view then shows
     bool ended = false;  // nothing more is read: the physical end or character 26 was reached
 
     // Refills the buffer; false at the end of the file. Character 26 is looked for once per
@@ -67,22 +68,29 @@ std::optional<TextReader> TextReader::open(const std::string& dosPath, LineEnds 
 
 bool TextReader::atEnd() { return !impl_->available(); }
 
-bool TextReader::readLine(std::string& line) {
+bool TextReader::readLine(std::string_view& line) {
     Impl& r = *impl_;
     // The common case first: a whole line of at most 255 characters and its line end in the
-    // buffer, with the byte after the CR there too.
+    // buffer, with the byte after the CR there too. The view then points into the buffer.
     if (!r.lineFeedEndsLine && r.pos < r.length) {
         const char* start = r.buffer.get() + r.pos;
         const auto* cr =
             static_cast<const char*>(std::memchr(start, kCarriageReturn, r.length - r.pos));
         const size_t take = cr ? static_cast<size_t>(cr - start) : 0;
         if (cr && take <= kMaxLineLength && r.pos + take + 1 < r.length) {
-            line.assign(start, take);
+            line = std::string_view(start, take);
             r.pos += take + 1;
             if (r.buffer[r.pos] == kLineFeed) ++r.pos;
             return true;
         }
     }
+    const bool read = readLine(r.spanning);
+    line = r.spanning;
+    return read;
+}
+
+bool TextReader::readLine(std::string& line) {
+    Impl& r = *impl_;
     line.clear();
     if (!r.available()) return false;
     while (r.available()) {

@@ -30,8 +30,8 @@ protected:
 
     std::vector<std::string> Scan() const {
         std::vector<std::string> lines;
-        ScanKeyFile(values, [&](const std::string& line) {
-            lines.push_back(line);
+        ScanKeyFile(values, [&](std::string_view line) {
+            lines.emplace_back(line);
             return true;
         });
         return lines;
@@ -101,8 +101,8 @@ TEST_F(KeyFileIo, ALastLineWithoutLineEndIsALine) {
 TEST_F(KeyFileIo, TheScanStopsWhenTheVisitSaysSo) {
     WriteFile(keyFile(), Dos({"1", "2", "3", "4", "5"}));
     std::vector<std::string> seen;
-    ScanKeyFile(values, [&](const std::string& line) {
-        seen.push_back(line);
+    ScanKeyFile(values, [&](std::string_view line) {
+        seen.emplace_back(line);
         return seen.size() < 2;
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "2"}));
@@ -265,7 +265,7 @@ TEST_F(KeyFileIo, XAndRLinesInsideAGroupAreEntriesAndBlankStartLinesAreNot) {
     std::vector<int> entryLines;  // line numbers of group 5's entries
     int lineNumber = 0;
     GroupWalk walk(5);
-    ScanKeyFile(values, [&](const std::string& line) {
+    ScanKeyFile(values, [&](std::string_view line) {
         ++lineNumber;
         if (walk.visit(line) == GroupWalk::Step::Entry) entryLines.push_back(lineNumber);
         return true;

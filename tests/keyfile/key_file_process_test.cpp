@@ -166,8 +166,8 @@ TEST_F(KeyFileProcesses, TwoProcessesRewritingAtOnceLoseAndInterleaveNoLine) {
     // Every line whole, the initial lines first, then each process's lines numbered 1, 2, ... in
     // order: a lost line or one of a rewrite that did not take place breaks the numbering.
     std::vector<std::string> lines;
-    ScanKeyFile(values, [&](const std::string& line) {
-        lines.push_back(line);
+    ScanKeyFile(values, [&](std::string_view line) {
+        lines.emplace_back(line);
         return true;
     });
     ASSERT_EQ(lines.size(), static_cast<size_t>(kInitialLines + doneP + doneQ));

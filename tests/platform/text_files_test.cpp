@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -14,12 +15,17 @@ using platform::TextReader;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
+// Every line, read once into a string and once as a view of the reader's buffer: the two must
+// agree.
 std::vector<std::string> ReadAll(const std::string& dosPath) {
-    auto reader = TextReader::open(dosPath);
-    EXPECT_TRUE(reader.has_value());
-    std::vector<std::string> lines;
+    auto reader = TextReader::open(dosPath), viewer = TextReader::open(dosPath);
+    EXPECT_TRUE(reader.has_value() && viewer.has_value());
+    std::vector<std::string> lines, viewed;
     std::string line;
     while (reader && reader->readLine(line)) lines.push_back(line);
+    std::string_view view;
+    while (viewer && viewer->readLine(view)) viewed.emplace_back(view);
+    EXPECT_EQ(viewed, lines);
     return lines;
 }
 
