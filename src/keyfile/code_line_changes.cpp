@@ -27,7 +27,7 @@ void EditCodeText(App& app, CodeLineState& state) {
     // A cancelled prompt changes nothing: the old text is not stored again.
     if (result == screen::kCancelled) return;
     // Tab hands back the field padded with blanks: a blank text is an empty one.
-    state.codeText = answer.substr(0, answer.find_last_not_of(' ') + 1);
+    state.codeText = WithoutTrailingBlanks(answer);
     if (state.codeText.empty()) return;
     state.codeText.resize(kStoredTextLength, ' ');
     const std::string newLine = CodeLine(state.currentCode, state.codeText);

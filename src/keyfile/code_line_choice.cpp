@@ -54,7 +54,7 @@ void EnterNewCode(App& app, CodeLineState& state) {
 void TakeListedCode(CodeLineState& state, const std::string& codeLine) {
     state.currentCode = CodeField(codeLine);
     const std::string text = MainText(codeLine);
-    state.codeText = text.substr(0, text.find_last_not_of(' ') + 1);  // all blanks: npos + 1 is 0
+    state.codeText = WithoutTrailingBlanks(text);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ bool Prompt(App& app, std::string& value, int width, int16_t prompt1, int16_t pr
 void ChooseEntryKind(App& app, EntryEditorState& state) {
     int line = 0;
     std::string text;
-    if (ChooseFromMessages(app, 43, 30, 11, kKindTitle, kFirstKind, kLastKind, line, text)) {
+    if (ChooseFromMessages(app, 30, 43, 11, kKindTitle, kFirstKind, kLastKind, line, text)) {
         state.mainText.clear();
         state.secondText.clear();
         state.logoField.clear();
@@ -60,7 +60,7 @@ void ChooseEntryKind(App& app, EntryEditorState& state) {
 void ChooseEntryCode(App& app, EntryEditorState& state) {
     int line = 0;
     std::string text;
-    if (ChooseFromMessages(app, 11, 50, 15, kCodeTitle, kFirstCode, kLastCode, line, text)) {
+    if (ChooseFromMessages(app, 50, 11, 15, kCodeTitle, kFirstCode, kLastCode, line, text)) {
         state.codeLabel = text.substr(0, 2);
         state.entryCode = TwoDigits(line);
     }

@@ -19,7 +19,8 @@ constexpr size_t kNameWidth = 8;
 void SearchFiles(App& app, const FileChoice& choice, KeyFileList& files) {
     const std::string pattern =
         screen::GetMessage(app.screen, choice.patternMessage).substr(0, kPatternLength);
-    SearchFileList(choice.directory, pattern, choice.size, files);
+    // The field keeps 8 characters: a longer name could not lead back to its file.
+    SearchFileList(choice.directory, pattern, choice.size, files, kNameWidth);
 }
 
 void TypeName(App& app, const FileChoice& choice, std::string& field, int width) {

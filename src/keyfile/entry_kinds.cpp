@@ -27,11 +27,6 @@ constexpr int kTypeNumberLine = 1;
 constexpr int kNameWidth = 8;
 constexpr int kFileSize = 3076;  // the size of every logo file
 
-std::string WithoutTrailingBlanks(const std::string& text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 // A text of length blanks over which text is written from position 1; a longer text stays whole.
 std::string PaddedTo(std::string text, size_t length) {
     if (text.size() < length) text.resize(length, ' ');
@@ -138,6 +133,9 @@ void PromptText(App& app, EntryEditorState& state) {
         Prompt(app, state.mainText.substr(0, kEditedLength), static_cast<int>(kEditedLength), 496,
                497, escaped);
     if (escaped) return;
+    // Confirmed unchanged: an escape form longer than the field keeps its end.
+    if (WithoutTrailingBlanks(value) == WithoutTrailingBlanks(state.mainText.substr(0, kEditedLength)))
+        return;
     if (state.entryKind == 'A' && !KeepsTheFileReadable(DecodeEscapeForm(value))) {
         Refuse(app, 672);
         return;
@@ -182,11 +180,12 @@ std::string DecodeEscapeForm(const std::string& edited) {
 
 std::string LListText(screen::ScreenLib& s, int n) {
     if (n <= 0 || n > kLastMessageNumber - kLListTitle) return screen::GetMessage(s, kLListTitle);
-    const auto own = static_cast<int16_t>(kLListTitle + n);
-    const std::string text = screen::GetMessage(s, own);
+    const int own = kLListTitle + n;
+    const std::string text = screen::GetMessage(s, static_cast<int16_t>(own));
     if (NumberOf(text.substr(0, 3)) == n) return text;
-    for (int16_t m = kLListFirst; m <= own; ++m) {
-        std::string other = screen::GetMessage(s, m);
+    // An int, not a message number: the loop must end at the last message number 32767.
+    for (int m = kLListFirst; m <= own; ++m) {
+        std::string other = screen::GetMessage(s, static_cast<int16_t>(m));
         if (NumberOf(other.substr(0, 3)) == n) return other;
     }
     return text;

@@ -31,11 +31,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::string WithoutTrailingBlanks(const std::string& text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 bool IsDeviceName(const std::string& upperName) {
     static const std::array<std::string, 5> kDevices = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
     if (std::find(kDevices.begin(), kDevices.end(), upperName) != kDevices.end()) return true;

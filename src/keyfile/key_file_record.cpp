@@ -1,5 +1,7 @@
 #include "keyfile/key_file_record.h"
 
+#include <algorithm>
+
 #include "lists/pick_list.h"
 #include "screen/messages.h"
 
@@ -60,12 +62,13 @@ std::string FileListLine(const KeyFileRecord& record) {
 }
 
 void SearchFileList(const std::string& directory, const std::string& pattern,
-                    std::optional<int32_t> size, KeyFileList& files) {
+                    std::optional<int32_t> size, KeyFileList& files, size_t longestName) {
     for (const platform::DirectoryEntry& entry : platform::FindFiles(directory, pattern, kAllEntries)) {
         if (entry.attribute == kPlainDirectory) continue;
         if (size && entry.size != *size) continue;
         // A backslash would make the name a path into a subdirectory.
         if (entry.name.find('\\') != std::string::npos) continue;
+        if (std::min(entry.name.rfind('.'), entry.name.size()) > longestName) continue;
         files.append(MakeKeyFileRecord(entry));
     }
 }

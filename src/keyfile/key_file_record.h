@@ -45,9 +45,11 @@ std::unique_ptr<KeyFileRecord> MakeKeyFileRecord(const platform::DirectoryEntry&
 std::string FileListLine(const KeyFileRecord& record);
 
 // Appends a record for every entry that the search of directory with pattern (attribute mask 63)
-// finds, except plain directories and, when size is given, files of another size.
+// finds, except plain directories, files of another size when size is given, and files whose
+// name before its extension is longer than longestName.
 void SearchFileList(const std::string& directory, const std::string& pattern,
-                    std::optional<int32_t> size, KeyFileList& files);
+                    std::optional<int32_t> size, KeyFileList& files,
+                    size_t longestName = std::string::npos);
 // Opens the pick list of a file list in the window slot: the line for a new or typed name
 // (message 453), then one line per record.
 void ShowFileList(App& app, int slot, int16_t titleMessage, const KeyFileList& files);

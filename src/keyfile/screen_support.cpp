@@ -27,6 +27,11 @@ std::optional<int> DecimalValue(const std::string& text) {
 
 int NumberOf(const std::string& text) { return DecimalValue(text).value_or(0); }
 
+std::string WithoutTrailingBlanks(const std::string& text) {
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
 std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
 void CloseListWindow(App& app, int slot) {

@@ -17,6 +17,8 @@ void Refuse(App& app, int16_t message);
 std::optional<int> DecimalValue(const std::string& text);
 // The same, 0 when the text is not a number.
 int NumberOf(const std::string& text);
+// The text without its trailing blanks.
+std::string WithoutTrailingBlanks(const std::string& text);
 // Two digits, with a leading zero below 10.
 std::string TwoDigits(int number);
 // Closes the pick list and its window slot, and gives the text window the whole screen again.

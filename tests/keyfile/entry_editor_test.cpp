@@ -218,6 +218,21 @@ TEST_F(EntryEditorTest, EntryCodeChoice) {
               Dos({kSep, GroupLine("07"), EntryLine('E', kSeparator, "03", "E1", "", "", "text E1")}));
 }
 
+TEST_F(EntryEditorTest, TheKindAndCodeListsOpenWhereTheirTextsFit) {
+    struct ListCase {
+        void (*choose)(App&, EntryEditorState&);
+        int left, width;
+    };
+    for (const ListCase& c : {ListCase{ChooseEntryKind, 30, 43}, ListCase{ChooseEntryCode, 50, 11}}) {
+        EntryEditorState state;
+        app.screen.windows[5] = {};
+        term.key(kEsc);
+        c.choose(app, state);
+        EXPECT_EQ(app.screen.windows[5].left, c.left);
+        EXPECT_EQ(app.screen.windows[5].width, c.width + 1);  // the slot keeps the width + 1
+    }
+}
+
 TEST_F(EntryEditorTest, ATypedEntryNumberOutsideOneToFortyIsRefused) {
     writeKeyFile("AB", Group7(1));
     const std::string before = keyFileText("AB");

@@ -74,6 +74,16 @@ TEST_F(EntryKindsTest, KindAWithTenControlCharactersKeepsAllSeventyStoredCharact
     EXPECT_EQ(StoredMainText(state), text + Blanks(10));
 }
 
+TEST_F(EntryKindsTest, KindALongEscapeFormConfirmedUnchangedKeepsItsEnd) {
+    const std::string text = std::string(10, '\x05') + std::string(60, 'y');
+    load(Line('A', text));
+    state.entryKind = 'A';
+    term.key(kEnter);  // the prompt, which shows the first 70 characters, confirmed as it stands
+    EditMainText(app, state);
+    EXPECT_TRUE(term.scriptDone());
+    EXPECT_EQ(StoredMainText(state), text + Blanks(10));
+}
+
 TEST_F(EntryKindsTest, KindAStoredTextWithAHashIsStoredBackUnchanged) {
     load(Line('A', "#a is no control"));
     EXPECT_EQ(StoredMainText(state), "#a is no control" + Blanks(64));
@@ -157,6 +167,8 @@ TEST_F(EntryKindsTest, KindLListWithGapsIsScannedFromItsFirstLine) {
     // No line up to message 552 begins with 2: message 552 itself.
     EXPECT_EQ(LListText(app.screen, 2), "003 three");
     EXPECT_EQ(LListText(app.screen, 100000), "Selection lists");
+    // The highest number whose own message number exists: the scan ends at message 32767.
+    EXPECT_EQ(LListText(app.screen, 32767 - 550), "[32767]");
 }
 
 TEST_F(EntryKindsTest, KindLChoiceSetsTextAndNumber) {
@@ -270,6 +282,15 @@ TEST_F(EntryKindsTest, LogoNameTypedOnTheFirstLine) {
 }
 
 TEST_F(EntryKindsTest, KeyFileChoiceGivesTheBaseNamePadded) {
+    testsupport::WriteFile(lang() / "XY.KEY", "");
+    state.entryKind = 'C';
+    term.extended(kDown).key(kEnter);
+    EditMainText(app, state);
+    EXPECT_EQ(state.mainText, "XY      ");
+}
+
+TEST_F(EntryKindsTest, KeyFileChoiceOffersOnlyNamesTheFieldCanHold) {
+    testsupport::WriteFile(lang() / "LONGNAMES.KEY", "");  // nine characters: never listed
     testsupport::WriteFile(lang() / "XY.KEY", "");
     state.entryKind = 'C';
     term.extended(kDown).key(kEnter);
