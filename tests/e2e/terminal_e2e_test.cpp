@@ -204,6 +204,21 @@ private:
     TempDir dir_;
 };
 
+// With NO_COLOR the demo's monochrome colour settings are used: the title line and the menu are
+// readable, and no colour is sent.
+TEST(TerminalE2E, NoColorShowsTheDemoInItsMonochromeSettings) {
+    DemoInstallation installation;
+    SessionOptions options = installation.options();
+    options.environment.push_back("NO_COLOR=1");
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+    EXPECT_NE(session.rowText(1).find("Key File Maintenance V5.11"), std::string::npos)
+        << session.rowText(1);
+    const std::string picture = session.screenWithColours();
+    EXPECT_FALSE(ShowsColours(picture)) << picture;
+    EXPECT_NE(picture.find("\033[7m"), std::string::npos);  // the bar in reverse
+}
+
 constexpr int kLeaveItemRow = 14;  // the main menu's item 7, "Leave keyedit"
 
 // A press and its release in one read still make a click: the left button on "Leave keyedit"
