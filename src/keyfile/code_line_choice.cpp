@@ -14,7 +14,6 @@ namespace {
 constexpr int kListSlot = 5;
 constexpr int kListLeft = 50, kListTop = 4, kListWidth = 14, kListHeight = 12;
 constexpr int kNewCodeLine = 1;
-constexpr int kEnter = 13, kF10 = 68;
 constexpr int kCodeCharacterWidth = 1;
 
 // The code list: the new-code line, then the code of every code line in file order, each kept
@@ -61,13 +60,11 @@ void TakeListedCode(CodeLineState& state, const std::string& codeLine) {
 
 void ChooseCode(App& app, CodeLineState& state) {
     ShowCodeList(app, state);
-    bool first = true;
-    int line = 1;
+    int line = 0;
     std::string text;
-    int key = lists::PickListRun(app.screen, app.pickList, first, line, text);
-    if (key == kF10) key = kEnter;
+    const bool chosen = RunListChoice(app, line, text);
     CloseListWindow(app, kListSlot);
-    if (key != kEnter) return;
+    if (!chosen) return;
     if (line == kNewCodeLine) {
         EnterNewCode(app, state);
         return;

@@ -12,7 +12,6 @@ namespace {
 constexpr int kListSlot = 5;
 constexpr int kListLeft = 50, kListTop = 4, kListWidth = 20, kListHeight = 15;
 constexpr int kNewEntryLine = 1;
-constexpr int kEnter = 13, kF10 = 68;
 constexpr int kNumberWidth = 2;
 constexpr int kListedPrefix = 14;  // line kind, marker, entry code, "|", free field, "|"
 constexpr int16_t kFirstCodeMessage = 529;
@@ -70,13 +69,12 @@ void ChooseEntry(App& app, EntryEditorState& state) {
                         1, titles);
     if (state.mode == kInsertMode) lists::PickListAdd(app.pickList, screen::GetMessage(s, 460));
     FillEntryList(app, state);
-    bool first = true;
-    int line = 1;
+    int line = 0;
     std::string text;
-    const int key = lists::PickListRun(s, app.pickList, first, line, text);
+    const bool chosen = RunListChoice(app, line, text);
     // The list window is closed before any message, whose row it would otherwise paint over.
     CloseListWindow(app, kEntryListSlot);
-    if (key != kEnter && key != kF10) return;
+    if (!chosen) return;
     if (state.mode == kInsertMode && line == kNewEntryLine) {
         TypeNewEntryNumber(app, state);
         return;

@@ -1,11 +1,7 @@
 #include "keyfile/entry_editor_state.h"
 
-#include "lists/pick_list.h"
-#include "screen/message_line.h"
-#include "screen/messages.h"
-#include "screen/video.h"
-
 namespace keyfile {
+
 void ResetEntryEditorState(EntryEditorState& state) {
     state.entryNumberText.clear();
     state.freeField.clear();

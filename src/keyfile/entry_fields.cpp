@@ -9,7 +9,6 @@ namespace keyfile {
 namespace {
 
 constexpr int kListSlot = 5;
-constexpr int kEnter = 13, kF10 = 68;
 constexpr int16_t kKindTitle = 498, kFirstKind = 500, kLastKind = 510;
 constexpr int16_t kCodeTitle = 492, kFirstCode = 530, kLastCode = 549;
 constexpr int kFreeFieldWidth = 8, kSecondTextWidth = 70;
@@ -23,10 +22,7 @@ bool ChooseFromMessages(App& app, int left, int width, int height, int16_t title
     titles[0] = screen::GetMessage(s, title);
     lists::PickListOpen(s, app.pickList, kListSlot, left, 4, width, height, 1, titles);
     for (int16_t n = first; n <= last; ++n) lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
-    bool firstRun = true;
-    line = 1;
-    const int key = lists::PickListRun(s, app.pickList, firstRun, line, text);
-    return key == kEnter || key == kF10;
+    return RunListChoice(app, line, text);
 }
 
 // Returns whether the user did not escape; value holds the answer then.

@@ -1,7 +1,6 @@
 #include "keyfile/entry_file_choice.h"
 
 #include "keyfile/entry_editor_state.h"
-#include "lists/pick_list.h"
 #include "platform/dos_files.h"
 #include "screen/form_engine.h"
 #include "screen/message_line.h"
@@ -13,7 +12,6 @@ namespace {
 
 constexpr size_t kPatternLength = 80;
 constexpr int kTypeNameLine = 1;
-constexpr int kEnter = 13, kF10 = 68;
 constexpr size_t kNameWidth = 8;
 
 void SearchFiles(App& app, const FileChoice& choice, KeyFileList& files) {
@@ -46,14 +44,12 @@ void ChooseFile(App& app, const FileChoice& choice, std::string& field, int widt
         return;
     }
     ShowFileChoiceList(app, choice.titleMessage, files);
-    bool first = true;
-    int line = 1;
+    int line = 0;
     std::string text;
-    int key = lists::PickListRun(app.screen, app.pickList, first, line, text);
+    const bool chosen = RunListChoice(app, line, text);
     screen::ShowMessageLine(app.screen, "");
-    if (key == kF10) key = kEnter;
     CloseListWindow(app, kEntryListSlot);
-    if (key != kEnter) return;
+    if (!chosen) return;
     if (line == kTypeNameLine) {
         TypeName(app, choice, field, width);
         return;

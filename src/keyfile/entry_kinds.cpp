@@ -22,7 +22,6 @@ constexpr size_t kEditedLength = 70, kStoredLength = 80;
 constexpr size_t kSecondPartLength = 30;
 constexpr int kFirstPartWidth = 40, kSecondPartWidth = 30;
 constexpr int kListSlot = 5;
-constexpr int kEnter = 13, kF10 = 68;
 constexpr int kTypeNumberLine = 1;
 constexpr int kNameWidth = 8;
 constexpr int kFileSize = 3076;  // the size of every logo file
@@ -70,14 +69,12 @@ void PromptHotKey(App& app, EntryEditorState& state) {
 }
 
 void ChooseGroupNumber(App& app, EntryEditorState& state) {
-    screen::ScreenLib& s = app.screen;
     ShowGroupList(app, kListSlot, true);
-    bool first = true;
-    int line = 1;
+    int line = 0;
     std::string text;
-    const int key = lists::PickListRun(s, app.pickList, first, line, text);
+    const bool chosen = RunListChoice(app, line, text);
     CloseListWindow(app, kEntryListSlot);
-    if (key != kEnter && key != kF10) return;
+    if (!chosen) return;
     if (line != kTypeNumberLine) {
         state.mainText = text;
         return;
@@ -100,11 +97,9 @@ void ChooseListLine(App& app, EntryEditorState& state) {
     lists::PickListOpen(s, app.pickList, kListSlot, 30, 4, 37, 15, 1, titles);
     for (int16_t n = kLListFirst; n <= kLListLast; ++n)
         lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
-    bool first = true;
-    int line = 1;
+    int line = 0;
     std::string text;
-    const int key = lists::PickListRun(s, app.pickList, first, line, text);
-    if (key == kEnter || key == kF10) {
+    if (RunListChoice(app, line, text)) {
         state.mainText = text;
         state.listNumber = NumberOf(text.substr(0, 3));
     }

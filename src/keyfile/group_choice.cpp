@@ -18,7 +18,6 @@ namespace {
 constexpr int kListSlot = 4;
 constexpr int kListLeft = 50, kListTop = 4, kListWidth = 9, kListHeight = 15;
 constexpr int kNewGroupLine = 1;
-constexpr int kEnter = 13, kF10 = 68;
 constexpr int kNumberWidth = 2;
 
 bool GroupExists(const App& app, int number) {
@@ -98,15 +97,13 @@ void ShowGroupList(App& app, int slot, bool withNewGroupLine) {
 }
 
 void ChooseGroup(App& app, int mode) {
-    screen::ScreenLib& s = app.screen;
     ShowGroupList(app, kListSlot, mode == kCreateMode);
-    bool first = true;
-    int line = 1;
+    int line = 0;
     std::string text;
-    const int key = lists::PickListRun(s, app.pickList, first, line, text);
+    const bool chosen = RunListChoice(app, line, text);
     // The list window is closed before any message, whose row it would otherwise paint over.
     CloseListWindow(app, kListSlot);
-    if (key != kEnter && key != kF10) return;
+    if (!chosen) return;
     if (line != kNewGroupLine || mode != kCreateMode)
         ChooseExistingGroup(app, mode, text);
     else

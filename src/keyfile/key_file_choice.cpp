@@ -7,7 +7,6 @@
 
 #include "keyfile/key_file.h"
 #include "keyfile/screen_support.h"
-#include "lists/pick_list.h"
 #include "screen/form_engine.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
@@ -21,7 +20,6 @@ constexpr int kListSlot = 2;
 constexpr size_t kPatternLength = 80;
 constexpr int kNewFileLine = 1;
 constexpr int16_t kInvalidNameMessage = 671;
-constexpr int kEnter = 13, kF10 = 68;
 constexpr int kNameWidth = 8;  // the prompt's field and the longest name
 constexpr const char* kTempFileBaseName = "$TMP$";  // the temporary key file, never a key file
 
@@ -113,13 +111,11 @@ void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
     }
 
     ShowKeyFileList(app, keyFiles);
-    bool first = true;
-    int line = 1;
+    int line = 0;
     std::string text;
-    int key = lists::PickListRun(s, app.pickList, first, line, text);
+    const bool chosen = RunListChoice(app, line, text);
     screen::ShowMessageLine(s, "");
-    if (key == kF10) key = kEnter;
-    if (key != kEnter) {
+    if (!chosen) {
         CloseListWindow(app, kListSlot);
         return;
     }

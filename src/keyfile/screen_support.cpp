@@ -34,6 +34,14 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
+bool RunListChoice(App& app, int& line, std::string& text) {
+    constexpr int kEnter = 13, kF10 = 68;
+    bool first = true;
+    line = 1;
+    const int key = lists::PickListRun(app.screen, app.pickList, first, line, text);
+    return key == kEnter || key == kF10;
+}
+
 void CloseListWindow(App& app, int slot) {
     lists::PickListClose(app.pickList);
     screen::CloseWindow(app.screen, slot);

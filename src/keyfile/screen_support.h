@@ -21,6 +21,9 @@ int NumberOf(const std::string& text);
 std::string WithoutTrailingBlanks(const std::string& text);
 // Two digits, with a leading zero below 10.
 std::string TwoDigits(int number);
+// Runs the open pick list from its first line. True when a line was chosen: Enter or F10, which
+// every list of these screens takes alike; line and text are then the chosen line's.
+bool RunListChoice(App& app, int& line, std::string& text);
 // Closes the pick list and its window slot, and gives the text window the whole screen again.
 void CloseListWindow(App& app, int slot);
 
