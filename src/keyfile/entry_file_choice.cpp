@@ -10,16 +10,8 @@
 namespace keyfile {
 namespace {
 
-constexpr size_t kPatternLength = 80;
 constexpr int kTypeNameLine = 1;
 constexpr size_t kNameWidth = 8;
-
-void SearchFiles(App& app, const FileChoice& choice, KeyFileList& files) {
-    const std::string pattern =
-        screen::GetMessage(app.screen, choice.patternMessage).substr(0, kPatternLength);
-    // The field keeps 8 characters: a longer name could not lead back to its file.
-    SearchFileList(choice.directory, pattern, choice.size, files, kNameWidth);
-}
 
 void TypeName(App& app, const FileChoice& choice, std::string& field, int width) {
     std::string value = field.substr(0, static_cast<size_t>(width));
@@ -37,7 +29,8 @@ void ShowFileChoiceList(App& app, int16_t titleMessage, const KeyFileList& files
 
 void ChooseFile(App& app, const FileChoice& choice, std::string& field, int width) {
     KeyFileList files;
-    SearchFiles(app, choice, files);
+    // The field keeps 8 characters: a longer name could not lead back to its file.
+    SearchFileList(app, choice.directory, choice.patternMessage, choice.size, files, kNameWidth);
     if (files.empty()) {
         screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, choice.noneFoundMessage));
         screen::Alarm(app.screen);

@@ -17,7 +17,6 @@ namespace keyfile {
 namespace {
 
 constexpr int kListSlot = 2;
-constexpr size_t kPatternLength = 80;
 constexpr int kNewFileLine = 1;
 constexpr int16_t kInvalidNameMessage = 671;
 constexpr int kNameWidth = 8;  // the prompt's field and the longest name
@@ -101,8 +100,7 @@ void ShowKeyFileList(App& app, const KeyFileList& keyFiles) {
 void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
     screen::ScreenLib& s = app.screen;
     FreeKeyFileList(keyFiles);
-    const std::string pattern = screen::GetMessage(s, 462).substr(0, kPatternLength);
-    SearchFileList(app.values.languageDirectory, pattern, std::nullopt, keyFiles);
+    SearchFileList(app, app.values.languageDirectory, 462, std::nullopt, keyFiles);
     // Without any key file the list still offers its new-file line, so that the first key file
     // of an installation can be created.
     if (keyFiles.empty()) {

@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kNameWidth = 8;
 constexpr size_t kSizeWidth = 7;
 constexpr uint8_t kAllEntries = 63;
+constexpr size_t kPatternLength = 80;
 constexpr uint8_t kPlainDirectory = platform::kDirectory;
 constexpr int kListLeft = 30, kListTop = 3, kListWidth = 40, kListHeight = 12;
 constexpr int16_t kNameLineMessage = 453;
@@ -61,8 +62,9 @@ std::string FileListLine(const KeyFileRecord& record) {
            RightAligned(record.size, kSizeWidth, ' ');
 }
 
-void SearchFileList(const std::string& directory, const std::string& pattern,
+void SearchFileList(App& app, const std::string& directory, int16_t patternMessage,
                     std::optional<int32_t> size, KeyFileList& files, size_t longestName) {
+    const std::string pattern = screen::GetMessage(app.screen, patternMessage).substr(0, kPatternLength);
     for (const platform::DirectoryEntry& entry : platform::FindFiles(directory, pattern, kAllEntries)) {
         if (entry.attribute == kPlainDirectory) continue;
         if (size && entry.size != *size) continue;

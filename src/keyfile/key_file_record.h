@@ -44,10 +44,10 @@ std::unique_ptr<KeyFileRecord> MakeKeyFileRecord(const platform::DirectoryEntry&
 // name, two blanks, date, one blank, time, two blanks, size right-aligned in 7 characters.
 std::string FileListLine(const KeyFileRecord& record);
 
-// Appends a record for every entry that the search of directory with pattern (attribute mask 63)
-// finds, except plain directories, files of another size when size is given, and files whose
-// name before its extension is longer than longestName.
-void SearchFileList(const std::string& directory, const std::string& pattern,
+// Appends a record for every entry that the search of directory (attribute mask 63) with the
+// pattern of the message, cut at 80 characters, finds, except plain directories, files of another
+// size when size is given, and files whose name before its extension is longer than longestName.
+void SearchFileList(App& app, const std::string& directory, int16_t patternMessage,
                     std::optional<int32_t> size, KeyFileList& files,
                     size_t longestName = std::string::npos);
 // Opens the pick list of a file list in the window slot: the line for a new or typed name
