@@ -157,13 +157,6 @@ std::vector<KeySequence> KeySequences(const CapabilityLookup& capability) {
     return sequences;
 }
 
-std::optional<PcKey> KeyOfSequence(const std::vector<KeySequence>& sequences,
-                                   const std::string& text) {
-    for (const KeySequence& s : sequences)
-        if (s.text == text) return s.key;
-    return std::nullopt;
-}
-
 std::optional<PcKey> AltKey(char32_t character) {
     if (character >= U'A' && character <= U'Z') character += U'a' - U'A';
     return AltKeyOfLowerCase(character);

@@ -37,10 +37,6 @@ using CapabilityLookup = std::function<std::string(const std::string& name)>;
 // once (the first meaning wins).
 std::vector<KeySequence> KeySequences(const CapabilityLookup& capability);
 
-// The key a sequence text stands for among the given ones.
-std::optional<PcKey> KeyOfSequence(const std::vector<KeySequence>& sequences,
-                                   const std::string& text);
-
 // The key of Alt+character (Esc and the character in one read), if it is an alternative.
 std::optional<PcKey> AltKey(char32_t character);
 

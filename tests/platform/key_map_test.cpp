@@ -22,6 +22,13 @@ const std::map<std::string, std::string> kLinux = {
     {"kf13", "\033[25~"}, {"kf20", "\033[34~"}, {"kcuu1", "\033[A"}};
 const std::map<std::string, std::string> kScreen = {{"kf1", "\033OP"}, {"kf11", "\033[23~"}};
 
+// The key a sequence text stands for among the given ones.
+std::optional<PcKey> KeyOfSequence(const std::vector<KeySequence>& sequences, const std::string& text) {
+    for (const KeySequence& s : sequences)
+        if (s.text == text) return s.key;
+    return std::nullopt;
+}
+
 std::vector<KeySequence> SequencesOf(const std::map<std::string, std::string>& description) {
     return KeySequences([&](const std::string& name) {
         const auto found = description.find(name);
