@@ -43,6 +43,7 @@ void EnterNewCode(App& app, CodeLineState& state) {
                                            screen::GetMessage(app.screen, 666), 0, 0);
     state.currentCode.clear();
     state.codeText.clear();
+    state.listedLine.reset();
     // Tab hands back the blank field: no code either.
     if (result == screen::kCancelled || answer.empty() || answer[0] == ' ') return;
     char character = answer[0];
@@ -71,7 +72,9 @@ void ChooseCode(App& app, CodeLineState& state) {
     }
     // Line n of the list is entry n - 2 of the table (line 1 is the new-code line).
     const auto entry = static_cast<size_t>(line - 2);
-    if (entry < state.codeLineTable.size()) TakeListedCode(state, state.codeLineTable[entry]);
+    if (entry >= state.codeLineTable.size()) return;
+    TakeListedCode(state, state.codeLineTable[entry]);
+    state.listedLine = entry;
 }
 
 }  // namespace keyfile

@@ -1,5 +1,6 @@
 #pragma once
 // The code line screen: the code lines at the head of the key file.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct CodeLineState {
     // The code lines of the key file in file order, as listed by the last ChooseCode: entry k
     // belongs to line k + 2 of the code list. Every code line is listed, however many there are.
     std::vector<std::string> codeLineTable;
+    // The table entry of the code chosen from the list; none for a typed code.
+    std::optional<size_t> listedLine;
 };
 
 // Runs until the user leaves with item 5 or Esc; window slot 3 is closed then. Called only when

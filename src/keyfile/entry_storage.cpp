@@ -5,9 +5,7 @@
 namespace keyfile {
 namespace {
 
-// A rewrite that did not take place, or that found no place for its change (the group or the
-// entry is no longer in the file), changed nothing.
-void ReportUnchanged(App& app) { Refuse(app, kRewriteNotDoneMessage); }
+using Step = GroupWalk::Step;
 
 }  // namespace
 
@@ -21,51 +19,66 @@ std::string NewEntryLine(const EntryEditorState& state) {
                      state.logoField, StoredMainText(state), state.secondText);
 }
 
+// The entry table's slot of the entry number holds the line that stood at that position when
+// the entries were listed (empty: there was none). A store or a deletion takes place only while
+// the file still holds that line there, so that a line another user put in its place meanwhile
+// is never overwritten; afterwards the slot holds what stands there now.
 void StoreEntry(App& app, EntryEditorState& state) {
     const std::string newLine = NewEntryLine(state);
-    state.entryTable.slot[static_cast<size_t>(state.entryNumber)] = newLine;
+    std::string& slot = state.entryTable.slot[static_cast<size_t>(state.entryNumber)];
     GroupWalk walk(app.group.currentGroupNumber);
-    bool written = false;
+    int landedAt = 0;  // the new line's position in the group
+    const auto appendToGroup = [&](LineWriter& out) {
+        // The group has fewer entries than the entry number: the new line becomes its last one,
+        // unless an entry was expected at that number.
+        if (!slot.empty()) return out.abandon();
+        out.writeLine(newLine);
+        landedAt = walk.entryCounter() + 1;
+        walk.leave();
+    };
     const auto eachLine = [&](const std::string& line, LineWriter& out) {
-        const GroupWalk::Step step = walk.visit(line);
-        if (!written && step == GroupWalk::Step::Entry && walk.entryCounter() == state.entryNumber) {
+        const Step step = walk.visit(line);
+        if (landedAt == 0 && step == Step::Entry && walk.entryCounter() == state.entryNumber) {
+            if (line != slot) return out.abandon();
             out.writeLine(newLine);
             if (state.mode == kInsertMode) out.writeLine(line);  // inserted before the old entry
-            written = true;
+            landedAt = state.entryNumber;
             walk.leave();
             return;
         }
-        if (!written && step == GroupWalk::Step::EndOfEntries) {
-            // The group has fewer entries: the new line becomes its last one.
-            out.writeLine(newLine);
-            out.writeLine(line);
-            written = true;
-            walk.leave();
-            return;
-        }
+        if (landedAt == 0 && step == Step::EndOfEntries) appendToGroup(out);
         out.writeLine(line);
     };
     const auto atEnd = [&](LineWriter& out) {
-        if (written || !walk.inside()) return;
-        out.writeLine(newLine);  // the group is the last one of the file
-        written = true;
+        if (landedAt != 0) return;
+        if (!walk.inside()) return out.abandon();  // the group is gone
+        appendToGroup(out);                        // the group is the last one of the file
     };
-    if (!RewriteKeyFile(app.values, eachLine, atEnd) || !written) ReportUnchanged(app);
+    if (const RewriteOutcome outcome = RewriteKeyFile(app.values, eachLine, atEnd); !outcome) {
+        RefuseRewrite(app, outcome);
+        return;
+    }
+    slot = landedAt == state.entryNumber ? newLine : std::string();
 }
 
 void DeleteEntry(App& app, EntryEditorState& state) {
+    const std::string& slot = state.entryTable.slot[static_cast<size_t>(state.entryNumber)];
     GroupWalk walk(app.group.currentGroupNumber);
     bool deleted = false;
     const auto eachLine = [&](const std::string& line, LineWriter& out) {
-        if (walk.visit(line) == GroupWalk::Step::Entry && walk.entryCounter() == state.entryNumber) {
+        if (walk.visit(line) == Step::Entry && walk.entryCounter() == state.entryNumber) {
+            if (line != slot) return out.abandon();
             deleted = true;
             walk.leave();
             return;
         }
         out.writeLine(line);
     };
-    if (!RewriteKeyFile(app.values, eachLine) || !deleted) {
-        ReportUnchanged(app);
+    const auto atEnd = [&](LineWriter& out) {
+        if (!deleted) out.abandon();  // the entry is gone
+    };
+    if (const RewriteOutcome outcome = RewriteKeyFile(app.values, eachLine, atEnd); !outcome) {
+        RefuseRewrite(app, outcome);
         return;
     }
     ResetEntryEditorState(state);

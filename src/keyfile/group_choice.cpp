@@ -31,14 +31,14 @@ bool GroupExists(const App& app, int number) {
 
 // The new group's separator line and group line go after the last line of the file.
 void AppendGroup(App& app) {
-    const bool rewritten = RewriteKeyFile(
+    const RewriteOutcome outcome = RewriteKeyFile(
         app.values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
         [&](LineWriter& out) {
             out.writeLine(SeparatorLine());
             out.writeLine(GroupLine(app.group.groupText));
         });
-    if (!rewritten) {
-        Refuse(app, kRewriteNotDoneMessage);
+    if (!outcome) {
+        RefuseRewrite(app, outcome);
         app.group.groupText.clear();  // the group does not exist: nothing to edit
     }
 }

@@ -39,8 +39,8 @@ void DeleteGroup(App& app) {
     const auto atEnd = [&](LineWriter& out) {
         if (pendingSeparator) out.writeLine(*pendingSeparator);
     };
-    if (!RewriteKeyFile(app.values, eachLine, atEnd)) {
-        Refuse(app, kRewriteNotDoneMessage);
+    if (const RewriteOutcome outcome = RewriteKeyFile(app.values, eachLine, atEnd); !outcome) {
+        RefuseRewrite(app, outcome);
         return;
     }
     app.group.groupText.clear();

@@ -66,23 +66,41 @@ class LineWriter {
 public:
     virtual ~LineWriter() = default;
     virtual void writeLine(const std::string& line) = 0;
+    // The file no longer holds what the change was made for (another user changed it since the
+    // screen read it): the rewrite does not take place.
+    virtual void abandon() = 0;
 };
 
 // How long a rewrite waits for another process's rewrite in the same directory to finish.
 inline constexpr int kRewriteLockWaitMs = 5000;
 
+// What became of a rewrite. Only Done changed the key file.
+struct RewriteOutcome {
+    enum class Kind {
+        Done,
+        NotDone,           // the file could not be opened, replaced or written; error says why
+        LinesNotKept,      // the file holds lines that a rewrite would cut or drop
+        ChangedMeanwhile,  // the transform abandoned it
+    };
+    Kind kind = Kind::NotDone;
+    int error = 0;  // NotDone: the host's error number, 0 when there is none
+    bool done() const { return kind == Kind::Done; }
+    explicit operator bool() const { return done(); }
+};
+
 // Rewrites the key file: eachLine sees every line in order and writes what replaces it; atEnd may
 // write further lines after the last one. The key file is at every moment either its old or its
-// new contents. Returns whether the rewrite took place (false: the key file or the temporary file
-// could not be opened, the key file is read-only, or another process's rewrite held the directory
-// for longer than lockWaitMs; the key file is unchanged and no "$TMP$.KEY" is left). A failed
-// read, write, flush or rename ends the program through platform::Fatal, leaving the key file
-// unchanged. Where the directory's file system cannot lock, a "$TMP$.KEY" present is taken for
-// another process's rewrite: it is waited for, and one left by a killed process stops rewrites.
-bool RewriteKeyFile(const ProgramValues& values,
-                    const std::function<void(const std::string&, LineWriter&)>& eachLine,
-                    const std::function<void(LineWriter&)>& atEnd = {},
-                    int lockWaitMs = kRewriteLockWaitMs);
+// new contents, and it is left as it is (no "$TMP$.KEY" left either) unless the rewrite is Done:
+// when it cannot be opened, is read-only, is a symbolic link out of its directory, cannot be
+// written in full (a full disk, say), when another process's rewrite held the directory for
+// longer than lockWaitMs, when the file does not read whole (a line over 255 characters, or
+// anything after a character 26: its lines alone would lose it), or when the transform abandons
+// it. Where the directory's file system cannot lock, a "$TMP$.KEY" present is taken for another
+// process's rewrite: it is waited for, and one left by a killed process stops rewrites.
+RewriteOutcome RewriteKeyFile(const ProgramValues& values,
+                              const std::function<void(const std::string&, LineWriter&)>& eachLine,
+                              const std::function<void(LineWriter&)>& atEnd = {},
+                              int lockWaitMs = kRewriteLockWaitMs);
 
 // Deletes the key file if it holds no line, in a turn of the directory's rewrites (no rewrite can
 // land between the check and the deletion). Whether it was deleted: a read-only key file, one

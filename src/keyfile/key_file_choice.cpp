@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "keyfile/key_file.h"
 #include "keyfile/screen_support.h"
@@ -21,6 +22,7 @@ constexpr int kNewFileLine = 1;
 constexpr int16_t kInvalidNameMessage = 671;
 constexpr int kNameWidth = 8;  // the prompt's field and the longest name
 constexpr const char* kTempFileBaseName = "$TMP$";  // the temporary key file, never a key file
+constexpr const char* kKeyExtension = ".KEY";
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -40,6 +42,27 @@ bool IsNameCharacter(char c) {
     const auto code = static_cast<unsigned char>(c);
     if (code <= ' ' || code == 127) return false;
     return std::string_view("\"*+,./:;<=>?[\\]|").find(c) == std::string_view::npos;
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+    return Upper(a) == Upper(b);
+}
+
+// A listed key file is worked on through its name, so only a name that leads back to this very
+// file is offered: one the 8-character field holds and DOS can name, whose key file path finds
+// this file. The lookup takes the exact name first and otherwise the first name equal without
+// regard to case: of two files whose names differ only in case, only the one written exactly as
+// the path ("NAME.KEY") is found for certain, and the other is not offered.
+bool LeadsBackToItself(const platform::DirectoryEntry& entry,
+                       const std::vector<platform::DirectoryEntry>& found) {
+    const std::string base = entry.name.substr(0, entry.name.rfind('.'));
+    if (!IsValidKeyFileName(base)) return false;
+    const std::string pathName = base + kKeyExtension;
+    if (entry.name == pathName) return true;
+    if (!EqualIgnoringCase(entry.name, pathName)) return false;
+    return std::none_of(found.begin(), found.end(), [&](const platform::DirectoryEntry& other) {
+        return &other != &entry && EqualIgnoringCase(other.name, pathName);
+    });
 }
 
 // The new-file prompt. Returns whether the answer names a key file that now exists (or is
@@ -100,7 +123,8 @@ void ShowKeyFileList(App& app, const KeyFileList& keyFiles) {
 void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
     screen::ScreenLib& s = app.screen;
     FreeKeyFileList(keyFiles);
-    SearchFileList(app, app.values.languageDirectory, 462, std::nullopt, keyFiles);
+    SearchFileList(app, app.values.languageDirectory, 462, std::nullopt, keyFiles,
+                   std::string::npos, LeadsBackToItself);
     // Without any key file the list still offers its new-file line, so that the first key file
     // of an installation can be created.
     if (keyFiles.empty()) {
@@ -125,11 +149,6 @@ void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
         const KeyFileRecord* record = keyFiles.at(line - 1);
         CloseListWindow(app, kListSlot);
         if (record == nullptr) return;
-        // A leftover temporary key file is listed, but working on it would let a rewrite empty it.
-        if (Upper(WithoutTrailingBlanks(record->name)) == kTempFileBaseName) {
-            Refuse(app, kInvalidNameMessage);
-            return;
-        }
         app.values.currentKeyFileName = record->name;
     }
     ReadFlagState(app, flagState);

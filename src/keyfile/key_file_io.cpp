@@ -1,4 +1,5 @@
 // Reading and rewriting the key file through the host file services.
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -15,11 +16,18 @@ constexpr const char* kTempFileName = "$TMP$.KEY";
 class ReplacementWriter final : public LineWriter {
 public:
     explicit ReplacementWriter(platform::FileReplacement& replacement) : replacement_(replacement) {}
-    void writeLine(const std::string& line) override { replacement_.writeLine(line); }
+    void writeLine(const std::string& line) override {
+        if (!abandoned_) replacement_.writeLine(line);
+    }
+    void abandon() override { abandoned_ = true; }
+    bool abandoned() const { return abandoned_; }
 
 private:
     platform::FileReplacement& replacement_;
+    bool abandoned_ = false;
 };
+
+RewriteOutcome NotDone(int error) { return {RewriteOutcome::Kind::NotDone, error}; }
 
 }  // namespace
 
@@ -42,29 +50,32 @@ void ScanKeyFile(const ProgramValues& values, const std::function<bool(std::stri
         if (!visit(line)) return;
 }
 
-bool RewriteKeyFile(const ProgramValues& values,
-                    const std::function<void(const std::string&, LineWriter&)>& eachLine,
-                    const std::function<void(LineWriter&)>& atEnd, int lockWaitMs) {
+RewriteOutcome RewriteKeyFile(const ProgramValues& values,
+                              const std::function<void(const std::string&, LineWriter&)>& eachLine,
+                              const std::function<void(LineWriter&)>& atEnd, int lockWaitMs) {
     const std::string keyFilePath = KeyFilePath(values);
     // A missing key file is left alone: no lock is taken and no temporary file made.
-    if (!platform::FileExists(keyFilePath)) return false;
+    if (!platform::FileExists(keyFilePath)) return NotDone(ENOENT);
+    int error = 0;
     std::optional<platform::FileReplacement> replacement =
-        platform::FileReplacement::begin(keyFilePath, TempFilePath(values), lockWaitMs);
+        platform::FileReplacement::begin(keyFilePath, TempFilePath(values), error, lockWaitMs);
     // Refused also for a read-only key file, which the rename would otherwise replace.
-    if (!replacement) return false;
+    if (!replacement) return NotDone(error);
     // Opened only in this rewrite's turn: a file opened before it may since have been replaced by
     // another process's rewrite, whose lines would then be lost. Should the open fail now, the
     // replacement is abandoned as it goes out of scope (temporary file removed, turn ended).
     std::optional<platform::TextReader> reader = platform::TextReader::open(keyFilePath);
-    if (!reader) return false;
+    if (!reader) return NotDone(ENOENT);
 
     ReplacementWriter writer(*replacement);
     std::string line;
-    while (reader->readLine(line)) eachLine(line, writer);
+    while (!writer.abandoned() && reader->readLine(line)) eachLine(line, writer);
+    if (!reader->readWhole()) return {RewriteOutcome::Kind::LinesNotKept};
     reader.reset();
-    if (atEnd) atEnd(writer);
-    replacement->commit();
-    return true;
+    if (atEnd && !writer.abandoned()) atEnd(writer);
+    if (writer.abandoned()) return {RewriteOutcome::Kind::ChangedMeanwhile};
+    if (!replacement->commit(error)) return NotDone(error);
+    return {RewriteOutcome::Kind::Done};
 }
 
 bool DeleteKeyFileIfEmpty(const ProgramValues& values, int lockWaitMs) {

@@ -12,7 +12,6 @@ constexpr size_t kNameWidth = 8;
 constexpr size_t kSizeWidth = 7;
 constexpr uint8_t kAllEntries = 63;
 constexpr size_t kPatternLength = 80;
-constexpr uint8_t kPlainDirectory = platform::kDirectory;
 constexpr int kListLeft = 30, kListTop = 3, kListWidth = 40, kListHeight = 12;
 constexpr int16_t kNameLineMessage = 453;
 
@@ -63,14 +62,19 @@ std::string FileListLine(const KeyFileRecord& record) {
 }
 
 void SearchFileList(App& app, const std::string& directory, int16_t patternMessage,
-                    std::optional<int32_t> size, KeyFileList& files, size_t longestName) {
+                    std::optional<int32_t> size, KeyFileList& files, size_t longestName,
+                    const FileFilter& offered) {
     const std::string pattern = screen::GetMessage(app.screen, patternMessage).substr(0, kPatternLength);
-    for (const platform::DirectoryEntry& entry : platform::FindFiles(directory, pattern, kAllEntries)) {
-        if (entry.attribute == kPlainDirectory) continue;
+    const std::vector<platform::DirectoryEntry> found =
+        platform::FindFiles(directory, pattern, kAllEntries);
+    for (const platform::DirectoryEntry& entry : found) {
+        // Only files: a read-only or hidden directory is no more a file than a plain one.
+        if ((entry.attribute & platform::kDirectory) != 0) continue;
         if (size && entry.size != *size) continue;
         // A backslash would make the name a path into a subdirectory.
         if (entry.name.find('\\') != std::string::npos) continue;
         if (std::min(entry.name.rfind('.'), entry.name.size()) > longestName) continue;
+        if (offered && !offered(entry, found)) continue;
         files.append(MakeKeyFileRecord(entry));
     }
 }

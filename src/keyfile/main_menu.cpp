@@ -92,7 +92,7 @@ void MainMenu(App& app) {
 void SwitchFlagLine(App& app, bool& flagState) {
     const bool newState = !flagState;
     bool flagLineWritten = false;
-    const bool rewritten = RewriteKeyFile(
+    const RewriteOutcome outcome = RewriteKeyFile(
         app.values,
         [&](const std::string& line, LineWriter& out) {
             if (newState) {
@@ -106,11 +106,10 @@ void SwitchFlagLine(App& app, bool& flagState) {
         [&](LineWriter& out) {
             if (newState && !flagLineWritten) out.writeLine(FlagLine());  // an empty key file
         });
-    if (rewritten) {
+    if (outcome)
         flagState = newState;
-    } else {
-        Refuse(app, kRewriteNotDoneMessage);
-    }
+    else
+        RefuseRewrite(app, outcome);
 }
 
 }  // namespace keyfile

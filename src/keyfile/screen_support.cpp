@@ -1,15 +1,37 @@
 #include "keyfile/screen_support.h"
 
 #include "lists/pick_list.h"
+#include "platform/dos_files.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/video.h"
 
 namespace keyfile {
 
-void Refuse(App& app, int16_t message) {
-    screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, message));
+namespace {
+
+constexpr int16_t kRewriteNotDoneMessage = 670;
+constexpr int16_t kLinesNotKeptMessage = 674;
+constexpr int16_t kChangedMeanwhileMessage = 675;
+
+}  // namespace
+
+void Refuse(App& app, int16_t message) { Refuse(app, message, 0); }
+
+void Refuse(App& app, int16_t message, int error) {
+    std::string text = screen::GetMessage(app.screen, message);
+    if (error != 0) text += ": " + platform::ErrorText(error);
+    screen::ShowMessageLine(app.screen, text);
     screen::Alarm(app.screen);
+}
+
+void RefuseRewrite(App& app, const RewriteOutcome& outcome) {
+    switch (outcome.kind) {
+        case RewriteOutcome::Kind::Done: return;
+        case RewriteOutcome::Kind::NotDone: Refuse(app, kRewriteNotDoneMessage, outcome.error); return;
+        case RewriteOutcome::Kind::LinesNotKept: Refuse(app, kLinesNotKeptMessage); return;
+        case RewriteOutcome::Kind::ChangedMeanwhile: Refuse(app, kChangedMeanwhileMessage); return;
+    }
 }
 
 std::optional<int> DecimalValue(const std::string& text) {

@@ -5,14 +5,16 @@
 #include <string>
 
 #include "app.h"
+#include "keyfile/key_file.h"
 
 namespace keyfile {
 
-// Shown when a key file rewrite did not take place: nothing was changed.
-inline constexpr int16_t kRewriteNotDoneMessage = 670;
-
 // A refused input: the numbered message in the message line and the alarm.
 void Refuse(App& app, int16_t message);
+// The same with the host's reason for it after the message, when there is one (error not 0).
+void Refuse(App& app, int16_t message, int error);
+// A rewrite that did not take place: nothing was changed, and the message says why.
+void RefuseRewrite(App& app, const RewriteOutcome& outcome);
 // A typed value as a decimal number: digits between optional blanks; nullopt when it is none.
 std::optional<int> DecimalValue(const std::string& text);
 // The same, 0 when the text is not a number.

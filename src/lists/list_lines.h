@@ -15,7 +15,7 @@ struct ListNode {
 struct LineList {
     std::unique_ptr<ListNode> first;
     ListNode* last = nullptr;
-    int16_t count = 0;
+    int count = 0;  // holds the lines of any file (a 16-bit count would wrap)
 
     LineList() = default;
     LineList(const LineList&) = delete;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/dos_io.h"
 #include "platform/fatal.h"
@@ -86,6 +87,15 @@ void RenameFile(const std::string& fromDosPath, const std::string& toDosPath) {
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) Fatal(EEXIST, "cannot rename " + from + " to " + to);
     if (::rename(from.c_str(), to.c_str()) != 0) Fatal(errno, "cannot rename " + from + " to " + to);
+}
+
+// ---- Errors ----
+
+std::string ErrorText(int error) {
+    // Untranslated: the message line shows code page 437, and a translation may hold characters
+    // outside it.
+    const char* text = ::strerrordesc_np(error);
+    return text != nullptr ? text : "error " + std::to_string(error);
 }
 
 }  // namespace platform

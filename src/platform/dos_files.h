@@ -17,6 +17,10 @@ namespace platform {
 // rest (a file to be created) upper-cased.
 std::string HostPath(const std::string& dosPath);
 
+// Whether the host can take the directory's path whole, with a DOS file name (8.3) appended:
+// the path within the host's length limit and each of its names within the name limit.
+bool DirectoryPathFits(const std::string& dosDirectory);
+
 // A text file read by the DOS line rules: a line ends at CR, an LF right after it is skipped,
 // a lone LF is an ordinary character, character 26 ends the file, a line is cut at 255
 // characters (the rest of it skipped).
@@ -34,6 +38,10 @@ public:
     // The same without a copy: the view is valid until the next read.
     bool readLine(std::string_view& line);
     bool atEnd();
+    // Whether every character read so far was delivered: no line was cut and nothing follows a
+    // character 26 that ended the file. A file that is not read whole cannot be written back
+    // from its lines without losing what they left out.
+    bool readWhole() const;
 
 private:
     struct Impl;
@@ -57,16 +65,21 @@ int SystemLock(int fd, int operation);
 // removed.
 class FileReplacement {
 public:
-    // nullopt, with nothing written, when the turn could not be had within lockWaitMs, the
-    // target is read-only, or the temporary file cannot be created.
+    // nullopt, with nothing written, when the replacement cannot begin; error then says why (an
+    // errno value): EBUSY when another writer kept the directory past lockWaitMs, EACCES for a
+    // read-only target, EPERM for a symbolic link that leads out of its directory (a link into
+    // it is replaced through: its target gets the new contents), or the failure of the
+    // temporary file's creation.
     static std::optional<FileReplacement> begin(const std::string& targetDosPath,
-                                                const std::string& tempDosPath,
+                                                const std::string& tempDosPath, int& error,
                                                 int lockWaitMs = 5000, LockCall lock = SystemLock);
     FileReplacement(FileReplacement&&) noexcept;
     FileReplacement& operator=(FileReplacement&&) noexcept;
     ~FileReplacement();  // aborts unless committed
-    void writeLine(const std::string& line);
-    void commit();
+    void writeLine(const std::string& line);  // a failure is kept for commit()
+    // Writes out, syncs and renames. False, with the errno of the first failure, when any write
+    // or step failed: the target is then unchanged and the temporary file removed.
+    bool commit(int& error);
     void abort();  // removes the temporary file, ends the turn
 
 private:
@@ -124,5 +137,8 @@ struct DirectoryEntry {
 std::vector<DirectoryEntry> FindFiles(const std::string& dosDirectory, const std::string& pattern,
                                       uint8_t attributeMask);
 bool MatchesDosPattern(const std::string& name, const std::string& pattern);
+
+// The host's error number in words, in English whatever the locale ("No space left on device").
+std::string ErrorText(int error);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,15 @@ std::string Joined(const std::string& root, const std::vector<std::string>& comp
 }
 
 }  // namespace
+
+bool DirectoryPathFits(const std::string& dosDirectory) {
+    constexpr size_t kLongestFileName = 12;  // "NAME0001.EXT"
+    const std::string host = HostPath(dosDirectory);
+    if (host.size() + 1 + kLongestFileName >= PATH_MAX) return false;
+    for (const std::string& component : Components(host))
+        if (component.size() > NAME_MAX) return false;
+    return true;
+}
 
 std::string HostPath(const std::string& dosPath) {
     bool ignored = false;

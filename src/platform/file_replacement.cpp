@@ -6,13 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <thread>
 
 #include "platform/dos_files.h"
 #include "platform/dos_io.h"
-#include "platform/fatal.h"
+#include "platform/fatal.h"  // DeleteFileIfEmpty's failed deletion
 
 namespace platform {
 namespace {
@@ -43,7 +44,11 @@ Lock LockDirectory(int dirFd, Clock::time_point deadline, LockCall lock) {
 bool RemoveLeftOverTemp(const std::string& hostTemp) {
     struct stat st {};
     if (::lstat(hostTemp.c_str(), &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode) && ::unlink(hostTemp.c_str()) == 0;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::unlink(hostTemp.c_str()) == 0;
 }
 
 // Created anew and exclusively: nothing planted at the temporary name (a symbolic link, a hard
@@ -70,6 +75,7 @@ struct Turn {
     io::Fd dir;
     io::Fd temp;
     bool tempPresent = false;
+    bool busy = false;  // another writer kept the directory past the wait
 
     ~Turn() { end(); }
 
@@ -79,6 +85,7 @@ struct Turn {
         if (!dir) return false;
         switch (LockDirectory(dir.get(), deadline, lock)) {
             case Lock::Busy:
+                busy = true;
                 return false;
             case Lock::Held:
                 if (!RemoveLeftOverTemp(hostTemp)) return false;
@@ -86,6 +93,7 @@ struct Turn {
                 break;
             case Lock::Unsupported:
                 temp = CreateTempWhenFree(hostTemp, deadline);
+                busy = !temp && errno == EEXIST;
                 break;
         }
         tempPresent = static_cast<bool>(temp);
@@ -100,13 +108,27 @@ struct Turn {
         dir.reset();
     }
 
-    // Ends the turn first, so that no temporary file stays behind.
-    [[noreturn]] void fail(const std::string& what) {
-        const int error = errno;
-        end();
-        Fatal(error, what);
-    }
 };
+
+// A symbolic link is replaced through: its target gets the new contents and the link stays.
+// Only a target in the link's own directory is taken, where the temporary file and the lock
+// are; a link that leads anywhere else is refused (EPERM). Returns the host path to replace, or
+// empty with error set.
+std::string ReplacedFile(const std::string& hostPath, int& error) {
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return hostPath;
+    char target[PATH_MAX], directory[PATH_MAX];
+    if (::realpath(hostPath.c_str(), target) == nullptr ||
+        ::realpath(io::DirectoryOf(hostPath).c_str(), directory) == nullptr) {
+        error = errno;
+        return {};
+    }
+    if (io::DirectoryOf(target) != directory) {
+        error = EPERM;
+        return {};
+    }
+    return target;
+}
 
 }  // namespace
 
@@ -116,12 +138,16 @@ struct FileReplacement::Impl {
     std::string hostTarget;
     Turn turn;
     io::BlockWriter out;
+    int error = 0;  // the first failure: nothing is written after it
 
     void append(const char* data, size_t size) {
-        if (!out.append(turn.temp.get(), data, size)) turn.fail("cannot write " + turn.hostTemp);
+        if (error == 0 && !out.append(turn.temp.get(), data, size)) error = errno;
     }
-    void flush() {
-        if (!out.flush(turn.temp.get())) turn.fail("cannot write " + turn.hostTemp);
+    // Ends the turn (the temporary file removed) and keeps the reason.
+    bool fail(int& reason) {
+        reason = error != 0 ? error : errno;
+        turn.end();
+        return false;
     }
 };
 
@@ -137,26 +163,37 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
 FileReplacement::~FileReplacement() { abort(); }
 
 std::optional<FileReplacement> FileReplacement::begin(const std::string& targetDosPath,
-                                                      const std::string& tempDosPath,
+                                                      const std::string& tempDosPath, int& error,
                                                       int lockWaitMs, LockCall lock) {
     auto impl = std::make_unique<Impl>();
-    impl->hostTarget = HostPath(targetDosPath);
+    error = 0;
+    impl->hostTarget = ReplacedFile(HostPath(targetDosPath), error);
+    if (impl->hostTarget.empty()) return std::nullopt;
     impl->turn.hostTemp = HostPath(tempDosPath);
-    if (!impl->turn.take(io::DirectoryOf(impl->hostTarget), lockWaitMs, lock)) return std::nullopt;
+    if (!impl->turn.take(io::DirectoryOf(impl->hostTarget), lockWaitMs, lock)) {
+        error = impl->turn.busy ? EBUSY : errno;
+        return std::nullopt;
+    }
 
     // The rename would replace a read-only file as readily as any other; the new file gets the
     // target's permission bits, or those of a newly created file.
     mode_t permissions;
     struct stat st {};
     if (::stat(impl->hostTarget.c_str(), &st) == 0) {
-        if (io::IsReadOnly(AT_FDCWD, impl->hostTarget.c_str(), st)) return std::nullopt;
+        if (io::IsReadOnly(AT_FDCWD, impl->hostTarget.c_str(), st)) {
+            error = EACCES;
+            return std::nullopt;
+        }
         permissions = st.st_mode & 0777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         permissions = 0666 & ~mask;
     }
-    if (::fchmod(impl->turn.temp.get(), permissions) != 0) return std::nullopt;
+    if (::fchmod(impl->turn.temp.get(), permissions) != 0) {
+        error = errno;
+        return std::nullopt;
+    }
     return FileReplacement(std::move(impl));
 }
 
@@ -165,19 +202,22 @@ void FileReplacement::writeLine(const std::string& line) {
     impl_->append("\r\n", 2);
 }
 
-void FileReplacement::commit() {
+bool FileReplacement::commit(int& error) {
     Impl& r = *impl_;
     Turn& t = r.turn;
-    r.flush();
-    if (::fsync(t.temp.get()) != 0) t.fail("cannot sync " + t.hostTemp);
-    if (!t.temp.close()) t.fail("cannot close " + t.hostTemp);
-    if (::rename(t.hostTemp.c_str(), r.hostTarget.c_str()) != 0)
-        t.fail("cannot rename " + t.hostTemp + " to " + r.hostTarget);
+    error = 0;
+    if (r.error != 0 || !r.out.flush(t.temp.get()) || ::fsync(t.temp.get()) != 0 || !t.temp.close() ||
+        ::rename(t.hostTemp.c_str(), r.hostTarget.c_str()) != 0) {
+        const bool failed = r.fail(error);
+        impl_.reset();
+        return failed;
+    }
     t.tempPresent = false;
-    // Some file systems cannot sync a directory (EINVAL); the rename has happened all the same.
-    if (::fsync(t.dir.get()) != 0 && errno != EINVAL)
-        t.fail("cannot sync the directory of " + r.hostTarget);
+    // The rename has happened: the target holds the new contents whatever the directory's sync
+    // says (some file systems cannot sync a directory at all).
+    ::fsync(t.dir.get());
     impl_.reset();
+    return true;
 }
 
 void FileReplacement::abort() { impl_.reset(); }
@@ -190,11 +230,17 @@ bool DeleteFileIfEmpty(const std::string& dosPath, const std::string& tempDosPat
     if (!turn.take(io::DirectoryOf(host), lockWaitMs, lock)) return false;
     {
         std::optional<TextReader> reader = TextReader::open(dosPath);
-        if (!reader || !reader->atEnd()) return false;
+        // A character 26 ends the file for the line rules, but a file that goes on after it is
+        // not empty.
+        if (!reader || !reader->atEnd() || !reader->readWhole()) return false;
     }
     struct stat st {};
     if (::stat(host.c_str(), &st) != 0 || io::IsReadOnly(AT_FDCWD, host.c_str(), st)) return false;
-    if (::unlink(host.c_str()) != 0) turn.fail("cannot delete " + host);
+    if (::unlink(host.c_str()) != 0) {
+        const int error = errno;
+        turn.end();
+        Fatal(error, "cannot delete " + host);
+    }
     return true;
 }
 

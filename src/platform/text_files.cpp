@@ -32,6 +32,7 @@ struct TextReader::Impl {
     bool lineFeedEndsLine = false;
     std::string spanning;  // a line read by the general rules, which a view then shows
     bool ended = false;  // nothing more is read: the physical end or character 26 was reached
+    bool lost = false;   // a line was cut, or something follows a character 26
 
     // Refills the buffer; false at the end of the file. Character 26 is looked for once per
     // buffer: the buffer ends before it and nothing after it is ever read.
@@ -44,11 +45,19 @@ struct TextReader::Impl {
         if (const auto* eof = static_cast<const char*>(std::memchr(buffer.get(), kEndOfFile, length))) {
             length = static_cast<size_t>(eof - buffer.get());
             ended = true;
+            lost = length + 1 < static_cast<size_t>(n) || somethingFollows();
         }
         ended = ended || n == 0;
         return length > 0;
     }
     bool available() { return pos < length || fill(); }
+    // Whether the file goes on after what was read last.
+    bool somethingFollows() {
+        char probe = 0;
+        const ssize_t n = io::ReadSome(fd.get(), &probe, 1);
+        if (n < 0) Fatal(errno, "cannot read " + hostPath);
+        return n > 0;
+    }
 };
 
 TextReader::TextReader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -67,6 +76,8 @@ std::optional<TextReader> TextReader::open(const std::string& dosPath, LineEnds 
 }
 
 bool TextReader::atEnd() { return !impl_->available(); }
+
+bool TextReader::readWhole() const { return !impl_->lost; }
 
 bool TextReader::readLine(std::string_view& line) {
     Impl& r = *impl_;
@@ -101,6 +112,7 @@ bool TextReader::readLine(std::string& line) {
         const size_t take = cr ? static_cast<size_t>(cr - start) : rest;
         // Appended whole and cut afterwards rather than appended cut: a copy whose length has no
         // small known bound goes to the library's memcpy instead of a slow inline copy loop.
+        if (line.size() + take > kMaxLineLength) r.lost = true;
         if (line.size() < kMaxLineLength) {
             line.append(start, take);
             if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);

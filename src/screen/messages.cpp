@@ -31,11 +31,11 @@ std::string LookUp(const std::string& fileName, int16_t n, const char* notFoundM
 }  // namespace
 
 void SetMessageFile(ScreenLib& s, const std::string& name) {
-    s.messages.programMessageFile = name.substr(0, 255);
+    s.messages.programMessageFile = name;
 }
 
 void SetStandardMessageDirectory(ScreenLib& s, const std::string& directory) {
-    s.messages.standardMessageDirectory = directory.substr(0, 255);
+    s.messages.standardMessageDirectory = directory;
 }
 
 std::string GetMessage(ScreenLib& s, int16_t n) {

@@ -6,7 +6,7 @@ namespace startup {
 namespace {
 
 constexpr size_t kConfigLineLength = 120;
-constexpr size_t kNameLength = 80, kValueLength = 80, kDirectoryLength = 80, kPathLength = 255;
+constexpr size_t kNameLength = 80, kValueLength = 80;
 constexpr char kConfigFileName[] = "MORV.CFG";
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -107,15 +107,15 @@ std::string ResolvePath(const ProgramValues& values, const std::string& name, in
     }
     std::string path = prefix + value;
     if (!IsAbsolute(path)) path = values.installationDirectory + path;
-    return CutAt(WithTrailingBackslash(path), kPathLength);
+    // Never cut: a cut directory would name another place.
+    return WithTrailingBackslash(path);
 }
 
 void ReadNetAndProjectPaths(ProgramValues& values) {
     int16_t ignored = 0;  // a missing setting reads as an empty value
     values.networkDirectory.clear();
     if (BeginsWithIgnoringCase(ReadConfigValue(values, "DoNet", ignored), "TRUE"))
-        values.networkDirectory =
-            CutAt(WithTrailingBackslash(ReadConfigValue(values, "PATHNET", ignored)), kDirectoryLength);
+        values.networkDirectory = WithTrailingBackslash(ReadConfigValue(values, "PATHNET", ignored));
 
     values.projectDirectory.clear();
     if (BeginsWithIgnoringCase(ReadConfigValue(values, "DoProject", ignored), "TRUE")) {
@@ -123,7 +123,7 @@ void ReadNetAndProjectPaths(ProgramValues& values) {
         std::string project = WithTrailingBackslash(ReadConfigValue(values, "PATHPROJECT", ignored));
         project += currentProject + "\\";
         if (project[0] == '^') project = values.networkDirectory + project.substr(1);
-        values.projectDirectory = CutAt(project, kDirectoryLength);
+        values.projectDirectory = project;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dos_files.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
 #include "screen/title_screen.h"
@@ -58,11 +59,13 @@ void ResetScreenAtExit(screen::ScreenLib& s) {
     screen::SetTextMode(s);
 }
 
-// Resolves one of the directories the key file screens need; false when it is not configured.
+// Resolves one of the directories the key file screens need; false when it is not configured,
+// or when its path is longer than the host can take (it is never cut: it would name another
+// place).
 bool ResolveDirectory(const ProgramValues& values, const std::string& name, std::string& directory) {
     int16_t resultCode = 0;
     directory = ResolvePath(values, name, resultCode);
-    return resultCode == kSettingFound;
+    return resultCode == kSettingFound && platform::DirectoryPathFits(directory);
 }
 
 }  // namespace

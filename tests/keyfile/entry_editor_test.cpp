@@ -164,6 +164,7 @@ TEST_F(EntryEditorTest, APreviewOfTheEmptyForm) {
     state.mode = 2;
     state.entryNumber = 1;
     state.entryNumberText = "01";
+    state.entryTable.slot[1] = Entry("E1");
     LoadEntry(app, state, Entry("E1"));
     DeleteEntry(app, state);
     PrepareEntryForm(state);
@@ -281,21 +282,23 @@ TEST_F(EntryEditorTest, ARewriteThatDoesNotTakePlaceIsReported) {
 }
 
 // The file changed since the list was read: the group or the entry is no longer there.
-TEST_F(EntryEditorTest, AChangeThatFindsNoPlaceIsReported) {
+TEST_F(EntryEditorTest, AChangeThatFindsNoPlaceIsRefusedAsAChangeMeanwhile) {
     writeKeyFile("AB", kGroup9 + Group7(1));
     const std::string before = keyFileText("AB");
     EntryEditorState state;
     state.mode = 3;
     state.entryKind = 'E';
     state.entryNumber = 2;
+    state.entryTable.slot[2] = Entry("E2");
     DeleteEntry(app, state);  // group 07 has one entry
     EXPECT_TRUE(alarmed());
-    EXPECT_TRUE(messageLineShows(670));
+    EXPECT_TRUE(messageLineShows(675));
     term.tones.clear();
     app.group.currentGroupNumber = 8;  // no such group
     state.entryNumber = 1;
     StoreEntry(app, state);
     EXPECT_TRUE(alarmed());
+    EXPECT_TRUE(messageLineShows(675));
     EXPECT_EQ(keyFileText("AB"), before);
 }
 

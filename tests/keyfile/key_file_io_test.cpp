@@ -37,7 +37,8 @@ protected:
         return lines;
     }
     bool Copy() {
-        return RewriteKeyFile(values, [](const std::string& line, LineWriter& out) { out.writeLine(line); });
+        return RewriteKeyFile(values, [](const std::string& line, LineWriter& out) { out.writeLine(line); })
+            .done();
     }
     std::vector<std::string> DirectoryListing() const {
         std::vector<std::string> names;
@@ -83,7 +84,7 @@ TEST_F(KeyFileIo, AMissingFileHasNoLinesAndIsNotRewritten) {
 
 TEST_F(KeyFileIo, ReadingFollowsTheDosLineRulesAndARewriteWritesWhatWasRead) {
     const std::string bytes = std::string("a\rb\r\nc\nd\r\r") + std::string(1, '\0') + "\x01\x1b\x7f\x80\xff\r" +
-                              std::string(300, 'L') + "\r\n" + "last\x1a" + "after the end\r\n";
+                              std::string(255, 'L') + "\r\n" + "last\x1a";
     WriteFile(keyFile(), bytes);
     const std::vector<std::string> expected = {
         "a", "b", "c\nd", "", std::string(1, '\0') + "\x01\x1b\x7f\x80\xff", std::string(255, 'L'), "last"};
@@ -91,6 +92,52 @@ TEST_F(KeyFileIo, ReadingFollowsTheDosLineRulesAndARewriteWritesWhatWasRead) {
     EXPECT_TRUE(Copy());
     EXPECT_EQ(ReadFile(keyFile()), Dos(expected));
     EXPECT_EQ(Scan(), expected);
+}
+
+// Its lines alone would lose what the reader cuts or never reaches: such a file is read and
+// listed as ever, but never rewritten.
+TEST_F(KeyFileIo, AFileThatDoesNotReadWholeIsNeverRewritten) {
+    const std::string line185 = EntryLine('A', kSeparator, "01", "", "", "text", "");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;  // as the scan delivers them
+    };
+    const Case cases[] = {
+        {"a line of 256 characters", "a\r\n" + std::string(256, 'L') + "\r\n", {"a", std::string(255, 'L')}},
+        {"data after a character 26", "a\r\n\x1a" "b\r\n", {"a"}},
+        {"a character 26 in a line", "ab\x1a" "cd", {"ab"}},
+        {"Unix line ends", line185 + "\n" + line185 + "\n", {(line185 + "\n" + line185).substr(0, 255)}},
+    };
+    for (const Case& c : cases) {
+        WriteFile(keyFile(), c.bytes);
+        EXPECT_EQ(Scan(), c.lines) << c.name;
+        bool atEndCalled = false;
+        const RewriteOutcome outcome = RewriteKeyFile(
+            values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+            [&](LineWriter& out) {
+                atEndCalled = true;
+                out.writeLine(SeparatorLine());
+            });
+        EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::LinesNotKept) << c.name;
+        EXPECT_FALSE(atEndCalled) << c.name;
+        EXPECT_EQ(ReadFile(keyFile()), c.bytes) << c.name;
+        EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"}) << c.name;
+    }
+}
+
+TEST_F(KeyFileIo, AnAbandonedRewriteChangesNothing) {
+    WriteFile(keyFile(), Dos({"one", "two", "three"}));
+    std::vector<std::string> seen;
+    const RewriteOutcome outcome = RewriteKeyFile(values, [&](const std::string& line, LineWriter& out) {
+        seen.push_back(line);
+        out.writeLine("changed");
+        if (line == "two") out.abandon();
+    });
+    EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::ChangedMeanwhile);
+    EXPECT_EQ(seen, (std::vector<std::string>{"one", "two"}));  // it stops reading there
+    EXPECT_EQ(ReadFile(keyFile()), Dos({"one", "two", "three"}));
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
 }
 
 TEST_F(KeyFileIo, ALastLineWithoutLineEndIsALine) {
@@ -148,8 +195,10 @@ TEST_F(KeyFileIo, ARewriteThatCannotHaveTheDirectoryChangesNothing) {
     other.currentKeyFileName = "OTHER";
     bool innerResult = true;
     EXPECT_TRUE(RewriteKeyFile(values, [&](const std::string& line, LineWriter& out) {
-        innerResult = RewriteKeyFile(
+        const RewriteOutcome inner = RewriteKeyFile(
             other, [](const std::string&, LineWriter& innerOut) { innerOut.writeLine("changed"); }, {}, 50);
+        innerResult = inner.done();
+        EXPECT_EQ(inner.error, EBUSY);
         out.writeLine(line + " rewritten");
     }));
     EXPECT_FALSE(innerResult);
@@ -207,16 +256,14 @@ TEST_F(KeyFileIo, AFatalErrorDuringARewriteLeavesTheKeyFileAndNoTemporaryFile) {
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
 }
 
-TEST_F(KeyFileIo, AFailedWriteEndsTheProgramAndLeavesTheKeyFileAndNoTemporaryFile) {
+TEST_F(KeyFileIo, AFailedWriteLeavesTheKeyFileAndNoTemporaryFileAndSaysWhy) {
     std::vector<std::string> lines(5000, EntryLine('C', kSeparator, "01", "", "", "text", ""));
     WriteFile(keyFile(), Dos(lines));
     FileSizeLimit limit(64 * 1024);  // the new contents cannot be written in full
-    try {
-        Copy();
-        ADD_FAILURE() << "the failed write was not fatal";
-    } catch (const platform::FatalError& e) {
-        EXPECT_EQ(e.errorNumber(), EFBIG);
-    }
+    const RewriteOutcome outcome =
+        RewriteKeyFile(values, [](const std::string& line, LineWriter& out) { out.writeLine(line + "x"); });
+    EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::NotDone);
+    EXPECT_EQ(outcome.error, EFBIG);
     EXPECT_EQ(ReadFile(keyFile()), Dos(lines));
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
 }
@@ -257,7 +304,7 @@ bool StoreEntry(const ProgramValues& values, int group, int number) {
         },
         [&](LineWriter& out) {
             if (walk.inside()) out.writeLine(kNewEntry);
-        });
+        }).done();
 }
 
 TEST_F(KeyFileIo, XAndRLinesInsideAGroupAreEntriesAndBlankStartLinesAreNot) {

@@ -31,7 +31,7 @@ inline const std::map<int, std::string> kTexts = {
     {467, "Insert entries"},       {468, "Delete entries"}, {469, "Change entries"},
     {470, "Back"},                 {475, "Delete the group"},
     {474, "Groups"},               {520, "The group exists"}, {670, "The file was not changed"},
-    {671, "Not a valid file name"},
+    {671, "Not a valid file name"}, {674, "Lines not kept"}, {675, "Changed meanwhile"},
     {496, "Text"},                 {497, "(up to 70 characters)"}, {511, "Codes"},
     {526, "Code "},                {527, "Text "},          {528, "Delete the code"},
     {529, "Back"},                 {665, "New code"},       {666, "(one character)"},

@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 
 #include "key_file_screens_fixture.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_choice.h"
+#include "keyfile/screen_support.h"
 #include "platform/dos_files.h"
 
 namespace keyfile::testing {
@@ -158,26 +161,80 @@ TEST_F(MainMenuTest, ChoosingAListedFilePadsItsNameAndReadsTheFlagState) {
     }
 }
 
-TEST_F(MainMenuTest, AListedHostNameLeadsBackToItsOwnFile) {
-    // A second dot is no DOS name, but the name listed must still open this file, not A.KEY.
-    writeKeyFile("A.B", {FlagLine()});
-    writeKeyFile("A", {});
-    testsupport::WriteFile(lang() / "SUB\\X.KEY", "");  // a name holding a backslash is not listed
+// Every listed name must lead back to its own file: the program works on the file through the
+// name alone (language directory + name + ".KEY", looked up case-insensitively).
+TEST_F(MainMenuTest, OnlyNamesThatLeadBackToTheirOwnFileAreListed) {
+    struct Case {
+        const char* hostName;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"TB .KEY", false},         // trailing blanks are no part of a name: it would open TB.KEY
+        {"TB.KEY", true},
+        {"DUP.KEY", true},          // found exactly under its own name
+        {"dup.key", false},         // "dup.KEY" would find either of the two
+        {"Mixed.key", true},        // the only file of that name whatever the case
+        {"LONGNAME12.KEY", false},  // the 8-character name would be another file
+        {"A.B.KEY", false},         // no DOS name
+        {"LINK.KEY", true},         // a link into the directory: its own name
+        {"$TMP$.KEY", false},       // the temporary key file is never a key file
+    };
+    testsupport::WriteFile(lang() / "REAL.DAT", Dos({EntryLineNumbered(0)}));
+    for (const Case& c : cases) {
+        if (std::string(c.hostName) == "LINK.KEY")
+            fs::create_symlink("REAL.DAT", lang() / c.hostName);
+        else
+            testsupport::WriteFile(lang() / c.hostName, Dos({EntryLineNumbered(1)}));
+    }
+    fs::create_directory(lang() / "RODIR.KEY");  // a directory, read-only too, is no key file
+    ASSERT_EQ(::chmod((lang() / "RODIR.KEY").c_str(), 0555), 0);
+    testsupport::WriteFile(lang() / "SUB\\X.KEY", "");  // a backslash would lead into a directory
+
     term.key(kEsc);
     ChooseKeyFile(app, keyFiles, flagState);
-    int position = 0, listed = 0;
-    for (const KeyFileRecord* r = keyFiles.first(); r != nullptr; r = r->next.get()) {
-        ++listed;
-        if (r->name == "A.B     ") position = listed;
+    std::vector<std::string> listed;
+    for (const KeyFileRecord* r = keyFiles.first(); r != nullptr; r = r->next.get())
+        listed.push_back(r->name);
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        if (!c.listed) continue;
+        std::string name = std::string(c.hostName).substr(0, std::string(c.hostName).rfind('.'));
+        name.resize(8, ' ');
+        expected.push_back(name);
     }
-    EXPECT_EQ(listed, 2);
-    ASSERT_GT(position, 0);
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
 
-    chooseListed(position);
-    ChooseKeyFile(app, keyFiles, flagState);
-    EXPECT_EQ(app.values.currentKeyFileName, "A.B     ");
-    EXPECT_EQ(KeyFilePath(app.values), app.values.languageDirectory + "A.B.KEY");
-    EXPECT_TRUE(flagState);  // read from A.B.KEY; A.KEY has no flag line
+    // Choosing each listed name and switching its flag line on changes that one file only.
+    std::map<fs::path, std::string> before;
+    for (const auto& entry : fs::directory_iterator(lang()))
+        if (fs::is_regular_file(fs::symlink_status(entry.path()))) before[entry.path()] = ReadFile(entry.path());
+    for (int position = 1; position <= static_cast<int>(listed.size()); ++position) {
+        term.key(kEsc);
+        ChooseKeyFile(app, keyFiles, flagState);  // the list as the directory has it now
+        const std::string name = keyFiles.at(position)->name;
+        chooseListed(position);
+        ChooseKeyFile(app, keyFiles, flagState);
+        ASSERT_EQ(app.values.currentKeyFileName, name);
+        const bool wasOn = flagState;
+        SwitchFlagLine(app, flagState);
+        ASSERT_NE(flagState, wasOn) << name;
+        // The host file of the path the program builds from the chosen name.
+        const fs::path changed = platform::HostPath(KeyFilePath(app.values));
+        ASSERT_EQ(changed.filename().string().substr(0, WithoutTrailingBlanks(name).size()),
+                  WithoutTrailingBlanks(name));
+        for (const auto& entry : fs::directory_iterator(lang())) {
+            if (!fs::is_regular_file(fs::symlink_status(entry.path()))) continue;
+            const std::string now = ReadFile(entry.path());
+            const bool own = fs::equivalent(entry.path(), changed);
+            EXPECT_EQ(now != before[entry.path()], own) << name << " changed " << entry.path();
+            before[entry.path()] = now;
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(lang() / "LINK.KEY"));
+    EXPECT_EQ(ReadFile(lang() / "REAL.DAT"), Dos({FlagLine(), EntryLineNumbered(0)}));
+    ASSERT_EQ(::chmod((lang() / "RODIR.KEY").c_str(), 0755), 0);
 }
 
 TEST_F(MainMenuTest, EscInTheListChangesNothing) {
@@ -262,16 +319,6 @@ TEST_F(MainMenuTest, AKeyFileThatCannotBeCreatedIsRefused) {
     EXPECT_TRUE(messageLineShows(671));
     EXPECT_EQ(app.values.currentKeyFileName, "AB");
     EXPECT_TRUE(fs::is_directory(keyFile("XYZ")));
-}
-
-TEST_F(MainMenuTest, ALeftoverTemporaryKeyFileCannotBeChosen) {
-    testsupport::WriteFile(lang() / "$TMP$.KEY", Dos({EntryLineNumbered(1)}));
-    const std::string before = ReadFile(lang() / "$TMP$.KEY");
-    chooseListed(1);
-    ChooseKeyFile(app, keyFiles, flagState);
-    EXPECT_TRUE(alarmed());
-    EXPECT_FALSE(KeyFileChosen(app));
-    EXPECT_EQ(ReadFile(lang() / "$TMP$.KEY"), before);
 }
 
 TEST_F(MainMenuTest, AnEmptyLanguageDirectoryStillOffersTheNewFileLine) {

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "platform/dos_files.h"
-#include "platform/fatal.h"
 #include "platform/file_size_limit.h"
 #include "support/test_support.h"
 
@@ -39,24 +38,35 @@ int LockUnsupported(int, int) {
 }
 constexpr platform::LockCall kNoLocks = LockUnsupported<ENOLCK>;
 
+std::optional<FileReplacement> Begin(const std::string& target, const std::string& temp,
+                                     int waitMs = 5000, platform::LockCall lock = platform::SystemLock) {
+    int error = 0;
+    return FileReplacement::begin(target, temp, error, waitMs, lock);
+}
+
+bool Committed(std::optional<FileReplacement>& replacement) {
+    int error = 0;
+    return replacement->commit(error);
+}
+
 TEST_F(Replacement, CommitReplacesTheTargetInOneStep) {
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
-    auto r = FileReplacement::begin(target(), temp());
+    auto r = Begin(target(), temp());
     ASSERT_TRUE(r);
     r->writeLine("new 1");
     r->writeLine("new 2");
     EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old\r\n");  // untouched until the commit
-    r->commit();
+    EXPECT_TRUE(Committed(r));
     EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "new 1\r\nnew 2\r\n");
     EXPECT_FALSE(tempExists());
 }
 
 TEST_F(Replacement, KeepsTheNameOnDiskOfALowerCaseTarget) {
     WriteFile(dir / "sample.key", "old\r\n");
-    auto r = FileReplacement::begin(target(), temp());
+    auto r = Begin(target(), temp());
     ASSERT_TRUE(r);
     r->writeLine("new");
-    r->commit();
+    EXPECT_TRUE(Committed(r));
     EXPECT_EQ(ReadFile(dir / "sample.key"), "new\r\n");
     EXPECT_FALSE(fs::exists(dir / "SAMPLE.KEY"));
 }
@@ -64,7 +74,7 @@ TEST_F(Replacement, KeepsTheNameOnDiskOfALowerCaseTarget) {
 TEST_F(Replacement, AbortAndDestructionLeaveTheTargetAndNoTemporaryFile) {
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
     {
-        auto r = FileReplacement::begin(target(), temp());
+        auto r = Begin(target(), temp());
         ASSERT_TRUE(r);
         r->writeLine("new");
         EXPECT_TRUE(tempExists());
@@ -72,22 +82,22 @@ TEST_F(Replacement, AbortAndDestructionLeaveTheTargetAndNoTemporaryFile) {
         EXPECT_FALSE(tempExists());
     }
     {
-        auto r = FileReplacement::begin(target(), temp());
+        auto r = Begin(target(), temp());
         ASSERT_TRUE(r);
         r->writeLine("new");
     }
     EXPECT_FALSE(tempExists());
     EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old\r\n");
     // The lock went with them.
-    EXPECT_TRUE(FileReplacement::begin(target(), temp(), 0));
+    EXPECT_TRUE(Begin(target(), temp(), 0));
 }
 
 TEST_F(Replacement, KeepsThePermissionBitsOfTheTarget) {
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
     ASSERT_EQ(chmod((dir / "SAMPLE.KEY").c_str(), 0640), 0);
-    auto r = FileReplacement::begin(target(), temp());
+    auto r = Begin(target(), temp());
     ASSERT_TRUE(r);
-    r->commit();
+    EXPECT_TRUE(Committed(r));
     struct stat st {};
     ASSERT_EQ(stat((dir / "SAMPLE.KEY").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -97,22 +107,22 @@ TEST_F(Replacement, RefusesASymbolicLinkAtTheTemporaryName) {
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
     WriteFile(dir / "VICTIM", "precious");
     fs::create_symlink(dir / "VICTIM", dir / "$TMP$.KEY");
-    EXPECT_FALSE(FileReplacement::begin(target(), temp()));
+    EXPECT_FALSE(Begin(target(), temp()));
     EXPECT_EQ(ReadFile(dir / "VICTIM"), "precious");
     EXPECT_TRUE(fs::is_symlink(dir / "$TMP$.KEY"));
     // The lock is not kept by the refused attempt.
     fs::remove(dir / "$TMP$.KEY");
-    EXPECT_TRUE(FileReplacement::begin(target(), temp(), 0));
+    EXPECT_TRUE(Begin(target(), temp(), 0));
 }
 
 TEST_F(Replacement, AHardLinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
     WriteFile(dir / "VICTIM", "precious");
     fs::create_hard_link(dir / "VICTIM", dir / "$TMP$.KEY");
-    auto r = FileReplacement::begin(target(), temp());
+    auto r = Begin(target(), temp());
     ASSERT_TRUE(r);
     r->writeLine("new");
-    r->commit();
+    EXPECT_TRUE(Committed(r));
     EXPECT_EQ(ReadFile(dir / "VICTIM"), "precious");
     EXPECT_EQ(fs::hard_link_count(dir / "VICTIM"), 1u);
     EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "new\r\n");
@@ -120,65 +130,94 @@ TEST_F(Replacement, AHardLinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
 
 TEST_F(Replacement, RefusesAFifoAtTheTemporaryName) {
     ASSERT_EQ(mkfifo((dir / "$TMP$.KEY").c_str(), 0644), 0);
-    EXPECT_FALSE(FileReplacement::begin(target(), temp()));  // must not hang either
+    EXPECT_FALSE(Begin(target(), temp()));  // must not hang either
     EXPECT_TRUE(fs::is_fifo(dir / "$TMP$.KEY"));
 }
 
 TEST_F(Replacement, EmptiesALeftOverTemporaryFile) {
     WriteFile(dir / "$TMP$.KEY", "left over from a crash, rather long\r\n");
-    auto r = FileReplacement::begin(target(), temp());
+    auto r = Begin(target(), temp());
     ASSERT_TRUE(r);
     r->writeLine("x");
-    r->commit();
+    EXPECT_TRUE(Committed(r));
     EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "x\r\n");
 }
 
 TEST_F(Replacement, ASecondWriterWaitsForTheLockAndGivesUp) {
-    auto first = FileReplacement::begin(target(), temp());
+    auto first = Begin(target(), temp());
     ASSERT_TRUE(first);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(FileReplacement::begin(target(), dir.dos() + "OTHER.TMP", 200));
+    EXPECT_FALSE(Begin(target(), dir.dos() + "OTHER.TMP", 200));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(dir / "OTHER.TMP"));
-    first->commit();
-    EXPECT_TRUE(FileReplacement::begin(target(), temp(), 0));
+    EXPECT_TRUE(Committed(first));
+    EXPECT_TRUE(Begin(target(), temp(), 0));
 }
 
 TEST_F(Replacement, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     const std::string old = "old contents\r\n";
     WriteFile(dir / "SAMPLE.KEY", old);
     FileSizeLimit limit(4096);
-    auto r = FileReplacement::begin(target(), temp());
+    auto r = Begin(target(), temp());
     ASSERT_TRUE(r);
-    try {
-        for (int i = 0; i < 1000; ++i) r->writeLine(std::string(185, 'n'));
-        r->commit();
-        FAIL() << "no fatal error";
-    } catch (const platform::FatalError& e) {
-        EXPECT_EQ(e.errorNumber(), EFBIG);
-    }
+    for (int i = 0; i < 1000; ++i) r->writeLine(std::string(185, 'n'));
+    int error = 0;
+    EXPECT_FALSE(r->commit(error));
+    EXPECT_EQ(error, EFBIG);
     EXPECT_FALSE(tempExists());
     EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), old);
-    EXPECT_TRUE(FileReplacement::begin(target(), temp(), 0));
+    EXPECT_TRUE(Begin(target(), temp(), 0));
 }
 
 TEST_F(Replacement, AFailedRenameLeavesNoTemporaryFile) {
     fs::create_directory(dir / "SAMPLE.KEY");  // a file cannot be renamed over a directory
     WriteFile(dir / "SAMPLE.KEY" / "inside", "x");
-    auto r = FileReplacement::begin(target(), temp());
+    auto r = Begin(target(), temp());
     ASSERT_TRUE(r);
     r->writeLine("new");
-    EXPECT_THROW(r->commit(), platform::FatalError);
+    int error = 0;
+    EXPECT_FALSE(r->commit(error));
+    EXPECT_EQ(error, EISDIR);
     EXPECT_FALSE(tempExists());
     EXPECT_TRUE(fs::is_directory(dir / "SAMPLE.KEY"));
 }
 
 TEST_F(Replacement, ANewTargetGetsAnUpperCaseName) {
-    auto r = FileReplacement::begin(dir.dos() + "fresh.key", temp());
+    auto r = Begin(dir.dos() + "fresh.key", temp());
     ASSERT_TRUE(r);
     r->writeLine("a");
-    r->commit();
+    EXPECT_TRUE(Committed(r));
     EXPECT_EQ(ReadFile(dir / "FRESH.KEY"), "a\r\n");
+}
+
+// ---- symbolic links ----
+
+TEST_F(Replacement, ALinkIsReplacedThroughAndStays) {
+    WriteFile(dir / "REAL.KEY", "old\r\n");
+    fs::create_symlink("REAL.KEY", dir / "SAMPLE.KEY");
+    auto r = Begin(target(), temp());
+    ASSERT_TRUE(r);
+    r->writeLine("new");
+    EXPECT_TRUE(Committed(r));
+    EXPECT_TRUE(fs::is_symlink(dir / "SAMPLE.KEY"));
+    EXPECT_EQ(ReadFile(dir / "REAL.KEY"), "new\r\n");
+    EXPECT_FALSE(tempExists());
+}
+
+TEST_F(Replacement, ALinkLeadingOutOfItsDirectoryIsRefused) {
+    TempDir elsewhere;
+    WriteFile(elsewhere / "OUTSIDE.KEY", "outside\r\n");
+    fs::create_symlink(elsewhere / "OUTSIDE.KEY", dir / "SAMPLE.KEY");
+    int error = 0;
+    EXPECT_FALSE(FileReplacement::begin(target(), temp(), error));
+    EXPECT_EQ(error, EPERM);
+    EXPECT_EQ(ReadFile(elsewhere / "OUTSIDE.KEY"), "outside\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "SAMPLE.KEY"));
+    EXPECT_FALSE(tempExists());
+    fs::remove(dir / "SAMPLE.KEY");
+    fs::create_symlink("MISSING.KEY", dir / "SAMPLE.KEY");  // dangling
+    EXPECT_FALSE(FileReplacement::begin(target(), temp(), error));
+    EXPECT_EQ(error, ENOENT);
 }
 
 // ---- file systems that cannot lock ----
@@ -187,10 +226,10 @@ TEST_F(Replacement, WithoutLocksTheReplacementStillTakesPlace) {
     for (const platform::LockCall lock :
          {LockUnsupported<ENOLCK>, LockUnsupported<EBADF>, LockUnsupported<EOPNOTSUPP>}) {
         WriteFile(dir / "SAMPLE.KEY", "old\r\n");
-        auto r = FileReplacement::begin(target(), temp(), 5000, lock);
+        auto r = Begin(target(), temp(), 5000, lock);
         ASSERT_TRUE(r);
         r->writeLine("new");
-        r->commit();
+        EXPECT_TRUE(Committed(r));
         EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "new\r\n");
         EXPECT_FALSE(tempExists());
     }
@@ -200,7 +239,7 @@ TEST_F(Replacement, WithoutLocksATemporaryFilePresentIsWaitedForAndNeverRemoved)
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
     WriteFile(dir / "$TMP$.KEY", "another writer's, or left over");
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(FileReplacement::begin(target(), temp(), 200, kNoLocks));
+    EXPECT_FALSE(Begin(target(), temp(), 200, kNoLocks));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     EXPECT_EQ(ReadFile(dir / "$TMP$.KEY"), "another writer's, or left over");
     EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old\r\n");
@@ -208,24 +247,24 @@ TEST_F(Replacement, WithoutLocksATemporaryFilePresentIsWaitedForAndNeverRemoved)
 
 TEST_F(Replacement, WithoutLocksASecondWriterGetsItsTurnWhenTheFirstIsDone) {
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
-    auto first = FileReplacement::begin(target(), temp(), 5000, kNoLocks);
+    auto first = Begin(target(), temp(), 5000, kNoLocks);
     ASSERT_TRUE(first);
-    EXPECT_FALSE(FileReplacement::begin(target(), temp(), 50, kNoLocks));
+    EXPECT_FALSE(Begin(target(), temp(), 50, kNoLocks));
     std::atomic<bool> firstCommitting = false;
     bool secondBegan = false, secondWaited = false;
     std::thread second([&] {
-        auto r = FileReplacement::begin(target(), temp(), 5000, kNoLocks);
+        auto r = Begin(target(), temp(), 5000, kNoLocks);
         secondWaited = firstCommitting;
         secondBegan = r.has_value();
         if (r) {
             r->writeLine("second");
-            r->commit();
+            EXPECT_TRUE(Committed(r));
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     first->writeLine("first");
     firstCommitting = true;
-    first->commit();
+    EXPECT_TRUE(Committed(first));
     second.join();
     EXPECT_TRUE(secondBegan);
     EXPECT_TRUE(secondWaited);
@@ -239,7 +278,7 @@ TEST_F(Replacement, AReadOnlyTargetIsNotReplaced) {
     for (const mode_t mode : {0444, 0400, 0555}) {
         WriteFile(dir / "SAMPLE.KEY", "old\r\n");
         ASSERT_EQ(chmod((dir / "SAMPLE.KEY").c_str(), mode), 0);
-        EXPECT_FALSE(FileReplacement::begin(target(), temp())) << std::oct << mode;
+        EXPECT_FALSE(Begin(target(), temp())) << std::oct << mode;
         EXPECT_FALSE(tempExists());
         EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old\r\n");
         struct stat st {};
@@ -248,7 +287,7 @@ TEST_F(Replacement, AReadOnlyTargetIsNotReplaced) {
         ASSERT_EQ(chmod((dir / "SAMPLE.KEY").c_str(), 0644), 0);
     }
     // The refusal released the directory.
-    EXPECT_TRUE(FileReplacement::begin(target(), temp(), 0));
+    EXPECT_TRUE(Begin(target(), temp(), 0));
 }
 
 // ---- deleting an emptied file ----
@@ -259,7 +298,7 @@ TEST_F(Replacement, DeletesAFileOnlyWhenItHoldsNoLine) {
         bool deleted;
     };
     const Case cases[] = {
-        {"", true},        {"\x1a", true},       {"\x1a" "after the end\r\n", true},
+        {"", true},        {"\x1a", true},       {"\x1a" "after the end\r\n", false},
         {"\r\n", false},   {"\r", false},        {"x", false},
         {"line\r\n", false},
     };
@@ -283,11 +322,11 @@ TEST_F(Replacement, AReadOnlyEmptyFileIsKept) {
 
 TEST_F(Replacement, TheDeletionWaitsForTheTurnOfAReplacementInTheDirectory) {
     WriteFile(dir / "SAMPLE.KEY", "");
-    auto replacement = FileReplacement::begin(target(), temp());
+    auto replacement = Begin(target(), temp());
     ASSERT_TRUE(replacement);
     EXPECT_FALSE(DeleteFileIfEmpty(target(), temp(), 50));
     replacement->writeLine("a group");
-    replacement->commit();
+    EXPECT_TRUE(Committed(replacement));
     EXPECT_FALSE(DeleteFileIfEmpty(target(), temp(), 50));
     EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "a group\r\n");
 }

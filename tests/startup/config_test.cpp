@@ -135,16 +135,24 @@ TEST(Config, ReadsAFileWithUnixLineEnds) {
     EXPECT_EQ(code, startup::kSettingFound);
 }
 
-TEST(Config, NetworkAndProjectDirectoriesAreCutAt80) {
+// A cut directory would name another place: the directories are kept whole, however long.
+TEST(Config, DirectoriesAreNeverCut) {
     TempDir dir;
+    const std::string install = dir.dos() + std::string(300, 'i') + "\\";
     WriteFile(dir / "MORV.CFG", Lines({"DoProject=TRUE", "PATHPROJECT=C:\\" + std::string(70, 'p'),
-                                       "CURRENTPROJECT=" + std::string(20, 'c')}));
+                                       "CURRENTPROJECT=" + std::string(20, 'c'), "DoNet=TRUE",
+                                       "PATHNET=\\\\" + std::string(78, 'n'),
+                                       "PATHLANGUAGE=^" + std::string(70, 'l')}));
     ProgramValues values;
     values.installationDirectory = dir.dos();
     values.networkDirectory = "stale";
     ReadNetAndProjectPaths(values);
-    EXPECT_EQ(values.networkDirectory, "");
-    EXPECT_EQ(values.projectDirectory, ("C:\\" + std::string(70, 'p') + "\\" + std::string(20, 'c')).substr(0, 80));
+    EXPECT_EQ(values.networkDirectory, "\\\\" + std::string(78, 'n') + "\\");
+    EXPECT_EQ(values.projectDirectory, "C:\\" + std::string(70, 'p') + "\\" + std::string(20, 'c') + "\\");
+    int16_t code = -1;
+    EXPECT_EQ(ResolvePath(values, "LANGUAGE", code), values.networkDirectory + std::string(70, 'l') + "\\");
+    values.installationDirectory = install;  // no configuration file there: the directory alone
+    EXPECT_EQ(ResolvePath(values, "LOGO", code), install);
 }
 
 TEST(Config, BeginsWithIgnoringCaseAndRemoveQuotes) {
