@@ -69,7 +69,10 @@ RewriteOutcome RewriteKeyFile(const ProgramValues& values,
 
     ReplacementWriter writer(*replacement);
     std::string line;
-    while (!writer.abandoned() && reader->readLine(line)) eachLine(line, writer);
+    // Read to the end even when the transform has abandoned the rewrite: that the file cannot be
+    // kept is the first thing to tell.
+    while (reader->readLine(line))
+        if (!writer.abandoned()) eachLine(line, writer);
     if (!reader->readWhole()) return {RewriteOutcome::Kind::LinesNotKept};
     reader.reset();
     if (atEnd && !writer.abandoned()) atEnd(writer);

@@ -216,6 +216,31 @@ TEST_F(StartUp, TheFirstMissingDirectorySettingStopsWithItsMessageAndOne) {
     }
 }
 
+// A long installation directory is used whole (a cut one would name another place); one whose
+// directories the host cannot take whole stops the program like a missing setting.
+TEST_F(StartUp, LongDirectoriesAreUsedWholeOrRefused) {
+    WriteFile(install / "MORV.CFG", Lines({"PATHLANGUAGE=LANG", "PATHMACROS=LANG", "PATHLOGO=LANG"}));
+    fs::create_directories(install / "LANG");
+    const auto kelvorOfLength = [&](size_t length) {
+        std::string kelvor = install.path().string();
+        while (kelvor.size() + 2 <= length) kelvor += "/.";
+        if (kelvor.size() < length) kelvor += "/";
+        platform::ProgramHost host;
+        host.environment["KELVOR"] = kelvor;
+        return host;
+    };
+    const platform::ProgramHost whole = kelvorOfLength(3999);
+    ASSERT_EQ(Run(whole), 0);
+    const std::string kelvor = whole.environment.at("KELVOR");
+    EXPECT_EQ(handover->values.languageDirectory, kelvor + "\\LANG\\");
+    EXPECT_EQ(handover->messages.programMessageFile, kelvor + "\\LANG\\UTILS.MSG");
+
+    // MORV.CFG can still be read, but a file in the language directory could not be named.
+    term.consoleLines.clear();
+    EXPECT_EQ(Run(kelvorOfLength(4080)), 1);
+    EXPECT_EQ(term.consoleLines, (std::vector<std::string>{"PATHLANGUAGE in morv.cfg ?"}));
+}
+
 TEST_F(StartUp, OnlyAParameterThatIsExactlyTheSwitchTurnsTheMouseOff) {
     WriteCompleteConfig();
     struct Case {
