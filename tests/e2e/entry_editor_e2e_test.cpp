@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +104,14 @@ public:
         return e2e::Eventually([&] { return itemRow(text) >= kEntryItemRow1; });
     }
 
+    // Runs the steps as the other user, in that user's own keyedit on the same installation.
+    void asOtherUser(const std::function<void()>& steps) {
+        if (!otherUser_) otherUser_ = startAnotherUser();
+        std::swap(session_, otherUser_);
+        steps();
+        std::swap(session_, otherUser_);
+    }
+
     // Shift+F1 leaves the form, F6 the group screen, F7 the program.
     void leaveAll() {
         session_->sendKeys({"S-F1"});
@@ -112,6 +121,9 @@ public:
         session_->sendKeys({"F7"});
         EXPECT_EQ(session_->waitForExit(), 0) << session_->screenText();
     }
+
+private:
+    std::unique_ptr<TmuxSession> otherUser_;
 };
 
 TEST(EntryEditorE2E, AnInsertedEntryStandsBeforeTheChosenEntryWithEveryFieldInItsColumns) {
@@ -259,6 +271,100 @@ TEST(EntryEditorE2E, DeletingAnEntryRemovesItsLineAndLeavesEveryOtherInOrder) {
     std::map<std::string, std::string> files = run.originalFiles();
     files["CUSTOMER.KEY"] = Text(expected);
     EXPECT_EQ(e2e::DifferingFiles(run.files(), files), "");
+}
+
+// Two users on one key file: a change goes through only while the entry it was made for still
+// stands where the user chose it; otherwise nothing is written and the user is told.
+TEST(EntryEditorE2E, ASecondUsersChangeUnderTheChosenEntryIsNeverOverwritten) {
+    EntryRun run;
+    TmuxSession& session = run.session();
+    std::vector<std::string> expected = run.originalLines();
+
+    // This user loads entry 02 of group 02 to change it; the other user inserts an entry
+    // before entry 01 meanwhile.
+    run.openEntryForm("02", "F4", "Entry ");
+    run.chooseEntry("02  M|");
+    ASSERT_TRUE(session.waitFor("Entry [02]")) << session.screenText();
+    run.answerPrompt("F9", "Second text of the entry", "Changed by the first user");
+    const std::string inserted = EntryLine("E|", "  ", "", "", "", "");
+    run.asOtherUser([&] {
+        run.openEntryForm("02", "F2", "Insert as entry ");
+        run.chooseEntry("01  U|");
+        run.session().sendKeys({"F2"});
+        ASSERT_TRUE(run.session().waitFor("Entry kinds")) << run.session().screenText();
+        run.pickListLine(3);  // "E"
+        ASSERT_TRUE(run.session().waitFor("Kind [E")) << run.session().screenText();
+        run.session().sendKeys({"F10"});
+        expected.insert(expected.begin() + static_cast<long>(IndexOf(expected, "U|  |        |STAR")), inserted);
+        ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
+    });
+    session.sendKeys({"F10"});
+    ASSERT_TRUE(session.waitFor("File changed meanwhile: choose the entry again")) << session.screenText();
+    EXPECT_TRUE(session.bellRang());
+    EXPECT_EQ(ReadFile(run.customer()), Text(expected));
+
+    // Chosen again, the entry (now 03) takes the change.
+    run.chooseEntry("03  M|");
+    ASSERT_TRUE(session.waitFor("Entry [03]")) << session.screenText();
+    run.answerPrompt("F9", "Second text of the entry", "Changed by the first user");
+    session.sendKeys({"F10"});
+    std::string& changed = expected[IndexOf(expected, "M|  |        |        |INVOICE")];
+    changed = changed.substr(0, 104) + Padded("Changed by the first user", 80) + "|";
+    ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
+
+    // The other user deletes the entry before which this user is about to insert one.
+    session.sendKeys({"S-F1"});
+    ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
+    session.sendKeys({"F2"});
+    ASSERT_TRUE(session.waitFor("Insert as entry []")) << session.screenText();
+    run.chooseEntry("04  M$");
+    ASSERT_TRUE(session.waitFor("Insert as entry [04]")) << session.screenText();
+    session.sendKeys({"F2"});
+    ASSERT_TRUE(session.waitFor("Entry kinds")) << session.screenText();
+    run.pickListLine(3);
+    ASSERT_TRUE(session.waitFor("Kind [E")) << session.screenText();
+    run.asOtherUser([&] {
+        run.session().sendKeys({"S-F1"});
+        ASSERT_TRUE(run.session().waitFor("Back to the main menu")) << run.session().screenText();
+        run.session().sendKeys({"F3"});
+        ASSERT_TRUE(run.session().waitFor("Entry []")) << run.session().screenText();
+        run.chooseEntry("04  M$");
+        ASSERT_TRUE(run.session().waitFor("Delete this entry")) << run.session().screenText();
+        run.session().sendKeys({"F4"});
+        expected.erase(expected.begin() + static_cast<long>(IndexOf(expected, "M$  |        |        |REMIND")));
+        ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
+
+        // And then this user's deletion of an entry that the first user changes meanwhile.
+        run.chooseEntry("04  A|16");
+        ASSERT_TRUE(run.session().waitFor("Entry [04]")) << run.session().screenText();
+    });
+    session.sendKeys({"F10"});
+    ASSERT_TRUE(session.waitFor("File changed meanwhile")) << session.screenText();
+    EXPECT_TRUE(session.bellRang());
+    EXPECT_EQ(ReadFile(run.customer()), Text(expected));
+
+    session.sendKeys({"S-F1"});
+    ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
+    session.sendKeys({"F4"});
+    ASSERT_TRUE(session.waitFor("Entry []")) << session.screenText();
+    run.chooseEntry("04  A|16");
+    ASSERT_TRUE(session.waitFor("Entry [04]")) << session.screenText();
+    run.answerPrompt("F4", "(up to 8 characters)", "CHANGED");
+    session.sendKeys({"F10"});
+    std::string& letter = expected[IndexOf(expected, "A|16|LETTER")];
+    letter = letter.substr(0, 5) + "CHANGED " + letter.substr(13);
+    ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
+    run.asOtherUser([&] {
+        run.session().sendKeys({"F4"});
+        ASSERT_TRUE(run.session().waitFor("File changed meanwhile")) << run.session().screenText();
+        EXPECT_TRUE(run.session().bellRang());
+    });
+    EXPECT_EQ(ReadFile(run.customer()), Text(expected));
+
+    run.leaveAll();
+    std::map<std::string, std::string> files = run.originalFiles();
+    files["CUSTOMER.KEY"] = Text(expected);
+    EXPECT_EQ(e2e::DifferingFiles(run.files(), files), "");  // no "$TMP$.KEY" left
 }
 
 }  // namespace

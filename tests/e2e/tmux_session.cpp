@@ -250,9 +250,13 @@ std::string TmuxSession::paneFormat(const std::string& format) {
 DemoSession::DemoSession() {
     CopyDemoInstallation(dir_.path());
     original_ = DirectoryContents(language());
+    session_ = startAnotherUser();
+}
+
+std::unique_ptr<TmuxSession> DemoSession::startAnotherUser() const {
     SessionOptions options;
     options.environment = {"KELVOR=" + dir_.path().string() + "/"};
-    session_ = std::make_unique<TmuxSession>(options);
+    return std::make_unique<TmuxSession>(options);
 }
 
 void DemoSession::pickListLine(const std::string& text, int column, int firstRow) {

@@ -95,6 +95,8 @@ public:
     // Moves the bar down to the list line showing the text at the column (lines counted from
     // firstRow, the row of the list's first line) and presses Enter.
     void pickListLine(const std::string& text, int column, int firstRow);
+    // A second keyedit started on the same installation: another user of the same files.
+    std::unique_ptr<TmuxSession> startAnotherUser() const;
 
 private:
     testsupport::TempDir dir_;

@@ -7,6 +7,7 @@
 #include "key_file_screens_fixture.h"
 #include "keyfile/group_operations.h"
 #include "keyfile/key_file.h"
+#include "keyfile/screen_support.h"
 
 namespace keyfile::testing {
 namespace {
@@ -300,6 +301,18 @@ TEST_F(GroupMaintenanceTest, TheFormShowsTheItemsOfItsMode) {
         EXPECT_NE(row(3).find("Delete entries"), std::string::npos) << row(3);
         EXPECT_NE(row(4).find("Change entries"), std::string::npos) << row(4);
     }
+}
+
+// More group lines than a 16-bit count holds still make a list.
+TEST_F(GroupMaintenanceTest, AFileWithSixtyThousandGroupLinesListsThem) {
+    std::string text;
+    for (int i = 0; i < 60000; ++i) text += GroupLine(TwoDigits(i % 99 + 1)) + "\r\n";
+    testsupport::WriteFile(keyFile("AB"), text);
+    term.extended(F(1)).extended(kDown).key(kEnter);
+    leave();
+    GroupMaintenance(app, kEditMode);
+    EXPECT_TRUE(term.scriptDone());
+    EXPECT_EQ(app.group.groupText, "02");
 }
 
 }  // namespace
