@@ -86,9 +86,9 @@ bool NameKeyFile(App& app) {
     // Only a name under which no file exists gets a new empty file: an existing file that cannot
     // be read is never emptied.
     const std::string path = KeyFilePath(app.values);
-    if (!platform::EnsureFileExists(path)) {
+    if (int error = 0; !platform::EnsureFileExists(path, error)) {
         app.values.currentKeyFileName = previousName;
-        Refuse(app, kInvalidNameMessage);
+        Refuse(app, kInvalidNameMessage, error);
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 #include "keyfile/screen_support.h"
 
 #include "lists/pick_list.h"
-#include "platform/dos_files.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/video.h"
@@ -19,9 +18,7 @@ constexpr int16_t kChangedMeanwhileMessage = 675;
 void Refuse(App& app, int16_t message) { Refuse(app, message, 0); }
 
 void Refuse(App& app, int16_t message, int error) {
-    std::string text = screen::GetMessage(app.screen, message);
-    if (error != 0) text += ": " + platform::ErrorText(error);
-    screen::ShowMessageLine(app.screen, text);
+    screen::ShowMessageLine(app.screen, screen::WithReason(screen::GetMessage(app.screen, message), error));
     screen::Alarm(app.screen);
 }
 

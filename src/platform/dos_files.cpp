@@ -57,18 +57,26 @@ bool RecordFile::read(int64_t index, uint8_t* buffer) {
 
 // ---- Whole files ----
 
-bool WriteWholeFile(const std::string& dosPath, const std::string& bytes) {
+bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error) {
     // A symbolic link planted under the name must not redirect the write to another file.
     io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    return fd && io::WriteAll(fd.get(), bytes.data(), bytes.size()) && fd.close();
+    const bool written = fd && io::WriteAll(fd.get(), bytes.data(), bytes.size()) && fd.close();
+    error = written ? 0 : errno;
+    return written;
 }
 
-bool EnsureFileExists(const std::string& dosPath) {
+bool EnsureFileExists(const std::string& dosPath, int& error) {
     // Exclusive creation: a file made meanwhile by someone else is never emptied, and a planted
     // symbolic link is not followed.
     io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
-    if (fd) return fd.close();
-    return errno == EEXIST && FileExists(dosPath);
+    error = 0;
+    if (fd) {
+        if (fd.close()) return true;
+    } else if (errno == EEXIST && FileExists(dosPath)) {
+        return true;
+    }
+    error = errno;
+    return false;
 }
 
 bool FileExists(const std::string& dosPath) {

@@ -113,12 +113,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Creates a file and writes the bytes; false when it cannot be created or written.
-bool WriteWholeFile(const std::string& dosPath, const std::string& bytes);
+// Creates a file and writes the bytes; false, with the errno of the failure, when it cannot be
+// created or written.
+bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error);
 
-// Creates an empty file unless a regular file of that name is already there; false when there
-// is none afterwards.
-bool EnsureFileExists(const std::string& dosPath);
+// Creates an empty file unless a regular file of that name is already there; false, with the
+// errno of the failure, when there is none afterwards.
+bool EnsureFileExists(const std::string& dosPath, int& error);
 bool FileExists(const std::string& dosPath);  // a regular file
 void DeleteFile(const std::string& dosPath);  // Fatal on failure
 void RenameFile(const std::string& fromDosPath, const std::string& toDosPath);  // Fatal on failure

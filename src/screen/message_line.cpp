@@ -1,5 +1,6 @@
 #include "screen/message_line.h"
 
+#include "platform/dos_files.h"
 #include "screen/video.h"
 
 namespace screen {
@@ -27,6 +28,10 @@ void ShowMessageLine(ScreenLib& s, const std::string& text) {
     SetTextAttr(s, s.colours[NormalText]);
     pc.setWindow(window);
     pc.gotoXY(cursorX, cursorY);
+}
+
+std::string WithReason(const std::string& message, int error) {
+    return error == 0 ? message : message + ": " + platform::ErrorText(error);
 }
 
 void Alarm(ScreenLib& s) {

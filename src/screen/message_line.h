@@ -8,6 +8,8 @@
 namespace screen {
 
 void ShowMessageLine(ScreenLib& s, const std::string& text);
+// A message followed by the host's reason for it (an errno value), when there is one.
+std::string WithReason(const std::string& message, int error);
 void Alarm(ScreenLib& s);
 
 }  // namespace screen

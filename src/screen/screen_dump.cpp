@@ -10,7 +10,7 @@ namespace screen {
 
 namespace {
 
-constexpr int16_t kDumpFailedMessage = 673;
+constexpr int16_t kDumpFailedMessage = 673, kDumpWrittenMessage = 676;
 
 }  // namespace
 
@@ -44,10 +44,15 @@ void DumpScreen(ScreenLib& s) {
             image += static_cast<char>(attribute);
         }
     }
-    if (!platform::WriteWholeFile(name, image)) {
+    int error = 0;
+    if (!platform::WriteWholeFile(name, image, error)) {
         Alarm(s);
-        ShowMessageLine(s, GetMessage(s, kDumpFailedMessage));
+        ShowMessageLine(s, WithReason(GetMessage(s, kDumpFailedMessage), error));
+        return;
     }
+    // The file's own name: the directory would push it out of the message line.
+    ShowMessageLine(s, GetMessage(s, kDumpWrittenMessage) + " " +
+                           name.substr(s.values.installationDirectory.size()));
 }
 
 }  // namespace screen

@@ -174,7 +174,7 @@ TEST(ValuePromptE2E, ARefusedNameSoundsTheAlarmShowsTheMessageAndCreatesNothing)
         typed.resize(8, ' ');
         ASSERT_TRUE(run.fieldBecomes(typed)) << name << ": [" << run.field() << "]";
         session.sendKeys({"Enter"});
-        ASSERT_TRUE(session.waitFor("Not a valid key file name, or it cannot be made"))
+        ASSERT_TRUE(session.waitFor("Cannot make that key file"))
             << name << "\n" << session.screenText();
         EXPECT_TRUE(session.bellRang()) << name;
         EXPECT_NE(session.rowText(kItem1Row).find("Key file [ORDERS  ]"), std::string::npos)

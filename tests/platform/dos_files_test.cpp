@@ -40,35 +40,49 @@ TEST(RecordFile, OpensOnlyRegularFiles) {
     EXPECT_FALSE(platform::RecordFile::open(dir.dos() + "NONE.MSG", 62));
 }
 
+bool WriteWhole(const std::string& dosPath, const std::string& bytes) {
+    int error = 0;
+    const bool written = platform::WriteWholeFile(dosPath, bytes, error);
+    EXPECT_EQ(error == 0, written);
+    return written;
+}
+
+bool Ensure(const std::string& dosPath) {
+    int error = 0;
+    const bool exists = platform::EnsureFileExists(dosPath, error);
+    EXPECT_EQ(error == 0, exists);
+    return exists;
+}
+
 TEST(WholeFiles, AWriteIsNeverRedirectedByASymbolicLink) {
     TempDir dir;
     WriteFile(dir / "PRECIOUS", "keep");
     fs::create_symlink(dir / "PRECIOUS", dir / "DUMP1.SCR");
-    EXPECT_FALSE(platform::WriteWholeFile(dir.dos() + "DUMP1.SCR", "dump"));
+    EXPECT_FALSE(WriteWhole(dir.dos() + "DUMP1.SCR", "dump"));
     EXPECT_EQ(ReadFile(dir / "PRECIOUS"), "keep");
 }
 
 TEST(WholeFiles, EnsureFileExistsCreatesAnEmptyFileAndNeverEmptiesOne) {
     TempDir dir;
-    EXPECT_TRUE(platform::EnsureFileExists(dir.dos() + "new.key"));
+    EXPECT_TRUE(Ensure(dir.dos() + "new.key"));
     EXPECT_EQ(ReadFile(dir / "NEW.KEY"), "");
     WriteFile(dir / "OLD.KEY", "lines");
-    EXPECT_TRUE(platform::EnsureFileExists(dir.dos() + "old.key"));
+    EXPECT_TRUE(Ensure(dir.dos() + "old.key"));
     EXPECT_EQ(ReadFile(dir / "OLD.KEY"), "lines");
     fs::create_symlink(dir / "NOWHERE", dir / "LINK.KEY");
-    EXPECT_FALSE(platform::EnsureFileExists(dir.dos() + "LINK.KEY"));
+    EXPECT_FALSE(Ensure(dir.dos() + "LINK.KEY"));
     EXPECT_FALSE(fs::exists(dir / "NOWHERE"));
     fs::create_directory(dir / "SUB.KEY");
-    EXPECT_FALSE(platform::EnsureFileExists(dir.dos() + "SUB.KEY"));
+    EXPECT_FALSE(Ensure(dir.dos() + "SUB.KEY"));
 }
 
 TEST(WholeFiles, WriteExistDeleteRename) {
     TempDir dir;
-    ASSERT_TRUE(platform::WriteWholeFile(dir.dos() + "dump1.scr", std::string("\0\x01z", 3)));
+    ASSERT_TRUE(WriteWhole(dir.dos() + "dump1.scr", std::string("\0\x01z", 3)));
     EXPECT_EQ(ReadFile(dir / "DUMP1.SCR"), std::string("\0\x01z", 3));
     EXPECT_TRUE(platform::FileExists(dir.dos() + "Dump1.Scr"));
     EXPECT_FALSE(platform::FileExists(dir.dos()));  // a directory is no file
-    EXPECT_FALSE(platform::WriteWholeFile(dir.dos() + "NODIR\\X", "x"));
+    EXPECT_FALSE(WriteWhole(dir.dos() + "NODIR\\X", "x"));
 
     platform::RenameFile(dir.dos() + "DUMP1.SCR", dir.dos() + "other.scr");
     EXPECT_EQ(ReadFile(dir / "OTHER.SCR"), std::string("\0\x01z", 3));
