@@ -74,10 +74,7 @@ void EditCodeText(App& app, CodeLineState& state) {
         if (!guard.found()) return out.abandon();
         if (!written) out.writeLine(newLine);
     };
-    if (const RewriteOutcome outcome = RewriteKeyFile(app.values, eachLine, atEnd); !outcome) {
-        RefuseRewrite(app, outcome);
-        return;
-    }
+    if (!Rewrite(app, eachLine, atEnd)) return;
     // The listed line is now the stored one.
     if (state.listedLine) state.codeLineTable[*state.listedLine] = newLine;
 }
@@ -91,10 +88,7 @@ void DeleteCode(App& app, CodeLineState& state) {
     const auto atEnd = [&](LineWriter& out) {
         if (!guard.found()) out.abandon();
     };
-    if (const RewriteOutcome outcome = RewriteKeyFile(app.values, eachLine, atEnd); !outcome) {
-        RefuseRewrite(app, outcome);
-        return;
-    }
+    if (!Rewrite(app, eachLine, atEnd)) return;
     state.currentCode.clear();
     state.codeText.clear();
     state.listedLine.reset();

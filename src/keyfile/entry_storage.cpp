@@ -54,10 +54,7 @@ void StoreEntry(App& app, EntryEditorState& state) {
         if (!walk.inside()) return out.abandon();  // the group is gone
         appendToGroup(out);                        // the group is the last one of the file
     };
-    if (const RewriteOutcome outcome = RewriteKeyFile(app.values, eachLine, atEnd); !outcome) {
-        RefuseRewrite(app, outcome);
-        return;
-    }
+    if (!Rewrite(app, eachLine, atEnd)) return;
     slot = landedAt == state.entryNumber ? newLine : std::string();
 }
 
@@ -77,10 +74,7 @@ void DeleteEntry(App& app, EntryEditorState& state) {
     const auto atEnd = [&](LineWriter& out) {
         if (!deleted) out.abandon();  // the entry is gone
     };
-    if (const RewriteOutcome outcome = RewriteKeyFile(app.values, eachLine, atEnd); !outcome) {
-        RefuseRewrite(app, outcome);
-        return;
-    }
+    if (!Rewrite(app, eachLine, atEnd)) return;
     ResetEntryEditorState(state);
 }
 

@@ -31,16 +31,13 @@ bool GroupExists(const App& app, int number) {
 
 // The new group's separator line and group line go after the last line of the file.
 void AppendGroup(App& app) {
-    const RewriteOutcome outcome = RewriteKeyFile(
-        app.values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+    const bool rewritten = Rewrite(
+        app, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
         [&](LineWriter& out) {
             out.writeLine(SeparatorLine());
             out.writeLine(GroupLine(app.group.groupText));
         });
-    if (!outcome) {
-        RefuseRewrite(app, outcome);
-        app.group.groupText.clear();  // the group does not exist: nothing to edit
-    }
+    if (!rewritten) app.group.groupText.clear();  // the group does not exist: nothing to edit
 }
 
 void CreateGroup(App& app) {

@@ -39,10 +39,7 @@ void DeleteGroup(App& app) {
     const auto atEnd = [&](LineWriter& out) {
         if (pendingSeparator) out.writeLine(*pendingSeparator);
     };
-    if (const RewriteOutcome outcome = RewriteKeyFile(app.values, eachLine, atEnd); !outcome) {
-        RefuseRewrite(app, outcome);
-        return;
-    }
+    if (!Rewrite(app, eachLine, atEnd)) return;
     app.group.groupText.clear();
     if (DeleteKeyFileIfEmpty(app.values)) app.values.currentKeyFileName.clear();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_calls.h"
 #include "program_values.h"
 
 namespace keyfile {
@@ -97,10 +98,12 @@ struct RewriteOutcome {
 // anything after a character 26: its lines alone would lose it), or when the transform abandons
 // it. Where the directory's file system cannot lock, a "$TMP$.KEY" present is taken for another
 // process's rewrite: it is waited for, and one left by a killed process stops rewrites.
+// The file is written through calls (the system's own unless a test puts in failing ones).
 RewriteOutcome RewriteKeyFile(const ProgramValues& values,
                               const std::function<void(const std::string&, LineWriter&)>& eachLine,
                               const std::function<void(LineWriter&)>& atEnd = {},
-                              int lockWaitMs = kRewriteLockWaitMs);
+                              int lockWaitMs = kRewriteLockWaitMs,
+                              const platform::FileCalls& calls = platform::SystemFileCalls());
 
 // Deletes the key file if it holds no line, in a turn of the directory's rewrites (no rewrite can
 // land between the check and the deletion). Whether it was deleted: a read-only key file, one

@@ -86,7 +86,7 @@ bool NameKeyFile(App& app) {
     // Only a name under which no file exists gets a new empty file: an existing file that cannot
     // be read is never emptied.
     const std::string path = KeyFilePath(app.values);
-    if (int error = 0; !platform::EnsureFileExists(path, error)) {
+    if (int error = 0; !platform::EnsureFileExists(path, error, *app.screen.fileCalls)) {
         app.values.currentKeyFileName = previousName;
         Refuse(app, kInvalidNameMessage, error);
         return false;

@@ -52,13 +52,15 @@ void ScanKeyFile(const ProgramValues& values, const std::function<bool(std::stri
 
 RewriteOutcome RewriteKeyFile(const ProgramValues& values,
                               const std::function<void(const std::string&, LineWriter&)>& eachLine,
-                              const std::function<void(LineWriter&)>& atEnd, int lockWaitMs) {
+                              const std::function<void(LineWriter&)>& atEnd, int lockWaitMs,
+                              const platform::FileCalls& calls) {
     const std::string keyFilePath = KeyFilePath(values);
     // A missing key file is left alone: no lock is taken and no temporary file made.
     if (!platform::FileExists(keyFilePath)) return NotDone(ENOENT);
     int error = 0;
     std::optional<platform::FileReplacement> replacement =
-        platform::FileReplacement::begin(keyFilePath, TempFilePath(values), error, lockWaitMs);
+        platform::FileReplacement::begin(keyFilePath, TempFilePath(values), error, lockWaitMs,
+                                         platform::SystemLock, calls);
     // Refused also for a read-only key file, which the rename would otherwise replace.
     if (!replacement) return NotDone(error);
     // Opened only in this rewrite's turn: a file opened before it may since have been replaced by

@@ -92,8 +92,8 @@ void MainMenu(App& app) {
 void SwitchFlagLine(App& app, bool& flagState) {
     const bool newState = !flagState;
     bool flagLineWritten = false;
-    const RewriteOutcome outcome = RewriteKeyFile(
-        app.values,
+    const bool rewritten = Rewrite(
+        app,
         [&](const std::string& line, LineWriter& out) {
             if (newState) {
                 if (!flagLineWritten) out.writeLine(FlagLine());
@@ -106,10 +106,7 @@ void SwitchFlagLine(App& app, bool& flagState) {
         [&](LineWriter& out) {
             if (newState && !flagLineWritten) out.writeLine(FlagLine());  // an empty key file
         });
-    if (outcome)
-        flagState = newState;
-    else
-        RefuseRewrite(app, outcome);
+    if (rewritten) flagState = newState;
 }
 
 }  // namespace keyfile

@@ -22,13 +22,17 @@ void Refuse(App& app, int16_t message, int error) {
     screen::Alarm(app.screen);
 }
 
-void RefuseRewrite(App& app, const RewriteOutcome& outcome) {
+bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)>& eachLine,
+             const std::function<void(LineWriter&)>& atEnd) {
+    const RewriteOutcome outcome =
+        RewriteKeyFile(app.values, eachLine, atEnd, kRewriteLockWaitMs, *app.screen.fileCalls);
     switch (outcome.kind) {
-        case RewriteOutcome::Kind::Done: return;
-        case RewriteOutcome::Kind::NotDone: Refuse(app, kRewriteNotDoneMessage, outcome.error); return;
-        case RewriteOutcome::Kind::LinesNotKept: Refuse(app, kLinesNotKeptMessage); return;
-        case RewriteOutcome::Kind::ChangedMeanwhile: Refuse(app, kChangedMeanwhileMessage); return;
+        case RewriteOutcome::Kind::Done: break;
+        case RewriteOutcome::Kind::NotDone: Refuse(app, kRewriteNotDoneMessage, outcome.error); break;
+        case RewriteOutcome::Kind::LinesNotKept: Refuse(app, kLinesNotKeptMessage); break;
+        case RewriteOutcome::Kind::ChangedMeanwhile: Refuse(app, kChangedMeanwhileMessage); break;
     }
+    return outcome.done();
 }
 
 std::optional<int> DecimalValue(const std::string& text) {

@@ -13,8 +13,11 @@ namespace keyfile {
 void Refuse(App& app, int16_t message);
 // The same with the host's reason for it after the message, when there is one (error not 0).
 void Refuse(App& app, int16_t message, int error);
-// A rewrite that did not take place: nothing was changed, and the message says why.
-void RefuseRewrite(App& app, const RewriteOutcome& outcome);
+// Rewrites the key file (RewriteKeyFile) through the program's file calls. A rewrite that did
+// not take place changed nothing and is refused with the message that says why; returns whether
+// it took place.
+bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)>& eachLine,
+             const std::function<void(LineWriter&)>& atEnd = {});
 // A typed value as a decimal number: digits between optional blanks; nullopt when it is none.
 std::optional<int> DecimalValue(const std::string& text);
 // The same, 0 when the text is not a number.

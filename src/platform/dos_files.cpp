@@ -57,25 +57,32 @@ bool RecordFile::read(int64_t index, uint8_t* buffer) {
 
 // ---- Whole files ----
 
-bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error) {
+bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error,
+                    const FileCalls& calls) {
     // A symbolic link planted under the name must not redirect the write to another file.
-    io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
-    const bool written = fd && io::WriteAll(fd.get(), bytes.data(), bytes.size()) && fd.close();
+    io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
+                                    0666, false, calls);
+    const bool written =
+        fd && io::WriteAll(fd.get(), bytes.data(), bytes.size(), calls) && fd.close(calls);
     error = written ? 0 : errno;
     return written;
 }
 
-bool EnsureFileExists(const std::string& dosPath, int& error) {
+bool EnsureFileExists(const std::string& dosPath, int& error, const FileCalls& calls) {
     // Exclusive creation: a file made meanwhile by someone else is never emptied, and a planted
     // symbolic link is not followed.
-    io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    const std::string host = HostPath(dosPath);
+    io::Fd fd = io::OpenRegularFile(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, false, calls);
     error = 0;
-    if (fd) {
-        if (fd.close()) return true;
-    } else if (errno == EEXIST && FileExists(dosPath)) {
-        return true;
+    if (!fd) {
+        if (errno == EEXIST && FileExists(dosPath)) return true;
+        error = errno;
+        return false;
     }
+    if (fd.close(calls)) return true;
+    // A file whose creation did not complete is not left behind as a new, empty key file.
     error = errno;
+    ::unlink(host.c_str());
     return false;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_calls.h"
+
 namespace platform {
 
 // The host path for a DOS path: existing components matched case-insensitively, the missing
@@ -72,7 +74,8 @@ public:
     // temporary file's creation.
     static std::optional<FileReplacement> begin(const std::string& targetDosPath,
                                                 const std::string& tempDosPath, int& error,
-                                                int lockWaitMs = 5000, LockCall lock = SystemLock);
+                                                int lockWaitMs = 5000, LockCall lock = SystemLock,
+                                                const FileCalls& calls = SystemFileCalls());
     FileReplacement(FileReplacement&&) noexcept;
     FileReplacement& operator=(FileReplacement&&) noexcept;
     ~FileReplacement();  // aborts unless committed
@@ -115,11 +118,13 @@ private:
 
 // Creates a file and writes the bytes; false, with the errno of the failure, when it cannot be
 // created or written.
-bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error);
+bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error,
+                    const FileCalls& calls = SystemFileCalls());
 
 // Creates an empty file unless a regular file of that name is already there; false, with the
 // errno of the failure, when there is none afterwards.
-bool EnsureFileExists(const std::string& dosPath, int& error);
+bool EnsureFileExists(const std::string& dosPath, int& error,
+                      const FileCalls& calls = SystemFileCalls());
 bool FileExists(const std::string& dosPath);  // a regular file
 void DeleteFile(const std::string& dosPath);  // Fatal on failure
 void RenameFile(const std::string& fromDosPath, const std::string& toDosPath);  // Fatal on failure

@@ -28,16 +28,17 @@ void Fd::reset() {
     if (fd_ >= 0) ::close(release());
 }
 
-bool Fd::close() { return ::close(release()) == 0; }
+bool Fd::close(const FileCalls& calls) { return calls.close(release()) == 0; }
 
-Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode, bool knownRegular) {
+Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode, bool knownRegular,
+                   const FileCalls& calls) {
     struct stat st {};
     if (!knownRegular && ::stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
         return Fd();
     }
     // O_NONBLOCK guards against a FIFO put in place between the check and the open.
-    Fd fd(::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
+    Fd fd(calls.open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
     if (!fd) return fd;
     if (::fstat(fd.get(), &st) != 0) return Fd();
     if (!S_ISREG(st.st_mode)) {
@@ -52,9 +53,9 @@ bool IsReadOnly(int dirFd, const char* name, const struct stat& st) {
     return (st.st_mode & S_IWUSR) == 0 || ::faccessat(dirFd, name, W_OK, 0) != 0;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
+bool WriteAll(int fd, const char* data, size_t size, const FileCalls& calls) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = calls.write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -78,7 +79,7 @@ bool BlockWriter::append(int fd, const char* data, size_t size) {
 }
 
 bool BlockWriter::flush(int fd) {
-    const bool written = WriteAll(fd, block_.get(), used_);
+    const bool written = WriteAll(fd, block_.get(), used_, calls_);
     used_ = 0;
     return written;
 }

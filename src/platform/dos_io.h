@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_calls.h"
+
 namespace platform::io {
 
 inline constexpr size_t kBufferSize = 64 * 1024;
@@ -27,7 +29,8 @@ public:
     explicit operator bool() const { return fd_ >= 0; }
     int release();
     void reset();
-    bool close();  // false (errno set) when the close reports an error
+    // False (errno set) when the close reports an error.
+    bool close(const FileCalls& calls = SystemFileCalls());
 
 private:
     int fd_ = -1;
@@ -39,7 +42,7 @@ private:
 // knownRegular: the caller has just seen a regular file (no link) under the path, which saves
 // the check before the open; the check after it is made all the same.
 Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666,
-                   bool knownRegular = false);
+                   bool knownRegular = false, const FileCalls& calls = SystemFileCalls());
 
 // HostPath, and whether the whole path named a regular file as it was written (not through a
 // symbolic link), as the lookup found it on its way.
@@ -51,18 +54,20 @@ std::string HostPathOfFile(const std::string& dosPath, bool& regularAsWritten);
 bool IsReadOnly(int dirFd, const char* name, const struct stat& st);
 
 // Writes all bytes, retrying interrupted and partial writes; false (errno set) on failure.
-bool WriteAll(int fd, const char* data, size_t size);
+bool WriteAll(int fd, const char* data, size_t size, const FileCalls& calls = SystemFileCalls());
 
 // Output gathered into blocks of kBufferSize bytes, each written whole with one call. A new file
 // then grows by whole pages, which the kernel writes back to the disk far faster than writes that
 // end inside a page.
 class BlockWriter {
 public:
+    explicit BlockWriter(const FileCalls& calls = SystemFileCalls()) : calls_(calls) {}
     // Both return false (errno set) when a write fails.
     bool append(int fd, const char* data, size_t size);
     bool flush(int fd);  // writes what is gathered
 
 private:
+    const FileCalls& calls_;
     std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     size_t used_ = 0;
 };

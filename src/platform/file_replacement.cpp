@@ -53,16 +53,17 @@ bool RemoveLeftOverTemp(const std::string& hostTemp) {
 
 // Created anew and exclusively: nothing planted at the temporary name (a symbolic link, a hard
 // link to another file, a FIFO) is ever opened or written through.
-io::Fd CreateTemp(const std::string& hostTemp) {
-    return io::Fd(::open(hostTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+io::Fd CreateTemp(const std::string& hostTemp, const FileCalls& calls) {
+    return io::Fd(calls.open(hostTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
 }
 
 // Without a lock, whatever is at the temporary name may be a live writer's file, so it is waited
 // for until the deadline and never removed; one left by a killed writer stops every rewrite of the
 // directory until somebody deletes it.
-io::Fd CreateTempWhenFree(const std::string& hostTemp, Clock::time_point deadline) {
+io::Fd CreateTempWhenFree(const std::string& hostTemp, Clock::time_point deadline,
+                          const FileCalls& calls) {
     for (;;) {
-        io::Fd temp = CreateTemp(hostTemp);
+        io::Fd temp = CreateTemp(hostTemp, calls);
         if (temp || errno != EEXIST || Clock::now() >= deadline) return temp;
         std::this_thread::sleep_for(kPollInterval);
     }
@@ -79,7 +80,8 @@ struct Turn {
 
     ~Turn() { end(); }
 
-    bool take(const std::string& hostDirectory, int lockWaitMs, LockCall lock) {
+    bool take(const std::string& hostDirectory, int lockWaitMs, LockCall lock,
+              const FileCalls& calls = SystemFileCalls()) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(lockWaitMs);
         dir = io::Fd(::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!dir) return false;
@@ -89,10 +91,10 @@ struct Turn {
                 return false;
             case Lock::Held:
                 if (!RemoveLeftOverTemp(hostTemp)) return false;
-                temp = CreateTemp(hostTemp);
+                temp = CreateTemp(hostTemp, calls);
                 break;
             case Lock::Unsupported:
-                temp = CreateTempWhenFree(hostTemp, deadline);
+                temp = CreateTempWhenFree(hostTemp, deadline, calls);
                 busy = !temp && errno == EEXIST;
                 break;
         }
@@ -135,6 +137,8 @@ std::string ReplacedFile(const std::string& hostPath, int& error) {
 int SystemLock(int fd, int operation) { return ::flock(fd, operation); }
 
 struct FileReplacement::Impl {
+    explicit Impl(const FileCalls& fileCalls) : calls(fileCalls), out(fileCalls) {}
+    const FileCalls& calls;
     std::string hostTarget;
     Turn turn;
     io::BlockWriter out;
@@ -164,13 +168,14 @@ FileReplacement::~FileReplacement() { abort(); }
 
 std::optional<FileReplacement> FileReplacement::begin(const std::string& targetDosPath,
                                                       const std::string& tempDosPath, int& error,
-                                                      int lockWaitMs, LockCall lock) {
-    auto impl = std::make_unique<Impl>();
+                                                      int lockWaitMs, LockCall lock,
+                                                      const FileCalls& calls) {
+    auto impl = std::make_unique<Impl>(calls);
     error = 0;
     impl->hostTarget = ReplacedFile(HostPath(targetDosPath), error);
     if (impl->hostTarget.empty()) return std::nullopt;
     impl->turn.hostTemp = HostPath(tempDosPath);
-    if (!impl->turn.take(io::DirectoryOf(impl->hostTarget), lockWaitMs, lock)) {
+    if (!impl->turn.take(io::DirectoryOf(impl->hostTarget), lockWaitMs, lock, calls)) {
         error = impl->turn.busy ? EBUSY : errno;
         return std::nullopt;
     }
@@ -206,8 +211,8 @@ bool FileReplacement::commit(int& error) {
     Impl& r = *impl_;
     Turn& t = r.turn;
     error = 0;
-    if (r.error != 0 || !r.out.flush(t.temp.get()) || ::fsync(t.temp.get()) != 0 || !t.temp.close() ||
-        ::rename(t.hostTemp.c_str(), r.hostTarget.c_str()) != 0) {
+    if (r.error != 0 || !r.out.flush(t.temp.get()) || r.calls.fsync(t.temp.get()) != 0 ||
+        !t.temp.close(r.calls) || r.calls.rename(t.hostTemp.c_str(), r.hostTarget.c_str()) != 0) {
         const bool failed = r.fail(error);
         impl_.reset();
         return failed;

@@ -45,7 +45,7 @@ void DumpScreen(ScreenLib& s) {
         }
     }
     int error = 0;
-    if (!platform::WriteWholeFile(name, image, error)) {
+    if (!platform::WriteWholeFile(name, image, error, *s.fileCalls)) {
         Alarm(s);
         ShowMessageLine(s, WithReason(GetMessage(s, kDumpFailedMessage), error));
         return;

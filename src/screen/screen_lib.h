@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_calls.h"
 #include "platform/terminal.h"
 #include "program_values.h"
 
@@ -75,6 +76,9 @@ struct ScreenLib {
 
     platform::Terminal& term;
     ProgramValues& values;  // the dump reads the installation directory
+    // The calls through which the program creates and writes files (dumps, key files): the
+    // system's own; a test puts in failing ones.
+    const platform::FileCalls* fileCalls = &platform::SystemFileCalls();
     int pageSize = 0;
     ColourSettings colours;
     WindowTable windows;

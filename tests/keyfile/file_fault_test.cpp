@@ -1,0 +1,209 @@
+// Failures of the disk in the middle of a change: every write, sync, close, rename and creation
+// of a rewrite, a new key file and a screen dump fails in turn, with the errors a full, broken,
+// forbidden or read-only disk gives, and with a short write. The key file keeps its contents, no
+// "$TMP$.KEY" stays behind, the user hears the alarm and reads the message with the reason, and
+// the program goes on.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "key_file_screens_fixture.h"
+#include "keyfile/key_file.h"
+#include "keyfile/key_file_choice.h"
+#include "keyfile/main_menu.h"
+#include "platform/dos_files.h"
+#include "platform/file_calls.h"
+#include "screen/screen_dump.h"
+
+namespace keyfile::testing {
+namespace {
+
+enum class Call { Open, Write, Fsync, Close, Rename };
+
+// The one fault a test puts in: the call that fails, how, and after how many good ones.
+struct Fault {
+    Call call = Call::Write;
+    int error = 0;       // 0: no fault
+    bool short_ = false; // a write that writes half its bytes, then the error
+    int goodCalls = 0;
+    int made = 0;  // how often the fault struck
+};
+Fault fault;  // the calls below are plain functions: the fault they put in lives here
+
+bool Strikes(Call call) {
+    if (fault.error == 0 || fault.call != call) return false;
+    if (fault.goodCalls > 0) {
+        --fault.goodCalls;
+        return false;
+    }
+    ++fault.made;
+    errno = fault.error;
+    return true;
+}
+
+const platform::FileCalls kFaultyCalls = {
+    [](const char* path, int flags, mode_t mode) {
+        return Strikes(Call::Open) ? -1 : platform::SystemFileCalls().open(path, flags, mode);
+    },
+    [](int fd, const void* data, size_t size) -> ssize_t {
+        if (fault.error != 0 && fault.call == Call::Write && fault.short_ && size > 1 && fault.made == 0) {
+            ++fault.made;  // the first write stops half way; the next one fails
+            fault.short_ = false;
+            return platform::SystemFileCalls().write(fd, data, size / 2);
+        }
+        return Strikes(Call::Write) ? -1 : platform::SystemFileCalls().write(fd, data, size);
+    },
+    [](int fd) { return Strikes(Call::Fsync) ? -1 : platform::SystemFileCalls().fsync(fd); },
+    [](int fd) {
+        // The descriptor goes all the same, as with a close that reports a delayed write error.
+        const int result = platform::SystemFileCalls().close(fd);
+        return Strikes(Call::Close) ? -1 : result;
+    },
+    [](const char* from, const char* to) {
+        return Strikes(Call::Rename) ? -1 : platform::SystemFileCalls().rename(from, to);
+    },
+};
+
+class FileFaults : public KeyFileScreens {
+protected:
+    FileFaults() {
+        std::map<int, std::string> texts = kTexts;
+        texts[463] = "Key file name";
+        texts[464] = "(1 to 8)";
+        texts[673] = "No dump";
+        texts[676] = "Dump written:";
+        testsupport::WriteFile(lang() / "UTILS.MSG", MessageFile(texts));
+        app.values.installationDirectory = dir.dos();
+        app.screen.fileCalls = &kFaultyCalls;
+        fault = Fault{};
+    }
+    ~FileFaults() override { fault = Fault{}; }
+
+    // The message line shows the message and the reason, cut to the line.
+    bool showsWithReason(const std::string& message, int error) const {
+        const std::string expected = (message + ": " + std::strerror(error)).substr(0, 49);
+        return term.rowText(25).substr(1, expected.size()) == expected;
+    }
+
+    const std::vector<std::string> kLines = {FlagLine(), SeparatorLine(), GroupLine("07")};
+};
+
+const char* ErrorName(int error) {
+    switch (error) {
+        case ENOSPC: return "ENOSPC";
+        case EIO: return "EIO";
+        case EACCES: return "EACCES";
+        default: return "EROFS";
+    }
+}
+
+TEST_F(FileFaults, ARewriteThatTheDiskFailsLeavesTheKeyFileAsItWas) {
+    const std::string before = Dos(kLines);
+    for (const Call call : {Call::Open, Call::Write, Call::Fsync, Call::Close, Call::Rename}) {
+        for (const int error : {ENOSPC, EIO, EACCES, EROFS}) {
+            for (const bool shortWrite : {false, true}) {
+                if (shortWrite && call != Call::Write) continue;
+                writeKeyFile("AB", kLines);
+                app.values.currentKeyFileName = "AB";
+                term.tones.clear();
+                fault = Fault{call, error, shortWrite};
+                bool flagState = true;
+                SwitchFlagLine(app, flagState);
+                const std::string what = std::string(ErrorName(error)) + " in call " +
+                                         std::to_string(static_cast<int>(call)) +
+                                         (shortWrite ? " after a short write" : "");
+                EXPECT_GT(fault.made, 0) << what;
+                EXPECT_EQ(keyFileText("AB"), before) << what;
+                EXPECT_EQ(directoryNames(), (std::vector<std::string>{"AB.KEY", "UTILS.MSG"})) << what;
+                EXPECT_TRUE(flagState) << what;
+                EXPECT_TRUE(alarmed()) << what;
+                EXPECT_TRUE(showsWithReason(message(670), error)) << what << ": " << term.rowText(25);
+
+                // The program goes on: without the fault the same change takes place.
+                fault = Fault{};
+                SwitchFlagLine(app, flagState);
+                EXPECT_FALSE(flagState) << what;
+                EXPECT_EQ(keyFileText("AB"), Dos({SeparatorLine(), GroupLine("07")})) << what;
+            }
+        }
+    }
+}
+
+TEST_F(FileFaults, ANewKeyFileThatCannotBeMadeIsNotChosenAndNotLeftBehind) {
+    for (const Call call : {Call::Open, Call::Close}) {
+        for (const int error : {ENOSPC, EIO, EACCES, EROFS}) {
+            app.values.currentKeyFileName = "OLD";
+            term.tones.clear();
+            fault = Fault{call, error};
+            term.key(kEnter).type("NEW").key(kEnter);
+            KeyFileList keyFiles;
+            bool flagState = false;
+            ChooseKeyFile(app, keyFiles, flagState);
+            EXPECT_GT(fault.made, 0) << ErrorName(error);
+            EXPECT_EQ(app.values.currentKeyFileName, "OLD");
+            EXPECT_FALSE(fs::exists(keyFile("NEW"))) << ErrorName(error);
+            EXPECT_TRUE(showsWithReason(message(671), error)) << term.rowText(25);
+            EXPECT_TRUE(alarmed());
+        }
+    }
+}
+
+TEST_F(FileFaults, AScreenDumpThatCannotBeWrittenSaysWhyAndTheNextOneIsWritten) {
+    for (const Call call : {Call::Open, Call::Write, Call::Close}) {
+        for (const int error : {ENOSPC, EIO, EACCES, EROFS}) {
+            term.tones.clear();
+            fault = Fault{call, error};
+            screen::DumpScreen(app.screen);
+            EXPECT_GT(fault.made, 0) << ErrorName(error);
+            EXPECT_TRUE(alarmed());
+            EXPECT_TRUE(showsWithReason("No dump", error)) << term.rowText(25);
+        }
+    }
+    fault = Fault{};
+    screen::DumpScreen(app.screen);
+    EXPECT_NE(term.rowText(25).find("Dump written: DUMP0013.SCR"), std::string::npos) << term.rowText(25);
+    EXPECT_EQ(fs::file_size(dir / "DUMP0013.SCR"), 4000u);
+}
+
+// Another process holds the language directory (its rewrite in progress) for longer than a
+// rewrite waits: the change does not take place and the user is told so.
+TEST_F(FileFaults, ALockHeldElsewherePastTheWaitLeavesTheKeyFileAsItWas) {
+    writeKeyFile("AB", kLines);
+    app.values.currentKeyFileName = "AB";
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(toChild[1]);  // so that the parent's close ends the wait below
+        const int dirFd = ::open(lang().c_str(), O_RDONLY | O_DIRECTORY);
+        const bool locked = dirFd >= 0 && ::flock(dirFd, LOCK_EX) == 0;
+        const char answer = locked ? 'y' : 'n';
+        if (::write(fromChild[1], &answer, 1) != 1) ::_exit(1);
+        char ignored;
+        (void)!::read(toChild[0], &ignored, 1);  // until the parent is done
+        ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    char answer = 0;
+    ASSERT_EQ(::read(fromChild[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    bool flagState = true;
+    SwitchFlagLine(app, flagState);
+    ::close(toChild[1]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(keyFileText("AB"), Dos(kLines));
+    EXPECT_EQ(directoryNames(), (std::vector<std::string>{"AB.KEY", "UTILS.MSG"}));
+    EXPECT_TRUE(alarmed());
+    EXPECT_TRUE(showsWithReason(message(670), EBUSY)) << term.rowText(25);
+}
+
+}  // namespace
+}  // namespace keyfile::testing
