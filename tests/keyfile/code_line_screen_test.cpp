@@ -57,7 +57,7 @@ TEST_F(CodeLineScreenTest, NewCodesFromThePrompt) {
     const Case cases[] = {{"a", kEnter, " A"}, {"z", kEnter, " Z"}, {"Q", kEnter, " Q"},
                           {"7", kEnter, " 7"}, {"#", kEnter, " #"}, {"\x84", kEnter, " \x84"},
                           {"a", kEsc, ""},     {" ", kEnter, ""},   {"", kEnter, ""},
-                          {"", 9, ""}};  // Tab hands back the blank field
+                          {"", 9, ""}};  // Tab gives no answer, like Esc
     writeKeyFile("AB", {CodeLine(" B", "beta")});
     for (const Case& c : cases) {
         state.currentCode = " B";
