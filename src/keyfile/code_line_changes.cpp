@@ -2,8 +2,6 @@
 #include "keyfile/code_line_operations.h"
 #include "keyfile/key_file.h"
 #include "keyfile/screen_support.h"
-#include "screen/form_engine.h"
-#include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/value_prompt.h"
 
@@ -45,10 +43,9 @@ void EditCodeText(App& app, CodeLineState& state) {
     const int result = screen::PromptValue(app.screen, answer, kTextWidth, "103",
                                            screen::GetMessage(app.screen, 496),
                                            screen::GetMessage(app.screen, 497), 0, 0);
-    // A cancelled prompt changes nothing: the old text is not stored again.
-    if (result == screen::kCancelled) return;
-    // Tab hands back the field padded with blanks: a blank text is an empty one.
-    state.codeText = WithoutTrailingBlanks(answer);
+    // Esc or Tab changes nothing: the old text is not stored again.
+    if (!screen::PromptGaveValue(result)) return;
+    state.codeText = answer;
     if (state.codeText.empty()) return;
     state.codeText.resize(kStoredTextLength, ' ');
     const std::string newLine = CodeLine(state.currentCode, state.codeText);

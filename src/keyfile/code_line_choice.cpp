@@ -3,7 +3,6 @@
 #include "keyfile/key_file.h"
 #include "keyfile/screen_support.h"
 #include "lists/pick_list.h"
-#include "screen/form_engine.h"
 #include "screen/messages.h"
 #include "screen/value_prompt.h"
 #include "screen/video.h"
@@ -44,8 +43,7 @@ void EnterNewCode(App& app, CodeLineState& state) {
     state.currentCode.clear();
     state.codeText.clear();
     state.listedLine.reset();
-    // Tab hands back the blank field: no code either.
-    if (result == screen::kCancelled || answer.empty() || answer[0] == ' ') return;
+    if (!screen::PromptGaveValue(result) || answer.empty() || answer[0] == ' ') return;
     char character = answer[0];
     if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
     state.currentCode = std::string(" ") + character;

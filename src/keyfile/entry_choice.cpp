@@ -2,9 +2,7 @@
 #include "keyfile/entry_kinds.h"
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
-#include "screen/form_engine.h"
 #include "screen/messages.h"
-#include "screen/value_prompt.h"
 
 namespace keyfile {
 namespace {
@@ -33,10 +31,7 @@ void FillEntryList(App& app, EntryEditorState& state) {
 
 void TypeNewEntryNumber(App& app, EntryEditorState& state) {
     std::string value = state.entryNumberText;
-    const int result = screen::PromptValue(app.screen, value, kNumberWidth, "103",
-                                           screen::GetMessage(app.screen, 490),
-                                           screen::GetMessage(app.screen, 491), 0, 0);
-    if (result == screen::kCancelled) return;
+    if (!PromptForValue(app, value, kNumberWidth, 490, 491)) return;
     const std::optional<int> number = DecimalValue(value);
     if (!number || *number < 1 || *number > kLineTableSlots) {
         Refuse(app, 473);

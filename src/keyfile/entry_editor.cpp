@@ -71,7 +71,7 @@ void PrepareEntryForm(EntryEditorState& state) {
     std::string line(1, state.entryKind);
     line += Marker(state);
     line += state.entryCode + "|" + state.freeField + "|" + state.logoField + "|";
-    if (state.entryKind != 'L' || !state.mainText.empty()) line += StoredMainText(state);
+    line += StoredMainText(state);
     state.previewLine = line;
 }
 

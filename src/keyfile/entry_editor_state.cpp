@@ -11,6 +11,7 @@ void ResetEntryEditorState(EntryEditorState& state) {
     state.secondText.clear();
     state.firstPart.clear();
     state.secondPart.clear();
+    state.listNumberHeld = false;
     state.entryCode = "  ";
     state.entryKind = ' ';
     state.kindDescription.clear();

@@ -26,6 +26,9 @@ struct EntryEditorState {
     std::string secondText;
     std::string firstPart, secondPart;  // kind P
     int listNumber = 0;                 // kind L; kept when the state is reset
+    // Kind L: the entry has a list number (loaded or chosen), stored whatever its list line
+    // reads; a blank one, or none since the kind was chosen, is stored blank.
+    bool listNumberHeld = false;
     std::string previewLine;
     LineTable entryTable;
 };

@@ -1,7 +1,6 @@
 // Items 2, 3, 4, 6, 7 and 9 of the entry form: the fields that are the same for every kind.
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
-#include "screen/form_engine.h"
 #include "screen/messages.h"
 #include "screen/value_prompt.h"
 
@@ -25,21 +24,24 @@ bool ChooseFromMessages(App& app, int left, int width, int height, int16_t title
     return RunListChoice(app, line, text);
 }
 
-// Returns whether the user did not escape; value holds the answer then.
-bool Prompt(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2) {
-    return screen::PromptValue(app.screen, value, width, "103",
-                               screen::GetMessage(app.screen, prompt1),
-                               screen::GetMessage(app.screen, prompt2), 0,
-                               0) != screen::kCancelled;
-}
-
 }  // namespace
+
+bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2) {
+    std::string answer = value;
+    const int result = screen::PromptValue(app.screen, answer, width, "103",
+                                           screen::GetMessage(app.screen, prompt1),
+                                           screen::GetMessage(app.screen, prompt2), 0, 0);
+    if (!screen::PromptGaveValue(result)) return false;
+    value = answer;
+    return true;
+}
 
 void ChooseEntryKind(App& app, EntryEditorState& state) {
     int line = 0;
     std::string text;
     if (ChooseFromMessages(app, 30, 43, 11, kKindTitle, kFirstKind, kLastKind, line, text)) {
         state.mainText.clear();
+        state.listNumberHeld = false;
         state.secondText.clear();
         state.logoField.clear();
         const std::string description =
@@ -64,8 +66,7 @@ void ChooseEntryCode(App& app, EntryEditorState& state) {
 }
 
 void EditFreeField(App& app, EntryEditorState& state) {
-    std::string value = state.freeField;
-    if (Prompt(app, value, kFreeFieldWidth, 494, 495)) state.freeField = value;
+    PromptForValue(app, state.freeField, kFreeFieldWidth, 494, 495);
 }
 
 void SwitchFirstMark(EntryEditorState& state) {
@@ -80,7 +81,7 @@ void SwitchSecondMark(EntryEditorState& state) {
 
 void EditSecondText(App& app, EntryEditorState& state) {
     std::string value = state.secondText.substr(0, kSecondTextWidth);
-    if (Prompt(app, value, kSecondTextWidth, 487, 488)) state.secondText = value;
+    if (PromptForValue(app, value, kSecondTextWidth, 487, 488)) state.secondText = value;
 }
 
 }  // namespace keyfile

@@ -1,11 +1,10 @@
 #include "keyfile/entry_file_choice.h"
 
 #include "keyfile/entry_editor_state.h"
+#include "keyfile/entry_operations.h"
 #include "platform/dos_files.h"
-#include "screen/form_engine.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
-#include "screen/value_prompt.h"
 
 namespace keyfile {
 namespace {
@@ -15,10 +14,8 @@ constexpr size_t kNameWidth = 8;
 
 void TypeName(App& app, const FileChoice& choice, std::string& field, int width) {
     std::string value = field.substr(0, static_cast<size_t>(width));
-    const int result = screen::PromptValue(
-        app.screen, value, width, "103", screen::GetMessage(app.screen, choice.prompt1Message),
-        screen::GetMessage(app.screen, choice.prompt2Message), 0, 0);
-    if (result != screen::kCancelled) field = value;
+    if (PromptForValue(app, value, width, choice.prompt1Message, choice.prompt2Message))
+        field = value;
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "keyfile/entry_kinds.h"
 
 #include "keyfile/entry_file_choice.h"
+#include "keyfile/entry_operations.h"
 #include "keyfile/group_operations.h"
 #include "lists/pick_list.h"
-#include "screen/form_engine.h"
 #include "screen/messages.h"
-#include "screen/value_prompt.h"
 
 namespace keyfile {
 namespace {
@@ -32,15 +31,6 @@ std::string PaddedTo(std::string text, size_t length) {
     return text;
 }
 
-std::string Prompt(App& app, std::string value, int width, int16_t prompt1, int16_t prompt2,
-                   bool& escaped) {
-    escaped = screen::PromptValue(app.screen, value, width, "103",
-                                  screen::GetMessage(app.screen, prompt1),
-                                  screen::GetMessage(app.screen, prompt2), 0,
-                                  0) == screen::kCancelled;
-    return value;
-}
-
 void SplitParts(EntryEditorState& state) {
     const size_t comma = state.mainText.find(',');
     if (comma == std::string::npos) {
@@ -63,9 +53,8 @@ void ChooseKeyFileName(App& app, EntryEditorState& state) {
 }
 
 void PromptHotKey(App& app, EntryEditorState& state) {
-    bool escaped = false;
-    const std::string value = Prompt(app, state.mainText.substr(0, 1), 1, 514, 515, escaped);
-    if (!escaped) state.mainText = value;
+    std::string value = state.mainText.substr(0, 1);
+    if (PromptForValue(app, value, 1, 514, 515)) state.mainText = value;
 }
 
 void ChooseGroupNumber(App& app, EntryEditorState& state) {
@@ -79,9 +68,8 @@ void ChooseGroupNumber(App& app, EntryEditorState& state) {
         state.mainText = text;
         return;
     }
-    bool escaped = false;
-    const std::string value = Prompt(app, state.mainText.substr(0, 2), 2, 471, 472, escaped);
-    if (escaped) return;
+    std::string value = state.mainText.substr(0, 2);
+    if (!PromptForValue(app, value, 2, 471, 472)) return;
     const std::optional<int> number = DecimalValue(value);
     if (!number || *number < 1 || *number > 99) {
         Refuse(app, 473);
@@ -102,20 +90,18 @@ void ChooseListLine(App& app, EntryEditorState& state) {
     if (RunListChoice(app, line, text)) {
         state.mainText = text;
         state.listNumber = NumberOf(text.substr(0, 3));
+        state.listNumberHeld = true;
     }
     CloseListWindow(app, kEntryListSlot);
 }
 
-// The first part and the second part: a second escape keeps the new first part.
+// The first part and the second part: an escape at the second keeps the new first part.
 void PromptParts(App& app, EntryEditorState& state) {
-    bool escaped = false;
-    std::string value = Prompt(app, state.firstPart.substr(0, kFirstPartWidth), kFirstPartWidth,
-                               516, 517, escaped);
-    if (escaped) return;
+    std::string value = state.firstPart.substr(0, kFirstPartWidth);
+    if (!PromptForValue(app, value, kFirstPartWidth, 516, 517)) return;
     state.firstPart = value;
-    value = Prompt(app, state.secondPart.substr(0, kFirstPartWidth), kSecondPartWidth, 518, 519,
-                   escaped);
-    if (escaped) return;
+    value = state.secondPart.substr(0, kFirstPartWidth);
+    if (!PromptForValue(app, value, kSecondPartWidth, 518, 519)) return;
     state.secondPart = value;
     state.mainText = state.firstPart + "," + state.secondPart;
 }
@@ -123,11 +109,8 @@ void PromptParts(App& app, EntryEditorState& state) {
 // Kind A texts are typed in the escape form; a text that would hold character 13 or 26 is refused,
 // since either breaks the key file when it is read back.
 void PromptText(App& app, EntryEditorState& state) {
-    bool escaped = false;
-    const std::string value =
-        Prompt(app, state.mainText.substr(0, kEditedLength), static_cast<int>(kEditedLength), 496,
-               497, escaped);
-    if (escaped) return;
+    std::string value = state.mainText.substr(0, kEditedLength);
+    if (!PromptForValue(app, value, static_cast<int>(kEditedLength), 496, 497)) return;
     // Confirmed unchanged: an escape form longer than the field keeps its end.
     if (WithoutTrailingBlanks(value) == WithoutTrailingBlanks(state.mainText.substr(0, kEditedLength)))
         return;
@@ -192,6 +175,7 @@ void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
             // A blank text (no line was chosen when it was stored) stays blank.
             const std::string number = WithoutTrailingBlanks(MainText(line));
             state.listNumber = NumberOf(number);
+            state.listNumberHeld = !number.empty();
             state.mainText = number.empty() ? std::string() : LListText(app.screen, state.listNumber);
             break;
         }
@@ -211,7 +195,8 @@ void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
 
 std::string StoredMainText(const EntryEditorState& state) {
     switch (state.entryKind) {
-        case 'L': return state.mainText.empty() ? std::string() : std::to_string(state.listNumber);
+        // The number held, whatever its list line reads: a line may be empty.
+        case 'L': return state.listNumberHeld ? std::to_string(state.listNumber) : std::string();
         case 'A': return PaddedTo(DecodeEscapeForm(state.mainText), kStoredLength).substr(0, kStoredLength);
         default: return state.mainText;
     }

@@ -45,7 +45,7 @@ void CreateGroup(App& app) {
     const int result = screen::PromptValue(app.screen, value, kNumberWidth, "103",
                                            screen::GetMessage(app.screen, 471),
                                            screen::GetMessage(app.screen, 472), 0, 0);
-    if (result == screen::kCancelled) return;
+    if (!screen::PromptGaveValue(result)) return;  // Esc or Tab: nothing changes
     const std::optional<int> number = DecimalValue(value);
     if (!number || *number < 1) {
         Refuse(app, 473);

@@ -72,7 +72,7 @@ bool NameKeyFile(App& app) {
     const int result = screen::PromptValue(app.screen, answer, kNameWidth, "103",
                                            screen::GetMessage(app.screen, 463),
                                            screen::GetMessage(app.screen, 464), 0, 0);
-    if (result == screen::kCancelled) return false;
+    if (!screen::PromptGaveValue(result)) return false;  // Esc or Tab: nothing changes
     if (WithoutTrailingBlanks(answer).empty()) {
         app.values.currentKeyFileName.clear();
         return true;

@@ -48,16 +48,7 @@ void PcScreen::gotoXY(int column, int row) {
 }
 
 void PcScreen::write(std::string_view text) {
-    for (char c : text) {
-        const auto ch = static_cast<uint8_t>(c);
-        switch (ch) {
-            case 7: break;  // the bell has no cell
-            case 8: if (cursorX_ > 1) --cursorX_; break;
-            case 10: lineFeed(); break;
-            case 13: cursorX_ = 1; break;
-            default: putAtCursor(ch);
-        }
-    }
+    for (char c : text) putAtCursor(static_cast<uint8_t>(c));
 }
 
 void PcScreen::writeLine(std::string_view text) {

@@ -53,9 +53,11 @@ public:
     // The screen position of the cursor.
     int cursorColumn() const { return window_.left + cursorX_ - 1; }
     int cursorRow() const { return window_.top + cursorY_ - 1; }
-    // Writes in textAttr; wraps at the window's right edge; CR, LF, BS and BEL act as controls,
-    // a line feed on the window's last row scrolls the window up.
+    // Writes in textAttr and wraps at the window's right edge. Every byte, 0 to 31 included,
+    // goes into its cell as the character it shows: texts read from files may hold any of them,
+    // and what was drawn must read back unchanged.
     void write(std::string_view text);
+    // write, then a line end: a line end on the window's last row scrolls the window up.
     void writeLine(std::string_view text);
     void clearWindow();  // blanks the window in textAttr, cursor home
 

@@ -112,7 +112,9 @@ void DrawFieldText(ScreenLib& s, int slot, int row, bool centred, const std::str
 void DrawItemLine(ScreenLib& s, int slot, int n, const std::string& text, int checkState) {
     const WindowSlot& w = s.windows[slot];
     std::string line = ApplyCodeWidth(text.substr(0, kMaxItemText), w.codeWidth);
-    if (!line.empty() && line.back() == '@') {
+    // Only a line with a code part is a menu item that may lead on: the value prompt (code
+    // width -1) shows its value as it stands, a final "@" included.
+    if (w.codeWidth >= 0 && !line.empty() && line.back() == '@') {
         line.pop_back();
         line.resize(std::max<size_t>(line.size(), std::max(w.width - 4, 0)), ' ');
         line += static_cast<char>(kSubmenuArrow);

@@ -39,4 +39,6 @@ int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::str
     return result;
 }
 
+bool PromptGaveValue(int result) { return result != kCancelled && result != kLeftByTab; }
+
 }  // namespace screen

@@ -10,4 +10,8 @@ int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::str
                 const std::string& prompt1, const std::string& prompt2, int topicNumber,
                 int helpNumber);
 
+// Whether a PromptValue result hands back an answer. Esc (and the right button) cancel; Tab
+// leaves the prompt at once with the field merely padded, which is no answer either.
+bool PromptGaveValue(int result);
+
 }  // namespace screen

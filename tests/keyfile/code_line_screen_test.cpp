@@ -57,7 +57,7 @@ TEST_F(CodeLineScreenTest, NewCodesFromThePrompt) {
     const Case cases[] = {{"a", kEnter, " A"}, {"z", kEnter, " Z"}, {"Q", kEnter, " Q"},
                           {"7", kEnter, " 7"}, {"#", kEnter, " #"}, {"\x84", kEnter, " \x84"},
                           {"a", kEsc, ""},     {" ", kEnter, ""},   {"", kEnter, ""},
-                          {"", 9, ""}};  // Tab hands back the blank field
+                          {"", 9, ""}};  // Tab gives no answer, like Esc
     writeKeyFile("AB", {CodeLine(" B", "beta")});
     for (const Case& c : cases) {
         state.currentCode = " B";
@@ -171,7 +171,8 @@ TEST_F(CodeLineScreenTest, EmptyTextOrACancelledPromptStoresNothing) {
         uint8_t endKey;
     };
     const Case cases[] = {{false, "", kEnter}, {false, "   ", kEnter}, {false, "x", kEsc},
-                          {false, "", 9},      {true, "", kEsc},      {true, "zz", kEsc}};  // 9: Tab
+                          {false, "", 9},      {true, "", kEsc},      {true, "zz", kEsc},
+                          {true, "", 9},       {true, "zz", 9}};  // 9: Tab
     for (const Case& c : cases) {
         if (c.listed)
             choose(2);
@@ -186,17 +187,20 @@ TEST_F(CodeLineScreenTest, EmptyTextOrACancelledPromptStoresNothing) {
         EXPECT_TRUE(term.scriptDone());
         EXPECT_EQ(keyFileText("AB"), before) << c.listed << c.typed;
         EXPECT_EQ(state.currentCode, chosen.currentCode) << c.listed << c.typed;
-        if (c.endKey == kEsc) {
+        if (c.endKey == kEsc || c.listed) {
             EXPECT_EQ(state.codeText, chosen.codeText) << c.typed;
         }
     }
-    // A loaded line that differs from what this screen would write stays as it is after Esc.
+    // A loaded line that differs from what this screen would write stays as it is after Esc
+    // or Tab.
     const std::string foreign = "X| A|free    |logo    |alpha";
-    writeKeyFile("AB", {foreign});
-    choose(2);
-    term.key(kEsc);
-    EditCodeText(app, state);
-    EXPECT_EQ(keyFileText("AB"), Dos({foreign}));
+    for (const uint8_t endKey : {kEsc, uint8_t{9}}) {
+        writeKeyFile("AB", {foreign});
+        choose(2);
+        term.key(endKey);
+        EditCodeText(app, state);
+        EXPECT_EQ(keyFileText("AB"), Dos({foreign})) << int{endKey};
+    }
     EXPECT_FALSE(alarmed());
 }
 

@@ -323,5 +323,86 @@ TEST_F(EntryEditorTest, ThePreviewShowsSeventyCharactersAndTheLabelsTheFields) {
     EXPECT_NE(term.rowText(14).find("[" + std::string(31, 'm') + "]"), std::string::npos);
 }
 
+struct TabCase {
+    const char* name;
+    std::string line;
+    std::vector<int> items;  // leading to the prompt
+    int enters;              // then Enter, on the line for typing (file and group choices) or a first prompt
+};
+
+// Tab leaves a prompt at once with the field merely padded: like Esc, it changes nothing.
+TEST_F(EntryEditorTest, TabAtAPromptChangesNothing) {
+    testsupport::WriteFile(dir / "LOGO" / "STAR.LGO", std::string(3076, 'x'));
+    const auto line = [](char kind, const std::string& mainText) {
+        return EntryLine(kind, kSeparator, "10", "TERMS", "LOGO", mainText, "Days until payment");
+    };
+    const std::vector<TabCase> cases = {
+        {"free field", line('E', ""), {4}, 0},
+        {"logo name", line('D', ""), {5}, 1},
+        {"second text", line('E', ""), {9}, 0},
+        {"key file name", line('C', "ORDERS   and more"), {8}, 1},
+        {"hot key", line('K', "S"), {8}, 0},
+        {"group number", line('G', "3"), {8}, 1},
+        {"first part", line('P', "PAYDAYS,30"), {8}, 0},
+        {"second part", line('P', "PAYDAYS,30"), {8}, 1},
+        {"escape form", line('A', "Dear #i"), {8}, 0},
+        {"text of another kind", line('Q', "as it stands"), {8}, 0},
+    };
+    for (const TabCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeKeyFile("AB", {kSep, GroupLine("07"), c.line});
+        chooseLine(1);
+        for (const int n : c.items) item(n);
+        for (int i = 0; i < c.enters; ++i) term.key(kEnter);
+        term.type("typed").key(9);
+        typeInto(4, "CHANGED");  // the form is back, and the store writes the entry
+        item(10);
+        run(3);
+        std::string expected = c.line;
+        expected.replace(5, 8, "CHANGED ");
+        EXPECT_EQ(keyFileText("AB"), Dos({kSep, GroupLine("07"), expected}));
+        EXPECT_FALSE(alarmed());
+    }
+}
+
+TEST_F(EntryEditorTest, TabAtTheNewEntryNumberChoosesNoEntry) {
+    writeKeyFile("AB", Group7(1));
+    const std::string before = keyFileText("AB");
+    chooseLine(1);
+    term.type("5").key(9);
+    item(2);   // still disabled: no entry number
+    item(10);
+    run(1);
+    EXPECT_EQ(keyFileText("AB"), before);
+    EXPECT_FALSE(alarmed());
+}
+
+// The list number is stored whatever its list line reads, here an empty message.
+TEST_F(EntryEditorTest, AListNumberWithoutAListLineIsStoredBack) {
+    changeTexts({{560, ""}});
+    for (const std::string number : {"110", "10"}) {
+        const std::string stored = EntryLine('L', kSeparator, "01", "LNUM" + number, "", number, "x");
+        writeKeyFile("AB", {kSep, GroupLine("07"), stored});
+        chooseLine(1);
+        typeInto(9, "changed");
+        item(10);
+        run(3);
+        EXPECT_EQ(keyFileText("AB"),
+                  Dos({kSep, GroupLine("07"),
+                       EntryLine('L', kSeparator, "01", "LNUM" + number, "", number, "changed")}))
+            << number;
+    }
+}
+
+// A kind L chosen anew has no list number until a line of the list is chosen: it is stored blank.
+TEST_F(EntryEditorTest, AKindLChosenAnewIsStoredWithoutANumber) {
+    writeKeyFile("AB", {kSep, GroupLine("07"), EntryLine('L', kSeparator, "01", "F", "", "12", "x")});
+    chooseLine(1);
+    chooseKind(6);  // L
+    item(10);
+    run(3);
+    EXPECT_EQ(keyFileText("AB"), Dos({kSep, GroupLine("07"), EntryLine('L', kSeparator, "01", "F", "", "", "")}));
+}
+
 }  // namespace
 }  // namespace keyfile::testing

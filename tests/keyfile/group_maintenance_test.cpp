@@ -303,6 +303,20 @@ TEST_F(GroupMaintenanceTest, TheFormShowsTheItemsOfItsMode) {
     }
 }
 
+TEST_F(GroupMaintenanceTest, TabAtTheNumberPromptChangesNothing) {
+    writeKeyFile("AB", {});
+    createGroup("7");
+    term.extended(F(1));
+    listLine(1);
+    term.key(9);  // Tab hands back the field as it stands ("07"): no answer
+    leave();
+    GroupMaintenance(app, kCreateMode);
+    EXPECT_TRUE(term.scriptDone());
+    EXPECT_FALSE(alarmed());
+    EXPECT_EQ(app.group.groupText, "07");
+    EXPECT_EQ(keyFileText("AB"), Dos({kSep, GroupLine("07")}));
+}
+
 // More group lines than a 16-bit count holds still make a list.
 TEST_F(GroupMaintenanceTest, AFileWithSixtyThousandGroupLinesListsThem) {
     std::string text;

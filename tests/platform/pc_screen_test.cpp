@@ -51,6 +51,19 @@ TEST(PcScreen, LineEndOnTheLastRowScrollsTheWindowOnly) {
     EXPECT_EQ(Row(pc, 25, 1, 7), "outside");
 }
 
+// Texts read from files may hold any byte: bell, backspace, line feed and carriage return are
+// cells like every other character.
+TEST(PcScreen, ControlCharactersAreWrittenAsCells) {
+    PcScreen pc;
+    pc.gotoXY(1, 25);
+    const std::string text("A\x07\x08\x0a\x0d\x00\x1a\x1b" "Z", 9);
+    pc.write(text);
+    EXPECT_EQ(Row(pc, 25, 1, 9), text);
+    EXPECT_EQ(pc.whereX(), 10);
+    EXPECT_EQ(pc.whereY(), 25);
+    EXPECT_EQ(Row(pc, 24, 1, 9), std::string(9, ' '));  // nothing scrolled
+}
+
 TEST(PcScreen, GotoOutsideTheWindowIsIgnored) {
     PcScreen pc;
     pc.setWindow(28, 4, 78, 23);
