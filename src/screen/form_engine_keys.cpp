@@ -16,7 +16,9 @@ constexpr int kHelpCursorRow = 25;
 constexpr int16_t kCharacterRefused = 672;  // the text holds a character a key file cannot keep
 
 // Where a typed character goes into the value field.
-bool AtValueField(const FormRun& run) { return run.onValueRow() && run.cursorCol <= run.fieldLast(); }
+bool AtValueField(const FormRun& run) {
+    return run.onValueRow() && run.cursorCol <= run.fieldLast();
+}
 
 void PutFieldCell(FormRun& run, uint8_t character, int column) {
     PutCell(run.s, character, run.s.colours[BarText], column, run.valueRow);
