@@ -119,8 +119,8 @@ std::optional<PcKey> TypedKey(char32_t c) {
     if (c == 0) return std::nullopt;  // would read as the start of an extended key
     if (c < 32) return PcKey{static_cast<uint8_t>(c), false};  // ignored by the screens
     const std::optional<uint8_t> byte = UnicodeToCp437(c);
-    // A glyph of a control code would act as that control (8 as Backspace): refused.
-    if (!byte || *byte < 32) return std::nullopt;
+    // A glyph of a control code would act as that control (8 as Backspace).
+    if (!byte || *byte < 32) return Extended(scan::RefusedCharacter);
     return PcKey{*byte, false};
 }
 

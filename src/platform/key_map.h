@@ -52,10 +52,11 @@ struct InputItem {
 };
 
 // Turns one read's worth of input into PC key bytes (an extended key as 0 and its scan code).
-// Typed characters come in as their code page 437 byte (others are refused); Enter 13, Tab 9,
-// Backspace 8 (also the terminal's 127); Esc followed by an alternative's character is that
-// key; any other Esc is 27, and what follows it is read on its own; an escape sequence nobody
-// registered ("[" or "O" after Esc) is dropped whole.
+// Typed characters come in as their code page 437 byte, others as the extended key
+// scan::RefusedCharacter; Enter 13, Tab 9, Backspace 8 (also the terminal's 127); Esc
+// followed by an alternative's character is that key; any other Esc is 27, and what follows
+// it is read on its own; an escape sequence nobody registered ("[" or "O" after Esc) is
+// dropped whole.
 //
 // Esc typed ahead and then an alternative's character cannot be told from Alt+character once
 // both wait in the input; the terminal therefore reads keys as they come, also while the

@@ -1,6 +1,7 @@
 #pragma once
 // The driver's polled mouse model ("which buttons are held now, and where") from the
-// terminal's press and release reports. Pure, so that the order of the states can be tested.
+// terminal's press, motion and release reports. Pure, so that the order of the states can be
+// tested.
 #include <cstdint>
 #include <vector>
 
@@ -12,16 +13,34 @@ struct MouseSnapshot {
     int screenRow = 1;     // 1-based screen row
 };
 
-// One report of the terminal: the buttons it says went down and came up, and where.
+// One report of the terminal: the buttons it says went down and came up, and where (a motion
+// report has neither). The row is the screen row the terminal row shows (see ScreenRowOf); on
+// a terminal larger than the screen it may lie below row 25, and the column right of it.
 struct MouseReport {
     uint16_t pressed = 0, released = 0;
     int column = 0, screenRow = 1;
 };
 
-// The states a report leads through, in order, from the buttons held before it; the last is the
-// state after it. When a press and its release reach the library in one read, it reports only
-// the release: a button released that was not held is shown held first, so that a poll sees
-// the press before the release.
-std::vector<MouseSnapshot> MouseStatesAfter(uint16_t held, const MouseReport& report);
+// Whether a terminal cell shows one of the screen's cells.
+bool OnScreen(int column, int screenRow);
+
+// What the terminal layer keeps between reports.
+struct MouseTracking {
+    MouseSnapshot now;       // the state after the last report
+    uint16_t offScreen = 0;  // buttons pressed outside the screen, until their release
+};
+
+// The states a report leads through, in order; the last is the state after it, which also
+// becomes tracking.now.
+//
+// The PC's driver knew nothing outside the screen's cells: a press there, and everything of
+// that button until its release, is not reported; a button held from the screen is seen at
+// the nearest cell of the screen, as the driver's pointer stops at the screen's edge.
+//
+// A release is shown held at its own place first when that place is new: the button was held
+// there, though no motion was reported (a terminal without motion reports, or press and
+// release in one read, which the curses library reports as the release alone — then the press
+// must be seen before the release, too).
+std::vector<MouseSnapshot> TrackMouse(MouseTracking& tracking, const MouseReport& report);
 
 }  // namespace platform

@@ -39,7 +39,10 @@ constexpr int kPixelsPerCell = 8;
 constexpr size_t kMouseQueueLimit = 64;  // nobody asks the mouse while a list of keys runs
 constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED |
                                  BUTTON2_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
-                                 BUTTON4_PRESSED | BUTTON5_PRESSED;
+                                 BUTTON4_PRESSED | BUTTON5_PRESSED | REPORT_MOUSE_POSITION;
+// xterm's button-event mode: presses and releases, and the motion while a button is held.
+constexpr const char* kButtonMotionOn = "\033[?1002h";
+constexpr const char* kButtonMotionOff = "\033[?1002l";
 constexpr const char* kMouseOff = "\033[?1000l\033[?1002l\033[?1003l\033[?1006l";
 
 std::string Capability(const char* name) {
@@ -74,6 +77,10 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
+}
+
+void WriteToTerminal(const std::string& text) {
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
 }
 
 // 0 hidden, 1 normal, 2 very visible (a cursor whose first scan line is near the top).
@@ -167,6 +174,15 @@ void NcursesTerminal::enableMouse() {
     __lsan::ScopedDisabler keptForTheProcess;
 #endif
     mouseOn_ = mousemask(kMouseEvents, nullptr) != 0;
+    doupdate();  // sends what the library has buffered, its mouse mode among it
+    askForButtonMotion();
+}
+
+// The library asks the terminal for presses and releases only (its mode 1000, with SGR
+// reports where the description offers them). The button-event mode replaces that mode, so
+// it follows the library's; the report format stays the library's.
+void NcursesTerminal::askForButtonMotion() {
+    if (mouseOn_ && !restored_) WriteToTerminal(kButtonMotionOn);
 }
 
 void NcursesTerminal::restore() {
@@ -175,7 +191,10 @@ void NcursesTerminal::restore() {
     // go: a terminal without an alternate screen keeps it.
     if (!tooSmall()) present();
     restored_ = true;
-    if (mouseOn_) mousemask(0, nullptr);
+    if (mouseOn_) {
+        WriteToTerminal(kButtonMotionOff);
+        mousemask(0, nullptr);
+    }
     curs_set(1);
     endwin();
     UnguardTerminal();
@@ -320,6 +339,8 @@ void NcursesTerminal::takeKeys(std::vector<InputItem>& items) {
 void NcursesTerminal::waitForInput(int waitMs) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminationWakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
+    // Resuming after Ctrl+Z, the library has sent its own mouse mode again.
+    if (ready < 0 && errno == EINTR) askForButtonMotion();
     if (ready <= 0) return;  // timeout, or a signal (a resize shows up as a key)
     if (fds[1].revents != 0) DrainTerminationWake();
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
@@ -329,9 +350,12 @@ void NcursesTerminal::waitForInput(int waitMs) {
 std::optional<PcKey> NcursesTerminal::takeMouseEvent() {
     MEVENT event{};
     if (getmouse(&event) != OK) return std::nullopt;
-    // The wheel steps as the arrow keys do.
-    if (event.bstate & BUTTON4_PRESSED) return PcKey{scan::Up, true};
-    if (event.bstate & BUTTON5_PRESSED) return PcKey{scan::Down, true};
+    MouseReport report{0, 0, event.x, ScreenRowOf(event.y, rows_)};
+    // The wheel steps as the arrow keys do, over the screen's cells only.
+    if (event.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) {
+        if (!OnScreen(report.column, report.screenRow)) return std::nullopt;
+        return PcKey{(event.bstate & BUTTON4_PRESSED) ? scan::Up : scan::Down, true};
+    }
     struct Button {
         mmask_t pressed, released;
         uint16_t bit;
@@ -339,15 +363,18 @@ std::optional<PcKey> NcursesTerminal::takeMouseEvent() {
     const Button buttons[] = {{BUTTON1_PRESSED, BUTTON1_RELEASED, kLeftButton},
                               {BUTTON2_PRESSED, BUTTON2_RELEASED, kMiddleButton},
                               {BUTTON3_PRESSED, BUTTON3_RELEASED, kRightButton}};
-    MouseReport report{0, 0, event.x, ScreenRowOf(event.y, rows_)};
     for (const Button& b : buttons) {
         if (event.bstate & b.pressed) report.pressed = static_cast<uint16_t>(report.pressed | b.bit);
         if (event.bstate & b.released) report.released = static_cast<uint16_t>(report.released | b.bit);
     }
-    for (const MouseSnapshot& state : MouseStatesAfter(mouseNow_.buttons, report)) {
-        mouseNow_ = state;
+    for (const MouseSnapshot& state : TrackMouse(mouse_, report)) {
         if (tooSmall()) continue;
-        mouseEvents_.push_back(state);
+        // A motion moves the newest state that no poll has seen yet, so that a drag does not
+        // fill the queue.
+        if (!mouseEvents_.empty() && mouseEvents_.back().buttons == state.buttons)
+            mouseEvents_.back() = state;
+        else
+            mouseEvents_.push_back(state);
         if (mouseEvents_.size() > kMouseQueueLimit) mouseEvents_.pop_front();
     }
     return std::nullopt;
@@ -415,8 +442,7 @@ void NcursesTerminal::noSound() { sounding_ = false; }
 
 void NcursesTerminal::writeConsoleLine(const std::string& text) {
     restore();
-    const std::string line = text + "\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
+    WriteToTerminal(text + "\n");
 }
 
 }  // namespace platform

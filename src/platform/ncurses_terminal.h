@@ -53,6 +53,7 @@ public:
 private:
     void start();
     void enableMouse();
+    void askForButtonMotion();
     void present();
     void showSizeNotice();
     bool tooSmall() const;
@@ -82,7 +83,8 @@ private:
 
     std::deque<uint8_t> keys_;
     std::deque<MouseSnapshot> mouseEvents_;
-    MouseSnapshot mouseNow_, mouseReported_;
+    MouseTracking mouse_;
+    MouseSnapshot mouseReported_;
     bool sounding_ = false;
 };
 

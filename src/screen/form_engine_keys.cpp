@@ -1,6 +1,8 @@
 #include "platform/terminal.h"
 #include "screen/form_engine.h"
 #include "screen/form_run.h"
+#include "screen/message_line.h"
+#include "screen/messages.h"
 #include "screen/mouse.h"
 #include "screen/screen_dump.h"
 #include "screen/video.h"
@@ -11,6 +13,12 @@ namespace {
 
 constexpr uint8_t kFirstPrintable = 32;
 constexpr int kHelpCursorRow = 25;
+constexpr int16_t kCharacterRefused = 672;  // the text holds a character a key file cannot keep
+
+// Where a typed character goes into the value field.
+bool AtValueField(const FormRun& run) {
+    return run.onValueRow() && run.cursorCol <= run.fieldLast();
+}
 
 void PutFieldCell(FormRun& run, uint8_t character, int column) {
     PutCell(run.s, character, run.s.colours[BarText], column, run.valueRow);
@@ -89,8 +97,7 @@ void HandleKey(FormRun& run, uint8_t key) {
             }
             return;
         default:
-            if (key >= kFirstPrintable && run.onValueRow() && run.cursorCol <= run.fieldLast())
-                TypeCharacter(run, key);
+            if (key >= kFirstPrintable && AtValueField(run)) TypeCharacter(run, key);
             return;
     }
 }
@@ -137,6 +144,13 @@ void HandleExtendedKey(FormRun& run, uint8_t scanCode) {
             return;
         case scan::CtrlPrtSc:
             DumpScreen(s);
+            return;
+        case scan::RefusedCharacter:
+            // The field stays as it is, first-key blanking too.
+            if (AtValueField(run)) {
+                ShowMessageLine(s, GetMessage(s, kCharacterRefused));
+                Alarm(s);
+            }
             return;
         default:
             if (scanCode >= scan::F1 && scanCode <= scan::F10)

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -60,6 +62,13 @@ std::string ShellQuote(const std::string& text) {
 // The server's socket lives in the session's own temporary directory, so that nothing is left
 // behind in the shared tmux directory.
 std::string UniqueSocket(const testsupport::TempDir& dir) { return (dir / "tmux.sock").string(); }
+
+// An SGR mouse report: the button (32 added for a motion while it is held), a 1-based cell,
+// "M" for a press or a motion, "m" for the release.
+std::string SgrReport(int button, int column, int row, char end) {
+    return "\033[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
+           std::to_string(row) + end;
+}
 
 }  // namespace
 
@@ -138,32 +147,37 @@ std::string TmuxSession::rowText(int row) {
     return {};
 }
 
-void TmuxSession::click(int column, int row, int button) {
-    for (const char end : {'M', 'm'}) {
-        const std::string report = "\033[<" + std::to_string(button) + ";" +
-                                   std::to_string(column) + ";" + std::to_string(row) + end;
-        std::vector<std::string> command = {"send-keys", "-H"};
-        for (const unsigned char c : report) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", c);
-            command.push_back(hex);
-        }
-        tmux(command);
+void TmuxSession::sendBytes(const std::string& bytes) {
+    std::vector<std::string> command = {"send-keys", "-H"};
+    for (const unsigned char c : bytes) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", c);
+        command.push_back(hex);
     }
+    tmux(command);
+}
+
+void TmuxSession::click(int column, int row, int button) {
+    for (const char end : {'M', 'm'}) sendBytes(SgrReport(button, column, row, end));
 }
 
 void TmuxSession::clickAtOnce(int column, int row, int button) {
-    std::vector<std::string> command = {"send-keys", "-H"};
-    for (const char end : {'M', 'm'}) {
-        const std::string report = "\033[<" + std::to_string(button) + ";" +
-                                   std::to_string(column) + ";" + std::to_string(row) + end;
-        for (const unsigned char c : report) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", c);
-            command.push_back(hex);
-        }
-    }
-    tmux(command);
+    sendBytes(SgrReport(button, column, row, 'M') + SgrReport(button, column, row, 'm'));
+}
+
+void TmuxSession::drag(int fromColumn, int fromRow, int toColumn, int toRow, int button) {
+    constexpr int kMotion = 32;
+    sendBytes(SgrReport(button, fromColumn, fromRow, 'M'));
+    const int steps = std::max(std::abs(toColumn - fromColumn), std::abs(toRow - fromRow));
+    for (int i = 1; i <= steps; ++i)
+        sendBytes(SgrReport(button + kMotion, fromColumn + (toColumn - fromColumn) * i / steps,
+                            fromRow + (toRow - fromRow) * i / steps, 'M'));
+    sendBytes(SgrReport(button, toColumn, toRow, 'm'));
+}
+
+void TmuxSession::wheel(int column, int row, bool down) {
+    constexpr int kWheelUp = 64, kWheelDown = 65;
+    sendBytes(SgrReport(down ? kWheelDown : kWheelUp, column, row, 'M'));
 }
 
 bool TmuxSession::bellRang(std::chrono::milliseconds timeout) {

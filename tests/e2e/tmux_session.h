@@ -37,6 +37,11 @@ public:
     void click(int column, int row, int button = 0);
     // The same press and release in one write, so that they reach the program in one read.
     void clickAtOnce(int column, int row, int button = 0);
+    // A button pressed at one cell, moved cell by cell (the motion reports of a held button)
+    // and released at another.
+    void drag(int fromColumn, int fromRow, int toColumn, int toRow, int button = 0);
+    // One step of the wheel at a cell (a press of button 4 or 5, which has no release).
+    void wheel(int column, int row, bool down);
     void resize(int width, int height);
     // Sends a signal to the program itself (not to the shell around it).
     void signal(int signalNumber);
@@ -60,6 +65,7 @@ public:
     bool bellRang(std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
 private:
+    void sendBytes(const std::string& bytes);  // to the pane as they are
     std::string tmux(const std::vector<std::string>& arguments);
     int programPid();
 

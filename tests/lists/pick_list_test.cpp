@@ -178,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                  scan::Up, scan::Up, scan::Up},
                 2, "Line 2", 1},
         KeyCase{"UpOnTheFirstLineDoesNothing", 6, {scan::Up}, 1, "Line 1", 1},
-        KeyCase{"HomeAndEndDoNothing", 6, {scan::Down, scan::Home, scan::End}, 2, "Line 1", 2}),
+        KeyCase{"HomeAndEndDoNothing", 6, {scan::Down, scan::Home, scan::End}, 2, "Line 1", 2},
+        KeyCase{"ARefusedCharacterDoesNothing", 6, {scan::Down, scan::RefusedCharacter}, 2,
+                "Line 1", 2}),
     [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 TEST(PickListRun, ScrollingByOneLeavesTheOtherRowsInPlace) {

@@ -133,7 +133,10 @@ TEST(KeyMap, DecodingOneRead) {
         {U"\r\n\t\x7F\x08", {13, 13, 9, 8, 8}},
         {U"\x1C", {0, scan::CtrlPrtSc}},
         {U"\u00C4\u2502\u00DF", {0x8E, 0xB3, 0xE1}},
-        {std::u32string{U'\u20AC', U'\u25D8', 0, U'z'}, {'z'}},  // not in the code page; a control glyph; NUL
+        // Not in the code page, a control code's glyph: refused characters; NUL is no key.
+        {std::u32string{U'\u20AC', U'\u25D8', 0, U'z'},
+         {0, scan::RefusedCharacter, 0, scan::RefusedCharacter, 'z'}},
+        {U"\x1B\u20AC", {27, 0, scan::RefusedCharacter}},  // Alt+"€": Esc, then the refusal
         {U"\x01", {1}},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,8 @@
 
 #include "screen/cell_picture.h"
 #include "screen/frames.h"
+#include "screen/message_file.h"
+#include "screen/messages.h"
 #include "screen/mouse.h"
 #include "screen/video.h"
 #include "support/test_support.h"
@@ -282,6 +284,47 @@ TEST(RunFormValue, Editing) {
         EXPECT_TRUE(f.term.scriptDone());
         EXPECT_EQ(f.term.mouseShows, f.term.mouseHides);
     }
+}
+
+// A typed character that code page 437 cannot hold reaches the engine as a key of its own: at
+// the value field it is answered with the alarm and message 672, and the field, its cursor
+// and its first-key blanking stay as they were; elsewhere it is ignored like any unused key.
+TEST(RunFormValue, ARefusedCharacterSoundsTheAlarmAndShowsItsMessage) {
+    struct RefusalCase {
+        const char* name;
+        Script before;      // the keys before the refused character
+        std::string after;  // typed after it, before Enter
+        std::string result;
+    };
+    const std::vector<RefusalCase> cases = {
+        {"as the first key", [](auto&) {}, "", "AB"},
+        {"the blanking survives it", [](auto&) {}, "X", "X"},
+        {"the cursor stays", [](auto& t) { t.extended(scan::Right); }, "X", "AX"},
+        {"at the last cell", [](auto& t) { t.type("ABCDE"); }, "", "ABCDE"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        screentest::WriteMessageFile(dir / "UTILS.MSG", {{672, "Bad character"}});
+        FormFixture f;
+        SetMessageFile(f.s, dir.dos() + "UTILS.MSG");
+        f.DrawValueForm("AB");
+        std::string value = "AB";
+        c.before(f.term);
+        f.term.extended(scan::RefusedCharacter).type(c.after).key(kEnter);
+        EXPECT_EQ(f.RunValueForm(value), 1);
+        EXPECT_EQ(value, c.result);
+        EXPECT_EQ(CharRow(f.pc(), 25, 1, 14), " Bad character");
+        EXPECT_FALSE(f.term.tones.empty());
+    }
+
+    FormFixture f;
+    f.DrawMenu();
+    const std::string messageLine = CharRow(f.pc(), 25);
+    f.term.extended(scan::RefusedCharacter).key(kEnter);
+    EXPECT_EQ(f.RunMenu("123456789AB"), 1);
+    EXPECT_EQ(CharRow(f.pc(), 25), messageLine);
+    EXPECT_TRUE(f.term.tones.empty());
 }
 
 TEST(RunFormValue, TabAndRightButtonLeaveTheValuePaddedAndStoreNothing) {
