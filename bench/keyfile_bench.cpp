@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "program_values.h"
 
 namespace {

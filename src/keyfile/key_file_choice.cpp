@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/screen_support.h"
 #include "screen/form_engine.h"
 #include "screen/message_line.h"

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "key_file_screens_fixture.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
 #include "platform/dos_files.h"
 
