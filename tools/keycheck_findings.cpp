@@ -1,7 +1,12 @@
 #include "keycheck_findings.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -31,6 +36,10 @@ struct Field {
 };
 constexpr Field kCode{"code field", 3, 4}, kFree{"free field", 6, 13}, kLogo{"logo field", 15, 22},
     kMain{"main text", 24, 103}, kSecond{"second text", 105, 184};
+
+constexpr std::string_view kBlanks =
+    "                                                                                ";
+static_assert(kBlanks.size() == 80);  // the widest field
 
 std::string Quoted(std::string_view text) { return "\"" + VisibleTrimmed(text) + "\""; }
 
@@ -112,12 +121,13 @@ void FileChecker::layout(long number, std::string_view text, bool entry) {
 
 void FileChecker::blankFields(long number, std::string_view text, std::initializer_list<Field> fields) {
     for (const Field& field : fields) {
-        const std::string value = Columns(text, field.first, field.last);
+        // A view, not a copy: this runs for every fixed line of the file.
+        const size_t start = std::min(text.size(), static_cast<size_t>(field.first - 1));
+        const std::string_view value = text.substr(start, static_cast<size_t>(field.last - field.first + 1));
+        if (value == kBlanks.substr(0, value.size())) continue;  // compared as memory, not by character
         const size_t used = value.find_first_not_of(' ');
-        if (used != std::string::npos)
-            add(number, field.first + static_cast<int>(used), false, "layout-blank-field",
-                std::string("the ") + field.name + " of this line kind is blank, here it holds " +
-                    Quoted(value));
+        add(number, field.first + static_cast<int>(used), false, "layout-blank-field",
+            std::string("the ") + field.name + " of this line kind is blank, here it holds " + Quoted(value));
     }
 }
 
@@ -266,6 +276,17 @@ void FileChecker::end() {
     }
 }
 
+// The first carriage return, line feed or character 26 from p on (end when there is none): the
+// carriage return by memchr, the two rarer ones by memchr within the line it ends.
+const char* NextMark(const char* p, const char* end) {
+    const auto* cr = static_cast<const char*>(std::memchr(p, kCarriageReturn, static_cast<size_t>(end - p)));
+    const char* stop = cr == nullptr ? end : cr;
+    for (const char rare : {kLineFeed, kEndOfFile})
+        if (const auto* found = static_cast<const char*>(std::memchr(p, rare, static_cast<size_t>(stop - p))))
+            stop = found;
+    return stop;
+}
+
 // What the reader hides and a rewrite would change: the line ends and the length of each line as
 // the bytes stand. Lines are counted by the reader's rule (CR ends a line, an LF right after it
 // belongs to that end), so that the line numbers are the reader's.
@@ -318,8 +339,7 @@ bool LineEndScan::bytes(const char* data, size_t size, int64_t remaining) {
             }
             loneCarriageReturn();
         }
-        const char* stop = p;
-        while (stop < end && *stop != kCarriageReturn && *stop != kLineFeed && *stop != kEndOfFile) ++stop;
+        const char* stop = NextMark(p, end);
         length_ += stop - p;
         p = stop;
         if (p == end) break;
@@ -360,21 +380,27 @@ void LineEndScan::end() {
 }  // namespace
 
 bool ScanLineEnds(const std::string& file, std::vector<Finding>& findings) {
-    std::ifstream in(platform::HostPath(file), std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    int64_t remaining = in.tellg();
-    in.seekg(0);
-    LineEndScan scan(file, findings);
-    std::string block(64 * 1024, '\0');
-    while (remaining > 0) {
-        in.read(block.data(), static_cast<std::streamsize>(std::min<int64_t>(remaining, block.size())));
-        const auto got = static_cast<size_t>(in.gcount());
-        if (got == 0) return false;
-        if (!scan.bytes(block.data(), got, remaining)) return true;
-        remaining -= static_cast<int64_t>(got);
+    // Mapped rather than read: the reader has just copied the same bytes out of the page cache.
+    const int fd = ::open(platform::HostPath(file).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
     }
-    scan.end();
-    return !in.bad();
+    LineEndScan scan(file, findings);
+    const auto size = static_cast<size_t>(status.st_size);
+    if (size == 0) {
+        ::close(fd);
+        return true;
+    }
+    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (bytes == MAP_FAILED) return false;
+    ::madvise(bytes, size, MADV_SEQUENTIAL);
+    if (scan.bytes(static_cast<const char*>(bytes), size, static_cast<int64_t>(size))) scan.end();
+    ::munmap(bytes, size);
+    return true;
 }
 
 namespace {
