@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "keyfile/key_file.h"
+#include "bench_directory.h"
+#include "model/key_file.h"
 #include "program_values.h"
 
 namespace {
@@ -29,18 +30,7 @@ namespace fs = std::filesystem;
 constexpr size_t kChunk = 64 * 1024;
 const std::vector<int64_t> kSizes = {1'000, 5'000, 100'000, 1'000'000};
 
-fs::path BenchDirectory() {
-    static const fs::path directory = [] {
-        if (const char* given = std::getenv("KEYEDIT_BENCH_DIR"); given != nullptr && *given != '\0') {
-            fs::create_directories(given);
-            return fs::path(given);
-        }
-        std::string pattern = (fs::temp_directory_path() / "keyfile_bench.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        return fs::path(pattern);
-    }();
-    return directory;
-}
+using bench::BenchDirectory;
 
 std::string KeyName(int64_t lines) { return std::to_string(lines).insert(0, 1, 'K'); }
 fs::path KeyFile(int64_t lines) { return BenchDirectory() / (KeyName(lines) + ".KEY"); }
@@ -123,11 +113,7 @@ void Scan(benchmark::State& state) {
     Generate(lines);
     const ProgramValues values = ValuesFor(lines);
     for (auto _ : state) {
-        int64_t seen = 0;
-        keyfile::ScanKeyFile(values, [&](std::string_view line) {
-            seen += !line.empty();
-            return true;
-        });
+        const int64_t seen = bench::ScannedLines(values);
         if (seen != lines) state.SkipWithError("wrong line count");
         benchmark::DoNotOptimize(seen);
     }

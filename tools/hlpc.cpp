@@ -44,12 +44,14 @@
 #include <string>
 #include <vector>
 
+#include "model/help_file.h"
+
 namespace {
 
-constexpr std::size_t kRecordSize = 53;
-constexpr std::size_t kRecordText = 52;
-constexpr std::size_t kShownWidth = 50;
-constexpr char kMarker[] = "@#@";
+constexpr std::size_t kRecordSize = model::kHelpRecordSize;
+constexpr std::size_t kRecordText = model::kHelpRecordText;
+constexpr std::size_t kShownWidth = model::kHelpLineWidth;
+constexpr const char* kMarker = model::kIndexMarker;
 
 struct Topic {
     std::vector<std::string> keys;
@@ -182,13 +184,6 @@ std::vector<Topic> ParseSource(const std::string& text, const std::string& name)
     return topics;
 }
 
-std::string MakeRecord(const std::string& text) {
-    std::string record(1, static_cast<char>(text.size()));
-    record += text;
-    record.resize(kRecordSize, ' ');
-    return record;
-}
-
 std::string Compile(const std::vector<Topic>& topics, const std::string& name) {
     // The index comes first: one record per topic and the marker; text starts after it.
     std::vector<std::string> index;
@@ -212,33 +207,19 @@ std::string Compile(const std::vector<Topic>& topics, const std::string& name) {
     index.push_back(std::string(kMarker) + " " + std::to_string(start) + " ");
 
     std::string bytes;
-    for (const std::string& text : index) bytes += MakeRecord(text);
+    for (const std::string& text : index) bytes += model::HelpRecord(text);
     for (const Topic& topic : topics) {
-        for (const std::string& line : topic.lines) bytes += MakeRecord(line);
-        bytes += MakeRecord("");
+        for (const std::string& line : topic.lines) bytes += model::HelpRecord(line);
+        bytes += model::HelpRecord("");
     }
     return bytes;
-}
-
-// The number between the text's first and second blank, as the viewer reads it.
-int RecordNumber(const std::string& text) {
-    const auto first = text.find(' ');
-    if (first == std::string::npos) return 0;
-    const auto second = text.find(' ', first + 1);
-    if (second == std::string::npos) return 0;
-    int number = 0;
-    const char* begin = text.data() + first + 1;
-    const char* end = text.data() + second;
-    const auto [ptr, ec] = std::from_chars(begin, end, number);
-    return ec == std::errc() && ptr == end && begin != end ? number : 0;
 }
 
 std::string Decompile(const std::string& bytes, const std::string& name) {
     const std::size_t count = bytes.size() / kRecordSize;
     const auto recordAt = [&](std::size_t k) { return bytes.substr(k * kRecordSize, kRecordSize); };
     const auto textOf = [](const std::string& record) {
-        const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(record[0]), kRecordText);
-        return record.substr(1, n);
+        return model::HelpRecordText(reinterpret_cast<const uint8_t*>(record.data()));
     };
     std::vector<std::string> index;
     for (std::size_t k = 0;; ++k) {
@@ -252,8 +233,8 @@ std::string Decompile(const std::string& bytes, const std::string& name) {
         if (words.size() >= 2) words.erase(words.begin() + 1);
         std::string keys;
         for (const std::string& word : words) keys += " " + word;
-        const int s = RecordNumber(index[k]);
-        const int e = RecordNumber(index[k + 1]);
+        const int s = model::HelpRecordNumber(index[k]);
+        const int e = model::HelpRecordNumber(index[k + 1]);
         if (e - 3 < s - 1) {
             source += "# an empty topic left out:" + keys + "\n\n";
             continue;
@@ -263,7 +244,7 @@ std::string Decompile(const std::string& bytes, const std::string& name) {
         source += "topic" + keys + "\n";
         for (int r = s - 1; r <= e - 3; ++r) {
             const std::string record = recordAt(static_cast<std::size_t>(r));
-            std::string shown = record.substr(1, kShownWidth);
+            std::string shown = model::HelpRecordLine(reinterpret_cast<const uint8_t*>(record.data()));
             // Trailing blanks are kept up to the length byte; beyond it they are padding.
             const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(record[0]), kShownWidth);
             const std::size_t used = shown.find_last_not_of(' ');

@@ -32,12 +32,13 @@
 #include <string>
 #include <vector>
 
+#include "model/messages.h"
 #include "platform/cp437.h"
 
 namespace {
 
-constexpr int kRecordSize = 62;
-constexpr int kMaxText = 59;
+constexpr int kRecordSize = model::kMessageRecordSize;
+constexpr int kMaxText = model::kLongestMessage;
 constexpr long kMaxNumber = 32767;
 
 constexpr const char* kHeader =
@@ -176,9 +177,13 @@ MessageSource ParseSource(std::istream& in, const std::string& file) {
 
 std::string BuildMessageFile(const MessageSource& source) {
     const long records = source.messages.empty() ? 1 : source.messages.back().number;
-    std::string file(static_cast<size_t>(records) * kRecordSize, static_cast<char>(source.terminator));
-    for (const Message& m : source.messages)
-        file.replace(static_cast<size_t>(m.number - 1) * kRecordSize + 1, m.bytes.size(), m.bytes);
+    const char terminator = static_cast<char>(source.terminator);
+    std::string file;
+    file.reserve(static_cast<size_t>(records) * kRecordSize);
+    auto next = source.messages.begin();
+    for (long k = 1; k <= records; ++k)
+        file += model::MessageRecord(next != source.messages.end() && next->number == k ? (next++)->bytes : "",
+                                     terminator);
     return file;
 }
 
@@ -189,12 +194,12 @@ std::string BuildSource(const std::string& file, const std::string& name) {
     out += "terminator " + std::to_string(static_cast<uint8_t>(terminator)) + "\n";
     const size_t records = file.size() / kRecordSize;  // a trailing piece is no record
     for (size_t k = 0; k < records; ++k) {
-        const std::string area = file.substr(k * kRecordSize + 1, 60);
-        const size_t end = area.find(terminator);
-        if (end == std::string::npos || end == 0) continue;  // reads as the empty text
+        const std::string text = model::MessageRecordText(
+            reinterpret_cast<const uint8_t*>(file.data()) + k * kRecordSize, static_cast<uint8_t>(terminator));
+        if (text.empty()) continue;
         const std::string number = std::to_string(k + 1);
         out += std::string(number.size() < 4 ? 4 - number.size() : 0, '0') + number + " |";
-        for (char b : area.substr(0, end)) {
+        for (char b : text) {
             // Byte 0 shows as a blank, so the source could not tell it from one.
             if (b == 0)
                 throw Refusal{name + ": message " + std::to_string(k + 1) +

@@ -1,6 +1,6 @@
 // Items 2 and 3 of the code line screen: storing the text of the current code and deleting it.
 #include "keyfile/code_line_operations.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/screen_support.h"
 #include "screen/messages.h"
 #include "screen/value_prompt.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/screen_support.h"
 
 namespace keyfile {

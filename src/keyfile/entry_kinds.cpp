@@ -9,13 +9,6 @@
 namespace keyfile {
 namespace {
 
-constexpr const char* kKindLetters = "CDEGKLMPUIA";
-constexpr int16_t kFirstKindMessage = 500;
-constexpr int16_t kLListTitle = 550, kLListFirst = 551, kLListLast = 657;
-constexpr int16_t kLastMessageNumber = 32767;
-constexpr int kEscapeOffset = 96;
-constexpr char kEscape = '#';
-constexpr int kLastEscapedCode = 26;
 constexpr char kCarriageReturn = 13, kEndOfFile = 26;  // end a line or the file when read back
 constexpr size_t kEditedLength = 70, kStoredLength = 80;
 constexpr size_t kSecondPartLength = 30;
@@ -123,52 +116,6 @@ void PromptText(App& app, EntryEditorState& state) {
 
 }  // namespace
 
-int KindMessage(char kind) {
-    const std::string letters = kKindLetters;
-    const size_t at = letters.find(kind);
-    return at == std::string::npos ? 0 : kFirstKindMessage + static_cast<int>(at);
-}
-
-std::string EscapeForm(const std::string& stored) {
-    std::string edited;
-    for (const char c : stored) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code <= kLastEscapedCode || c == kEscape) {
-            edited += kEscape;
-            edited += static_cast<char>(code + kEscapeOffset);
-        } else {
-            edited += c;
-        }
-    }
-    return edited;
-}
-
-std::string DecodeEscapeForm(const std::string& edited) {
-    std::string stored;
-    for (size_t i = 0; i < edited.size(); ++i) {
-        if (edited[i] == kEscape && i + 1 < edited.size()) {
-            const auto code = static_cast<unsigned char>(edited[++i]);
-            stored += static_cast<char>(static_cast<unsigned char>(code - kEscapeOffset));
-        } else {
-            stored += edited[i];
-        }
-    }
-    return stored;
-}
-
-std::string LListText(screen::ScreenLib& s, int n) {
-    if (n <= 0 || n > kLastMessageNumber - kLListTitle) return screen::GetMessage(s, kLListTitle);
-    const int own = kLListTitle + n;
-    const std::string text = screen::GetMessage(s, static_cast<int16_t>(own));
-    if (NumberOf(text.substr(0, 3)) == n) return text;
-    // An int, not a message number: the loop must end at the last message number 32767.
-    for (int m = kLListFirst; m <= own; ++m) {
-        std::string other = screen::GetMessage(s, static_cast<int16_t>(m));
-        if (NumberOf(other.substr(0, 3)) == n) return other;
-    }
-    return text;
-}
-
 void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
     switch (LineKind(line)) {
         case 'L': {
@@ -176,7 +123,7 @@ void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
             const std::string number = WithoutTrailingBlanks(MainText(line));
             state.listNumber = NumberOf(number);
             state.listNumberHeld = !number.empty();
-            state.mainText = number.empty() ? std::string() : LListText(app.screen, state.listNumber);
+            state.mainText = number.empty() ? std::string() : LListText(app.screen.messages, state.listNumber);
             break;
         }
         case 'A':

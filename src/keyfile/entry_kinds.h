@@ -5,11 +5,9 @@
 
 #include "app.h"
 #include "keyfile/entry_editor_state.h"
+#include "model/entry_values.h"
 
 namespace keyfile {
-
-// The message whose text describes the kind (500 to 510); 0 for a character that is no kind.
-int KindMessage(char kind);
 
 // Sets the main text (and for kinds L and P the list number or the two parts) from an entry line.
 void LoadMainText(App& app, EntryEditorState& state, const std::string& line);
@@ -19,14 +17,5 @@ std::string StoredMainText(const EntryEditorState& state);
 void EditLogoField(App& app, EntryEditorState& state);
 // Item 8, by kind.
 void EditMainText(App& app, EntryEditorState& state);
-
-// The escape form of kind A: characters 0 to 26, and "#" itself, as "#" followed by the
-// character 96 codes higher. Decoding takes a "#" that is not the last character together with
-// the next one.
-std::string EscapeForm(const std::string& stored);
-std::string DecodeEscapeForm(const std::string& edited);
-// The text of the L list line with list number n (message 550 + n, or the first message from
-// 551 on that begins with n).
-std::string LListText(screen::ScreenLib& s, int n);
 
 }  // namespace keyfile

@@ -3,7 +3,7 @@
 
 #include "keyfile/group_maintenance.h"
 #include "keyfile/group_operations.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/screen_support.h"
 #include "lists/pick_list.h"
 #include "screen/form_engine.h"

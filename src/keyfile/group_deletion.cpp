@@ -3,7 +3,7 @@
 
 #include "keyfile/group_operations.h"
 #include "keyfile/screen_support.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/screen_support.h"
 #include "screen/form_engine.h"
 #include "screen/message_line.h"

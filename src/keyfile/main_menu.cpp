@@ -3,7 +3,7 @@
 
 #include "keyfile/code_line_screen.h"
 #include "keyfile/group_maintenance.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
 #include "screen/form_engine.h"
 #include "screen/frames.h"

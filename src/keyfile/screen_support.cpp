@@ -35,28 +35,6 @@ bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)
     return outcome.done();
 }
 
-std::optional<int> DecimalValue(const std::string& text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return std::nullopt;
-    const size_t end = text.find_last_not_of(' ') + 1;
-    int number = 0;
-    for (size_t i = begin; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        if (number > 99999) return std::nullopt;  // far beyond every range asked for
-        number = number * 10 + (text[i] - '0');
-    }
-    return number;
-}
-
-int NumberOf(const std::string& text) { return DecimalValue(text).value_or(0); }
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
-
 bool RunListChoice(App& app, int& line, std::string& text) {
     constexpr int kEnter = 13, kF10 = 68;
     bool first = true;

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "app.h"
-#include "keyfile/key_file.h"
+#include "model/entry_values.h"
+#include "model/key_file.h"
 
 namespace keyfile {
 
@@ -18,14 +19,6 @@ void Refuse(App& app, int16_t message, int error);
 // it took place.
 bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)>& eachLine,
              const std::function<void(LineWriter&)>& atEnd = {});
-// A typed value as a decimal number: digits between optional blanks; nullopt when it is none.
-std::optional<int> DecimalValue(const std::string& text);
-// The same, 0 when the text is not a number.
-int NumberOf(const std::string& text);
-// The text without its trailing blanks.
-std::string WithoutTrailingBlanks(const std::string& text);
-// Two digits, with a leading zero below 10.
-std::string TwoDigits(int number);
 // Runs the open pick list from its first line. True when a line was chosen: Enter or F10, which
 // every list of these screens takes alike; line and text are then the chosen line's.
 bool RunListChoice(App& app, int& line, std::string& text);

@@ -1,11 +1,10 @@
 #include "lists/help_viewer.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <optional>
 
 #include "lists/pick_list.h"
+#include "model/help_file.h"
 #include "platform/dos_files.h"
 #include "platform/terminal.h"
 #include "screen/frames.h"
@@ -26,64 +25,9 @@ constexpr int kFrameLeft = 27, kFrameTop = 3, kFrameRight = 78, kFrameBottom = 2
 constexpr int kSavePage = 6;
 constexpr uint8_t kWindowAttr = 0x7B, kLineAttr = 0x70, kBarAttr = 0x3F;
 constexpr int kTitleColumn = 31, kCaptionColumn = 64;
-constexpr int kLineWidth = 50;  // characters a text record contributes
 
 // Standard messages of the viewer.
 constexpr int16_t kNoHelpFileStart = 4, kNoHelpFileEnd = 5, kCaption = 6, kNoTopic = 7;
-
-using Record = std::array<uint8_t, kHelpRecordSize>;
-
-std::string RecordText(const Record& record) {
-    const int n = std::min<int>(record[0], kHelpRecordSize - 1);
-    return std::string(record.begin() + 1, record.begin() + 1 + n);
-}
-
-// The number between the first and the second blank; 0 when missing or not a number.
-int RecordNumber(const std::string& text) {
-    const auto first = text.find(' ');
-    if (first == std::string::npos) return 0;
-    const auto second = text.find(' ', first + 1);
-    if (second == std::string::npos) return 0;
-    const char* begin = text.data() + first + 1;
-    const char* end = text.data() + second;
-    int number = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, number);
-    return ec == std::errc() && ptr == end && begin != end ? number : 0;
-}
-
-struct TopicRange {
-    int s = 0, e = 0;  // records s to e - 2, counted from 1
-};
-
-enum class Lookup { found, notInFile, damaged };
-
-// The index from record 0 on, every call; the marker record is tested for the key before it ends
-// the search. An index that runs out before its marker is a damaged file.
-Lookup SearchIndex(platform::RecordFile& file, const std::string& key, TopicRange& range) {
-    Record record{};
-    for (int64_t k = 0;; ++k) {
-        if (!file.read(k, record.data())) return Lookup::damaged;
-        const std::string text = RecordText(record);
-        if (text.find(key) != std::string::npos) {
-            range.s = RecordNumber(text);
-            if (!file.read(k + 1, record.data())) return Lookup::damaged;
-            range.e = RecordNumber(RecordText(record));
-            return Lookup::found;
-        }
-        if (text.find(kIndexMarker) != std::string::npos) return Lookup::notInFile;
-    }
-}
-
-// Records s - 1 to e - 3 (counted from 0), 50 characters each whatever their length byte says;
-// false when the range runs past the end of the file.
-bool LoadTopic(platform::RecordFile& file, const TopicRange& range, HelpList& h) {
-    Record record{};
-    for (int64_t r = int64_t{range.s} - 1; r <= int64_t{range.e} - 3; ++r) {
-        if (!file.read(r, record.data())) return false;
-        HelpListAdd(h, std::string(record.begin() + 1, record.begin() + 1 + kLineWidth));
-    }
-    return true;
-}
 
 // At the text cursor in the help window's text window, cut to `room` characters.
 void WriteOnBorder(screen::ScreenLib& s, int column, int row, const std::string& text,
@@ -282,7 +226,7 @@ void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_
               bool nameFirst) {
     const std::string key = TopicKey(s.values.helpBaseName, name, number, nameFirst);
     std::optional<platform::RecordFile> file = platform::RecordFile::open(
-        s.values.helpDirectory + s.values.helpBaseName + ".hlp", kHelpRecordSize);
+        s.values.helpDirectory + s.values.helpBaseName + ".hlp", model::kHelpRecordSize);
     if (!file) {
         screen::ShowMessageLine(s, screen::GetStandardMessage(s, kNoHelpFileStart) +
                                        s.values.helpBaseName +
@@ -294,11 +238,14 @@ void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_
     // The topic is read before the window opens: a damaged file (an index without its marker, a
     // range past the end) and an empty topic, which the list could never close on, are answered
     // like a topic that is not in the file.
-    TopicRange range;
+    model::TopicRange range;
     bool shown = false;
-    if (SearchIndex(*file, key, range) == Lookup::found) {
+    if (model::FindTopic(*file, key, range) == model::TopicLookup::found) {
         HelpListOpen(h, kFrameLeft + 1, kFrameTop + 1, kFrameRight, kFrameBottom);
-        shown = LoadTopic(*file, range, h) && h.lines.count > 0;
+        if (const auto lines = model::ReadTopic(*file, range)) {
+            for (const std::string& line : *lines) HelpListAdd(h, line);
+            shown = h.lines.count > 0;
+        }
     }
     file.reset();
     if (shown) {

@@ -8,9 +8,7 @@
 
 namespace lists {
 
-inline constexpr int kHelpRecordSize = 53;
 inline constexpr int kHelpTabWidth = 8;
-inline constexpr char kIndexMarker[] = "@#@";
 
 struct HelpList {
     LineList lines;

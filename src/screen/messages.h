@@ -1,17 +1,22 @@
 #pragma once
-// Numbered texts from the program message file (UTILS.MSG) and the standard one (STANDARD.MSG).
+// The screen library's message lookups: the message files it was pointed at (model/messages.h).
 #include <cstdint>
 #include <string>
 
+#include "model/messages.h"
 #include "screen/screen_lib.h"
 
 namespace screen {
 
-inline constexpr int kMessageRecordSize = 62;
-
-void SetMessageFile(ScreenLib& s, const std::string& name);
-void SetStandardMessageDirectory(ScreenLib& s, const std::string& directory);
-std::string GetMessage(ScreenLib& s, int16_t n);
-std::string GetStandardMessage(ScreenLib& s, int16_t n);
+inline void SetMessageFile(ScreenLib& s, const std::string& name) {
+    model::SetMessageFile(s.messages, name);
+}
+inline void SetStandardMessageDirectory(ScreenLib& s, const std::string& directory) {
+    model::SetStandardMessageDirectory(s.messages, directory);
+}
+inline std::string GetMessage(ScreenLib& s, int16_t n) { return model::GetMessage(s.messages, n); }
+inline std::string GetStandardMessage(ScreenLib& s, int16_t n) {
+    return model::GetStandardMessage(s.messages, n);
+}
 
 }  // namespace screen

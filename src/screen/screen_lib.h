@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "model/messages.h"
 #include "platform/file_calls.h"
 #include "platform/terminal.h"
 #include "program_values.h"
@@ -61,11 +62,6 @@ struct MouseLayer {
     bool inUse = false;
 };
 
-struct MessageFiles {
-    std::string programMessageFile;        // full DOS path of UTILS.MSG
-    std::string standardMessageDirectory;  // ends with "\"
-};
-
 // ShowHelp(name, number, nameFirst) of the help viewer, handed in by the program context so that
 // the form engine can open help without depending on the lists layer.
 using ShowHelpFunction = std::function<void(const std::string&, int16_t, bool)>;
@@ -85,7 +81,7 @@ struct ScreenLib {
     KeyLabelTable keyLabels;
     int16_t dumpCounter = 0;
     MouseLayer mouse;
-    MessageFiles messages;
+    model::MessageFiles messages;
     ShowHelpFunction showHelp;
 
     platform::PcScreen& pc() { return term.screen(); }

@@ -4,7 +4,7 @@
 
 #include "key_file_screens_fixture.h"
 #include "keyfile/code_line_operations.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "platform/terminal.h"
 
 namespace keyfile::testing {

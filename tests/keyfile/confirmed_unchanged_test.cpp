@@ -9,7 +9,7 @@
 #include "key_file_screens_fixture.h"
 #include "keyfile/code_line_screen.h"
 #include "keyfile/group_maintenance.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 
 namespace keyfile::testing {
 namespace {

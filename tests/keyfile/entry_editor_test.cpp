@@ -4,7 +4,7 @@
 
 #include "key_file_screens_fixture.h"
 #include "keyfile/entry_operations.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 
 namespace keyfile::testing {
 namespace {

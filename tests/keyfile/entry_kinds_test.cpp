@@ -4,7 +4,7 @@
 
 #include "key_file_screens_fixture.h"
 #include "keyfile/entry_file_choice.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 
 namespace keyfile::testing {
 namespace {
@@ -162,13 +162,13 @@ TEST_F(EntryKindsTest, KindLShowsTheListLineOfItsNumber) {
 
 TEST_F(EntryKindsTest, KindLListWithGapsIsScannedFromItsFirstLine) {
     changeTexts({{551, "001 one"}, {552, "003 three"}, {553, "007 seven"}, {557, "  9 nine"}, {559, "nine?"}});
-    EXPECT_EQ(LListText(app.screen, 3), "003 three");  // message 553 begins with 7
-    EXPECT_EQ(LListText(app.screen, 9), "  9 nine");    // leading blanks read as a number
+    EXPECT_EQ(LListText(app.screen.messages, 3), "003 three");  // message 553 begins with 7
+    EXPECT_EQ(LListText(app.screen.messages, 9), "  9 nine");    // leading blanks read as a number
     // No line up to message 552 begins with 2: message 552 itself.
-    EXPECT_EQ(LListText(app.screen, 2), "003 three");
-    EXPECT_EQ(LListText(app.screen, 100000), "Selection lists");
+    EXPECT_EQ(LListText(app.screen.messages, 2), "003 three");
+    EXPECT_EQ(LListText(app.screen.messages, 100000), "Selection lists");
     // The highest number whose own message number exists: the scan ends at message 32767.
-    EXPECT_EQ(LListText(app.screen, 32767 - 550), "[32767]");
+    EXPECT_EQ(LListText(app.screen.messages, 32767 - 550), "[32767]");
 }
 
 TEST_F(EntryKindsTest, KindLChoiceSetsTextAndNumber) {

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "key_file_screens_fixture.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
 #include "keyfile/main_menu.h"
 #include "platform/dos_files.h"

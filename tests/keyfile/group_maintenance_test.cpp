@@ -6,8 +6,8 @@
 
 #include "key_file_screens_fixture.h"
 #include "keyfile/group_operations.h"
-#include "keyfile/key_file.h"
 #include "keyfile/screen_support.h"
+#include "model/key_file.h"
 
 namespace keyfile::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "key_file_screens_fixture.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
 #include "keyfile/screen_support.h"
 #include "platform/dos_files.h"

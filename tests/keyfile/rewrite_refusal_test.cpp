@@ -8,7 +8,7 @@
 #include "keyfile/entry_operations.h"
 #include "keyfile/group_maintenance.h"
 #include "keyfile/group_operations.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
 #include "keyfile/main_menu.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screen/cell_picture.h"
+#include "model/help_file.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
 #include "support/test_support.h"
@@ -21,7 +22,7 @@ std::string Record(const std::string& text, int lengthByte = -1) {
     std::string record(1, static_cast<char>(lengthByte < 0 ? static_cast<int>(text.size())
                                                               : lengthByte));
     record += text.substr(0, 52);
-    record.resize(lists::kHelpRecordSize, ' ');
+    record.resize(model::kHelpRecordSize, ' ');
     return record;
 }
 
@@ -45,7 +46,7 @@ void WriteStandardMessages(const testsupport::TempDir& dir,
     std::string bytes;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::string record = (i == 0 ? "~" : " ") + texts[i] + "~";
-        record.resize(screen::kMessageRecordSize, ' ');
+        record.resize(model::kMessageRecordSize, ' ');
         bytes += record;
     }
     testsupport::WriteFile(dir / "STANDARD.MSG", bytes);

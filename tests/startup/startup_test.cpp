@@ -40,7 +40,7 @@ std::string ScreenText(const platform::ScriptedTerminal& term) {
 // What the main menu found when it was called.
 struct Handover {
     ProgramValues values;
-    screen::MessageFiles messages;
+    model::MessageFiles messages;
     screen::ColourSettings colours;
     screen::WindowSlot mainWindow;
     bool mouseInUse = false;

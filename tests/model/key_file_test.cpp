@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 
 namespace keyfile {
 namespace {

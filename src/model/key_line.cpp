@@ -1,7 +1,7 @@
 // The layout of a key file line: builders, field reads by column, line kinds.
 #include <string>
 
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 
 namespace keyfile {
 namespace {

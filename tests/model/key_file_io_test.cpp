@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "platform/fatal.h"
 #include "platform/file_size_limit.h"
 #include "support/test_support.h"

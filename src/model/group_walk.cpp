@@ -1,5 +1,5 @@
 // The walk over a group region.
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 
 namespace keyfile {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "support/test_support.h"
 
 namespace keyfile {

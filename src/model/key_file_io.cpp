@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "platform/dos_files.h"
 
 namespace keyfile {

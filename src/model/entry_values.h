@@ -1,0 +1,41 @@
+#pragma once
+// The entry kinds and the values their main texts store: the kind letters, the escape form of
+// kind A, the L list lookup, and the numbers and texts as the key file writes them. The entry
+// editor and the command-line tools read entries through these.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/messages.h"
+
+namespace keyfile {
+
+// The eleven kinds in the order of their messages 500 to 510.
+inline constexpr char kEntryKinds[] = "CDEGKLMPUIA";
+inline constexpr int16_t kFirstKindMessage = 500;
+// The L list: its title, then one line per list number, each beginning with it in three characters.
+inline constexpr int16_t kLListTitle = 550, kLListFirst = 551, kLListLast = 657;
+
+// The message whose text describes the kind (500 to 510); 0 for a character that is no kind.
+int KindMessage(char kind);
+
+// The escape form of kind A: characters 0 to 26, and "#" itself, as "#" followed by the
+// character 96 codes higher. Decoding takes a "#" that is not the last character together with
+// the next one.
+std::string EscapeForm(const std::string& stored);
+std::string DecodeEscapeForm(const std::string& edited);
+
+// The text of the L list line with list number n (message 550 + n, or the first message from
+// 551 on that begins with n).
+std::string LListText(const model::MessageFiles& files, int n);
+
+// A decimal number: digits between optional blanks; nullopt when it is none.
+std::optional<int> DecimalValue(const std::string& text);
+// The same, 0 when the text is not a number.
+int NumberOf(const std::string& text);
+// The text without its trailing blanks.
+std::string WithoutTrailingBlanks(const std::string& text);
+// Two digits, with a leading zero below 10.
+std::string TwoDigits(int number);
+
+}  // namespace keyfile

@@ -1,0 +1,58 @@
+#include "model/messages.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/dos_files.h"
+
+namespace model {
+namespace {
+
+// One record by the file's own terminator. A failed positioning cannot happen with
+// positioned reads here: a number before the start reads as a record that is not there.
+std::string LookUp(const std::string& fileName, int16_t n, const char* notFoundMarker) {
+    std::optional<platform::RecordFile> file =
+        platform::RecordFile::open(fileName, kMessageRecordSize);
+    if (!file) return notFoundMarker;
+
+    std::string bracketed = "[" + std::to_string(n) + "]";
+    std::array<uint8_t, kMessageRecordSize> record{};
+    // A file shorter than one record holds no terminator: answered like a missing record.
+    if (!file->read(0, record.data())) return bracketed;
+    const uint8_t terminator = record[0];
+    if (n < 1 || !file->read(n - 1, record.data())) return bracketed;
+    return MessageRecordText(record.data(), terminator);
+}
+
+}  // namespace
+
+void SetMessageFile(MessageFiles& files, const std::string& name) {
+    files.programMessageFile = name;  // never cut: a cut path names another file
+}
+
+void SetStandardMessageDirectory(MessageFiles& files, const std::string& directory) {
+    files.standardMessageDirectory = directory;
+}
+
+std::string GetMessage(const MessageFiles& files, int16_t n) {
+    return LookUp(files.programMessageFile, n, "*** PM - DATEI NICHT GEFUNDEN ***");
+}
+
+std::string GetStandardMessage(const MessageFiles& files, int16_t n) {
+    return LookUp(files.standardMessageDirectory + "STANDARD.MSG", n,
+                  "*** PMS - DATEI NICHT GEFUNDEN ***");
+}
+
+std::string MessageRecordText(const uint8_t* record, uint8_t terminator) {
+    for (int p = 1; p <= kMessageTextArea; ++p)
+        if (record[p] == terminator) return std::string(reinterpret_cast<const char*>(record) + 1, p - 1);
+    return "";
+}
+
+std::string MessageRecord(std::string_view text, char terminator) {
+    std::string record(kMessageRecordSize, terminator);
+    record.replace(1, text.size(), text);
+    return record;
+}
+
+}  // namespace model

@@ -1,0 +1,32 @@
+#pragma once
+// Numbered texts from the program message file (UTILS.MSG) and the standard one (STANDARD.MSG),
+// and the record layout of both, which the message compiler writes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace model {
+
+// A message file is a sequence of 62-byte records, message k in record k: byte 0 of record 1 is
+// the file's terminator character; bytes 1 to 60 hold the text up to the first terminator.
+inline constexpr int kMessageRecordSize = 62;
+inline constexpr int kMessageTextArea = 60;
+inline constexpr int kLongestMessage = kMessageTextArea - 1;  // the terminator must fit too
+
+struct MessageFiles {
+    std::string programMessageFile;        // full DOS path of UTILS.MSG
+    std::string standardMessageDirectory;  // ends with "\"
+};
+
+void SetMessageFile(MessageFiles& files, const std::string& name);
+void SetStandardMessageDirectory(MessageFiles& files, const std::string& directory);
+std::string GetMessage(const MessageFiles& files, int16_t n);
+std::string GetStandardMessage(const MessageFiles& files, int16_t n);
+
+// The text a record holds: up to the first terminator in its text area; empty without one.
+std::string MessageRecordText(const uint8_t* record, uint8_t terminator);
+// The record that holds text (at most kLongestMessage characters, no terminator among them):
+// the terminator, the text, then the terminator up to the end of the record.
+std::string MessageRecord(std::string_view text, char terminator);
+
+}  // namespace model

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "model/key_file.h"
+#include "support/test_support.h"
+#include "tools/tool_run.h"
+
+namespace {
+
+using testsupport::Outcome;
+using testsupport::Quote;
+using testsupport::Shell;
+const std::string kToolsDir = KEYEDIT_TOOLS_DIR;
+namespace fs = std::filesystem;
+using keyfile::kSeparator;
+
+Outcome Keycheck(const std::string& arguments) {
+    return Shell(Quote(kToolsDir + "/keycheck") + " " + arguments + " 2>/dev/null");
+}
+
+std::string Entry(char kind, const std::string& main, char marker = kSeparator,
+                  const std::string& code = "11", const std::string& logo = "") {
+    return keyfile::EntryLine(kind, marker, code, "FREE", logo, main, "second text");
+}
+
+// A clean key file with an entry of every kind whose main text is checked. Line 5 is the first
+// entry; the C entry names OTHER.KEY, the L entry list number 1 (both set up by the fixture).
+std::vector<std::string> CleanLines() {
+    return {keyfile::FlagLine(),           // 1
+            keyfile::CodeLine(" A", "Codes"),  // 2
+            keyfile::SeparatorLine(),      // 3
+            keyfile::GroupLine("01"),      // 4
+            Entry('C', "OTHER"),           // 5
+            Entry('G', "01"),              // 6
+            Entry('K', "K"),               // 7
+            Entry('L', "1"),               // 8
+            Entry('P', "FIRST,SECOND"),    // 9
+            Entry('A', "text"),            // 10
+            Entry('D', "")};               // 11
+}
+
+std::string Bytes(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+struct Expected {
+    long line;
+    int column;
+    std::string code;
+};
+
+// What keycheck reported, as (line, column, code), with the file and severity checked on the way.
+std::vector<Expected> Findings(const std::string& output, const std::string& file) {
+    static const std::regex form(R"(^(.*):(\d+):(\d+): (error|warning): .+ \[([a-z0-9-]+)\]$)");
+    std::vector<Expected> found;
+    size_t from = 0;
+    while (from < output.size()) {
+        const size_t end = output.find('\n', from);
+        const std::string line = output.substr(from, end - from);
+        from = end == std::string::npos ? output.size() : end + 1;
+        std::smatch match;
+        EXPECT_TRUE(std::regex_match(line, match, form)) << line;
+        if (match.empty()) continue;
+        if (match[5] != "leftover-temp") {
+            EXPECT_EQ(match[1], file) << line;
+        }
+        found.push_back({std::stol(match[2]), std::stoi(match[3]), match[5]});
+    }
+    return found;
+}
+
+class KeycheckTest : public ::testing::Test {
+protected:
+    KeycheckTest() {
+        testsupport::WriteFile(dir / "OTHER.KEY", "");
+        testsupport::WriteFile(dir / "UTILS.MSG", testsupport::MessageFile({{551, "001 One"}}));
+    }
+    std::string write(const std::string& bytes) {
+        testsupport::WriteFile(dir / "CHECKED.KEY", bytes);
+        return (dir / "CHECKED.KEY").string();
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(KeycheckTest, TheCleanFileChecksClean) {
+    const Outcome run = Keycheck(Quote(write(Bytes(CleanLines()))));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+struct Damage {
+    const char* name;
+    std::function<std::string(std::vector<std::string>&)> damage;  // the damaged file's bytes
+    std::vector<Expected> expected;
+};
+
+std::string Replaced(std::vector<std::string>& lines, size_t line, size_t column, const std::string& with) {
+    lines[line - 1].replace(column - 1, with.size(), with);
+    return Bytes(lines);
+}
+
+TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
+    using L = std::vector<std::string>;
+    const std::vector<Damage> damages = {
+        {"short line", [](L& l) { l[10].pop_back(); return Bytes(l); }, {{11, 185, "layout-length"}}},
+        {"separator", [](L& l) { return Replaced(l, 7, 14, "x"); }, {{7, 14, "layout-separator"}}},
+        {"marker of a fixed line", [](L& l) { return Replaced(l, 3, 2, "*"); }, {{3, 2, "layout-separator"}}},
+        {"field of a group line", [](L& l) { return Replaced(l, 4, 8, "X"); }, {{4, 8, "layout-blank-field"}}},
+        {"line over 255", [](L& l) { l.push_back(std::string(300, ' ')); return Bytes(l); },
+         {{12, 256, "line-cut"}}},
+        {"character 26", [](L& l) { return Bytes(l) + "\x1A" + "lost"; }, {{12, 1, "eof-character"}}},
+        {"carriage return alone",
+         [](L& l) {
+             std::string bytes = Bytes(l);
+             return bytes.erase(7 * (keyfile::kKeyLineLength + 2) - 1, 1);
+         },
+         {{7, 186, "lone-cr"}}},
+        {"line feed alone", [](L& l) { l.push_back(" a\nb"); return Bytes(l); }, {{12, 3, "lone-lf"}}},
+        {"no CR LF at the end", [](L& l) { std::string b = Bytes(l); b.resize(b.size() - 2); return b; },
+         {{11, 186, "no-final-crlf"}}},
+        {"second flag line", [](L& l) { l.insert(l.begin() + 2, keyfile::FlagLine()); return Bytes(l); },
+         {{3, 1, "order-flag-line"}}},
+        {"code line in a group",
+         [](L& l) { l.insert(l.begin() + 5, keyfile::CodeLine(" B", "late")); return Bytes(l); },
+         {{6, 1, "order-code-line"}}},
+        {"group without separator", [](L& l) { l.erase(l.begin() + 2); return Bytes(l); },
+         {{3, 1, "order-separator-missing"}}},
+        {"separator without group",
+         [](L& l) { l.insert(l.begin() + 5, keyfile::SeparatorLine()); return Bytes(l); },
+         {{6, 1, "order-separator-alone"}}},
+        {"two groups 01",
+         [](L& l) { l.push_back(keyfile::SeparatorLine()); l.push_back(keyfile::GroupLine("01")); return Bytes(l); },
+         {{13, 3, "group-duplicate"}}},
+        {"group 00",
+         [](L& l) { l.push_back(keyfile::SeparatorLine()); l.push_back(keyfile::GroupLine("00")); return Bytes(l); },
+         {{13, 3, "group-number"}}},
+        {"entry before the groups", [](L& l) { l.insert(l.begin() + 2, Entry('D', "")); return Bytes(l); },
+         {{3, 1, "order-entry-outside-group"}}},
+        {"kind Z", [](L& l) { return Replaced(l, 11, 1, "Z"); }, {{11, 1, "entry-kind"}}},
+        {"marker #", [](L& l) { return Replaced(l, 11, 2, "#"); }, {{11, 2, "entry-marker"}}},
+        {"entry code 21", [](L& l) { return Replaced(l, 11, 3, "21"); }, {{11, 3, "entry-code"}}},
+        {"entry 41",
+         [](L& l) { for (int i = 0; i < 34; ++i) l.push_back(Entry('D', "")); return Bytes(l); },
+         {{45, 1, "group-over-40"}}},
+        {"kind C without its file", [](L& l) { l[4] = Entry('C', "NOWHERE"); return Bytes(l); },
+         {{5, 24, "kind-c-file"}}},
+        {"kind G without its group", [](L& l) { l[5] = Entry('G', "02"); return Bytes(l); },
+         {{6, 24, "kind-g-group"}}},
+        {"kind K of two characters", [](L& l) { l[6] = Entry('K', "KK"); return Bytes(l); },
+         {{7, 25, "kind-k-length"}}},
+        {"kind L without a number", [](L& l) { l[7] = Entry('L', "one"); return Bytes(l); },
+         {{8, 24, "kind-l-number"}}},
+        {"kind L without its list line", [](L& l) { l[7] = Entry('L', "2"); return Bytes(l); },
+         {{8, 24, "kind-l-list"}}},
+        {"kind P without a comma", [](L& l) { l[8] = Entry('P', "FIRST"); return Bytes(l); },
+         {{9, 24, "kind-p-comma"}}},
+    };
+    for (const Damage& d : damages) {
+        std::vector<std::string> lines = CleanLines();
+        const std::string file = write(d.damage(lines));
+        const Outcome run = Keycheck(Quote(file));
+        EXPECT_EQ(run.status, 1) << d.name;
+        const std::vector<Expected> found = Findings(run.out, file);
+        ASSERT_EQ(found.size(), d.expected.size()) << d.name << "\n" << run.out;
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].line, d.expected[i].line) << d.name << "\n" << run.out;
+            EXPECT_EQ(found[i].column, d.expected[i].column) << d.name << "\n" << run.out;
+            EXPECT_EQ(found[i].code, d.expected[i].code) << d.name << "\n" << run.out;
+        }
+    }
+}
+
+TEST_F(KeycheckTest, ALeftoverTemporaryFileIsNotedOncePerDirectory) {
+    const std::string file = write(Bytes(CleanLines()));
+    testsupport::WriteFile(dir / "$TMP$.KEY", "");
+    const Outcome run = Keycheck(Quote(file) + " " + Quote(file));
+    EXPECT_EQ(run.status, 1);
+    const std::vector<Expected> found = Findings(run.out, file);
+    ASSERT_EQ(found.size(), 1u) << run.out;
+    EXPECT_EQ(found[0].code, "leftover-temp");
+    EXPECT_NE(run.out.find("$TMP$.KEY:1:1: warning:"), std::string::npos) << run.out;
+}
+
+TEST_F(KeycheckTest, JsonGivesTheSameFindingsAsOneDocument) {
+    std::vector<std::string> lines = CleanLines();
+    const std::string file = write(Replaced(lines, 11, 3, "21"));
+    const Outcome run = Keycheck("--json " + Quote(file));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind("{\"findings\": [", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("{\"file\": \"" + file + "\", \"line\": 11, \"column\": 3, \"severity\": "
+                           "\"error\", \"code\": \"entry-code\", \"text\": \"the entry code \\\"21\\\""),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(Keycheck("--json " + Quote(write(Bytes(CleanLines())))).out, "{\"findings\": []}\n");
+}
+
+TEST_F(KeycheckTest, AnUnreadableFileExitsWithTwoAfterCheckingTheOthers) {
+    const std::string file = write(Bytes(CleanLines()));
+    const Outcome run = Keycheck(Quote((dir / "MISSING.KEY").string()) + " " + Quote(file));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+}
+
+// An installation whose logo directory holds one logo of the logo size and one file a byte longer.
+TEST(KeycheckInstallationTest, LogoFieldsAndKindCAreCheckedInTheInstallation) {
+    testsupport::TempDir installation;
+    fs::create_directories(installation / "LANG");
+    fs::create_directories(installation / "LOGO");
+    testsupport::WriteFile(installation / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHLOGO=LOGO\r\nPATHMACROS=LANG\r\n");
+    testsupport::WriteFile(installation / "LANG" / "UTILS.MSG", testsupport::MessageFile({{452, "*.LGO"}, {551, "001 One"}}));
+    testsupport::WriteFile(installation / "LANG" / "OTHER.KEY", "");
+    testsupport::WriteFile(installation / "LOGO" / "STAR.LGO", std::string(3076, 'x'));
+    testsupport::WriteFile(installation / "LOGO" / "BIG.LGO", std::string(3077, 'x'));
+    std::vector<std::string> lines = CleanLines();
+    lines[4] = Entry('C', "OTHER", kSeparator, "11", "STAR");
+    lines[10] = Entry('D', "", kSeparator, "11", "BIG");
+    // Checked from outside the language directory: kind C is looked up in the installation's.
+    testsupport::TempDir elsewhere;
+    testsupport::WriteFile(elsewhere / "CHECKED.KEY", Bytes(lines));
+    const std::string file = (elsewhere / "CHECKED.KEY").string();
+    const Outcome run = Keycheck("--installation " + Quote(installation.path().string()) + " " + Quote(file));
+    EXPECT_EQ(run.status, 1);
+    const std::vector<Expected> found = Findings(run.out, file);
+    ASSERT_EQ(found.size(), 1u) << run.out;
+    EXPECT_EQ(found[0].line, 11);
+    EXPECT_EQ(found[0].column, 15);
+    EXPECT_EQ(found[0].code, "logo-file");
+    // Without the installation the C entry's key file is looked for beside the file.
+    EXPECT_NE(Keycheck(Quote(file)).out.find("[kind-c-file]"), std::string::npos);
+}
+
+TEST(KeycheckDemoTest, TheDemoKeyFilesCheckClean) {
+    const std::string demo = KEYEDIT_DEMO_DIR;
+    const std::string files = Quote(demo + "/LANGUAGE") + "/*.KEY";
+    Outcome run = Keycheck("--installation " + Quote(demo) + " " + files);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "");
+    run = Keycheck(files);
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
+TEST(KeytoolsCommandLineTest, HelpVersionAndRefusedOptions) {
+    for (const char* tool : {"keycheck", "keycat"}) {
+        const std::string path = Quote(kToolsDir + "/" + tool);
+        Outcome run = Shell(path + " --help");
+        EXPECT_EQ(run.status, 0) << tool;
+        EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool, 0), 0u) << run.out;
+        run = Shell(path + " --version");
+        EXPECT_EQ(run.status, 0) << tool;
+        EXPECT_EQ(run.out.rfind(std::string(tool) + " (keyedit) ", 0), 0u) << run.out;
+        run = Shell(path + " --frobnicate X.KEY 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 2) << tool;
+        EXPECT_EQ(run.out, std::string(tool) + ": unknown option '--frobnicate'; see '" + tool + " --help'\n");
+        run = Shell(path + " -q X.KEY 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 2) << tool;
+        EXPECT_NE(run.out.find("'-q'"), std::string::npos) << run.out;
+    }
+}
+
+// The tools read key files without the terminal: neither links ncurses or the screen library.
+TEST(KeytoolsLinkTest, NoTerminalOrScreenCodeIsLinked) {
+    for (const char* tool : {"keycheck", "keycat"}) {
+        const std::string path = Quote(kToolsDir + "/" + tool);
+        const Outcome libraries = Shell("ldd " + path);
+        ASSERT_EQ(libraries.status, 0) << tool;
+        EXPECT_EQ(libraries.out.find("curses"), std::string::npos) << libraries.out;
+        EXPECT_EQ(libraries.out.find("tinfo"), std::string::npos) << libraries.out;
+        const Outcome symbols = Shell("nm -C " + path);
+        ASSERT_EQ(symbols.status, 0) << tool;
+        for (const char* name : {"screen::", "lists::", "platform::PcScreen", "platform::NcursesTerminal"})
+            EXPECT_EQ(symbols.out.find(name), std::string::npos) << tool << " holds " << name;
+    }
+}
+
+}  // namespace

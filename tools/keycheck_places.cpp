@@ -1,0 +1,94 @@
+#include "keycheck_places.h"
+
+#include <getopt.h>
+
+#include <iostream>
+
+#include "platform/dos_files.h"
+#include "program_values.h"
+#include "startup/config.h"
+
+namespace keytools {
+namespace {
+
+Places WithMessageFiles(Places places) {
+    model::SetMessageFile(places.messages, places.languageDirectory + "UTILS.MSG");
+    model::SetStandardMessageDirectory(places.messages, places.languageDirectory);
+    places.withMessages = platform::FileExists(places.languageDirectory + "UTILS.MSG");
+    return places;
+}
+
+}  // namespace
+
+std::optional<Places> InstallationPlaces(const std::string& installationDirectory, std::string& problem) {
+    ProgramValues values;
+    values.installationDirectory = installationDirectory;
+    if (!values.installationDirectory.empty() && values.installationDirectory.back() != '\\' &&
+        values.installationDirectory.back() != '/')
+        values.installationDirectory += '\\';
+    startup::ReadNetAndProjectPaths(values);
+    Places places;
+    int16_t language = 0, logo = 0;
+    places.languageDirectory = startup::ResolvePath(values, "LANGUAGE", language);
+    places.logoDirectory = startup::ResolvePath(values, "LOGO", logo);
+    if (language == startup::kNoConfigFile) {
+        problem = installationDirectory + ": MORV.CFG cannot be opened";
+        return std::nullopt;
+    }
+    if (language != startup::kSettingFound || logo != startup::kSettingFound) {
+        problem = installationDirectory + ": MORV.CFG names no " +
+                  (language != startup::kSettingFound ? "PATHLANGUAGE" : "PATHLOGO");
+        return std::nullopt;
+    }
+    return WithMessageFiles(places);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+Places PlacesBeside(const std::string& keyFile) {
+    Places places;
+    places.languageDirectory = DirectoryOf(keyFile);
+    return WithMessageFiles(places);
+}
+
+std::string Visible(std::string_view text, bool escapeBar) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\' || (escapeBar && c == '|')) {
+            shown += '\\';
+            shown += c;
+        } else if (b >= 32 && b < 127) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += hex[b >> 4];
+            shown += hex[b & 15];
+        }
+    }
+    return shown;
+}
+
+std::string VisibleTrimmed(std::string_view text, bool escapeBar) {
+    const size_t end = text.find_last_not_of(' ');
+    return Visible(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1), escapeBar);
+}
+
+std::string VersionLine(const char* tool) { return std::string(tool) + " (keyedit) " KEYEDIT_VERSION; }
+
+std::string OptionName(char** argv) {
+    if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
+    return argv[optind - 1];
+}
+
+int RefuseCommandLine(const char* tool, const std::string& what) {
+    std::cerr << tool << ": " << what << "; see '" << tool << " --help'\n";
+    return kExitTrouble;
+}
+
+}  // namespace keytools
