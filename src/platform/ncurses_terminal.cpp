@@ -118,10 +118,10 @@ NcursesTerminal::~NcursesTerminal() {
 void NcursesTerminal::start() {
     if (started_ || restored_) return;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        Fatal(ENOTTY, "keyedit needs a terminal: its input and output must not be redirected");
+        Fatal(0, "the standard input and output must be a terminal, not redirected");
     // A terminal that cannot place the cursor would show a broken picture.
     if (described_ && !cursorAddressing_)
-        Fatal(ENOTSUP, "terminal type \"" + Environment("TERM").value_or("") +
+        Fatal(0, "terminal type \"" + Environment("TERM").value_or("") +
                            "\" cannot place the cursor; keyedit needs one that can");
     ChooseUtf8Locale();
     tcgetattr(STDIN_FILENO, &shellModes_);
@@ -130,7 +130,7 @@ void NcursesTerminal::start() {
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
         UnguardTerminal();
-        Fatal(ENOENT, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
+        Fatal(0, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
     }
     started_ = true;
     if (!Environment("ESCDELAY")) set_escdelay(kEscDelayMs);

@@ -38,6 +38,15 @@ void SetStandardMessageDirectory(ScreenLib& s, const std::string& directory) {
     s.messages.standardMessageDirectory = directory.substr(0, 255);
 }
 
+std::vector<std::string> MessageFilesNotFound(ScreenLib& s) {
+    std::vector<std::string> missing;
+    if (s.messages.programMessageFile.empty()) return missing;
+    for (const std::string& file : {s.messages.programMessageFile,
+                                    s.messages.standardMessageDirectory + "STANDARD.MSG"})
+        if (!platform::RecordFile::open(file, kMessageRecordSize)) missing.push_back(file);
+    return missing;
+}
+
 std::string GetMessage(ScreenLib& s, int16_t n) {
     return LookUp(s.messages.programMessageFile, n, "*** PM - DATEI NICHT GEFUNDEN ***");
 }

@@ -7,6 +7,7 @@
 #include "screen/title_screen.h"
 #include "screen/video.h"
 #include "startup/config.h"
+#include "startup/startup_problems.h"
 
 namespace startup {
 
@@ -58,21 +59,27 @@ void ResetScreenAtExit(screen::ScreenLib& s) {
     screen::SetTextMode(s);
 }
 
-// Resolves one of the directories the key file screens need; false when it is not configured.
-bool ResolveDirectory(const ProgramValues& values, const std::string& name, std::string& directory) {
+// Resolves one of the directories the key file screens need; false when it is not configured,
+// and then reason says why in plain words.
+bool ResolveDirectory(const ProgramValues& values, const std::string& name, std::string& directory,
+                      std::string& reason) {
     int16_t resultCode = 0;
     directory = ResolvePath(values, name, resultCode);
+    if (resultCode != kSettingFound) reason = SettingProblem(values, "PATH" + name, resultCode);
     return resultCode == kSettingFound;
 }
 
 }  // namespace
 
-int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFunction& mainMenu) {
+int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFunction& mainMenu,
+               std::string& stopReason) {
     ProgramValues& values = app.values;
+    stopReason.clear();
     ReadInstallationDirectory(values, host);
     screen::InitScreenLibrary(app.screen);
     if (values.installationDirectory.empty()) {
         app.term.writeConsoleLine("SET KELVOR= !?");
+        stopReason = KelvorProblem(host);
         return kExitStartupMessage;
     }
     ReadNetAndProjectPaths(values);
@@ -81,15 +88,15 @@ int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFuncti
     values.codeWidth = kCodeWidth;
     SetVersionAndTitle(app);
     ChooseMouseUse(app, host);
-    if (!ResolveDirectory(values, "LANGUAGE", values.languageDirectory)) {
+    if (!ResolveDirectory(values, "LANGUAGE", values.languageDirectory, stopReason)) {
         app.term.writeConsoleLine("PATHLANGUAGE in morv.cfg ?");
         return kExitStartupMessage;
     }
-    if (!ResolveDirectory(values, "MACROS", values.macrosDirectory)) {
+    if (!ResolveDirectory(values, "MACROS", values.macrosDirectory, stopReason)) {
         app.term.writeConsoleLine("PATHMACROS in morv.cfg ?");
         return kExitStartupMessage;
     }
-    if (!ResolveDirectory(values, "LOGO", values.logoDirectory)) {
+    if (!ResolveDirectory(values, "LOGO", values.logoDirectory, stopReason)) {
         app.term.writeConsoleLine("PATHLOGO in morv.cfg ?");
         return kExitStartupMessage;
     }
@@ -99,6 +106,11 @@ int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFuncti
     mainMenu(app);
     ResetScreenAtExit(app.screen);
     return kExitNormal;
+}
+
+int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFunction& mainMenu) {
+    std::string stopReason;
+    return RunProgram(app, host, mainMenu, stopReason);
 }
 
 }  // namespace startup
