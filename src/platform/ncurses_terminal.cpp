@@ -156,6 +156,10 @@ void NcursesTerminal::start() {
     if (mouseWanted_) enableMouse();
     getmaxyx(stdscr, rows_, columns_);
     erase();
+    // Until its program mode has been left once, the library sends the screen row by row, a
+    // write each. Left here, before anything is shown, and resumed by the first refresh, every
+    // frame leaves in as few writes as the library's output buffer allows.
+    endwin();
 }
 
 void NcursesTerminal::enableMouse() {

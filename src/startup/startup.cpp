@@ -31,10 +31,10 @@ void ReadInstallationDirectory(ProgramValues& values, const platform::ProgramHos
     values.installationDirectory = directory;
 }
 
-void LocateMessageFiles(App& app) {
+void LocateMessageFiles(App& app, const ConfigFile& config) {
     app.values.helpBaseName = "ANWENDER";
     int16_t ignored = 0;  // a missing language setting stops the program later, at step 10
-    const std::string languageDirectory = ResolvePath(app.values, "LANGUAGE", ignored);
+    const std::string languageDirectory = ResolvePath(app.values, config, "LANGUAGE", ignored);
     app.values.helpDirectory = languageDirectory;
     screen::SetStandardMessageDirectory(app.screen, languageDirectory);
     screen::SetMessageFile(app.screen, languageDirectory + "UTILS.MSG");
@@ -61,10 +61,10 @@ void ResetScreenAtExit(screen::ScreenLib& s) {
 
 // Resolves one of the directories the key file screens need; false when it is not configured,
 // and then reason says why in plain words.
-bool ResolveDirectory(const ProgramValues& values, const std::string& name, std::string& directory,
-                      std::string& reason) {
+bool ResolveDirectory(const ProgramValues& values, const ConfigFile& config, const std::string& name,
+                      std::string& directory, std::string& reason) {
     int16_t resultCode = 0;
-    directory = ResolvePath(values, name, resultCode);
+    directory = ResolvePath(values, config, name, resultCode);
     if (resultCode != kSettingFound) reason = SettingProblem(values, "PATH" + name, resultCode);
     return resultCode == kSettingFound;
 }
@@ -82,21 +82,23 @@ int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFuncti
         stopReason = KelvorProblem(host);
         return kExitStartupMessage;
     }
-    ReadNetAndProjectPaths(values);
-    LocateMessageFiles(app);
+    // Read once for the whole start-up: every setting below comes from this one reading.
+    const ConfigFile config = ReadConfigFile(values);
+    ReadNetAndProjectPaths(values, config);
+    LocateMessageFiles(app, config);
     screen::LoadColourSettings(app.screen);
     values.codeWidth = kCodeWidth;
     SetVersionAndTitle(app);
     ChooseMouseUse(app, host);
-    if (!ResolveDirectory(values, "LANGUAGE", values.languageDirectory, stopReason)) {
+    if (!ResolveDirectory(values, config, "LANGUAGE", values.languageDirectory, stopReason)) {
         app.term.writeConsoleLine("PATHLANGUAGE in morv.cfg ?");
         return kExitStartupMessage;
     }
-    if (!ResolveDirectory(values, "MACROS", values.macrosDirectory, stopReason)) {
+    if (!ResolveDirectory(values, config, "MACROS", values.macrosDirectory, stopReason)) {
         app.term.writeConsoleLine("PATHMACROS in morv.cfg ?");
         return kExitStartupMessage;
     }
-    if (!ResolveDirectory(values, "LOGO", values.logoDirectory, stopReason)) {
+    if (!ResolveDirectory(values, config, "LOGO", values.logoDirectory, stopReason)) {
         app.term.writeConsoleLine("PATHLOGO in morv.cfg ?");
         return kExitStartupMessage;
     }
