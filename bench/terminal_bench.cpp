@@ -1,8 +1,10 @@
 // The real terminal on a pseudo-terminal (TERM=xterm-256color, 80 x 25): the bytes that reach
 // the terminal and the time to present, for the first presentation of a main-menu-like form
 // (the whole page) against moving its highlight bar by one row (the attributes of two rows of
-// 70 cells). Goal: the bar move sends a few hundred bytes at most, against the several thousand
-// of the whole page.
+// 70 cells), with the write calls each presentation makes; and the real program's start to its
+// first frame on the demo installation. Goal: the bar move sends a few hundred bytes at most,
+// against the several thousand of the whole page, and a frame leaves in as few writes as the
+// terminal library's output buffer allows.
 //
 // The terminal works on the standard input and output, so each run points them at the slave
 // side of a fresh pseudo-terminal and reads what arrives on the master side. A presentation is
@@ -11,6 +13,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -161,40 +166,59 @@ private:
     std::optional<std::string> savedTerm_;
 };
 
-// One presentation, timed; the key it finds is read afterwards (no change, so nothing is sent).
-double Present(platform::NcursesTerminal& terminal, Pty& pty) {
+// The write calls a process has made so far (its /proc io accounting).
+double WriteCalls(const std::string& process) {
+    std::ifstream io("/proc/" + process + "/io");
+    std::string name;
+    for (double value = 0; io >> name >> value;)
+        if (name == "syscw:") return value;
+    Fail("no write count in /proc/.../io");
+}
+
+struct Presentation {
+    double seconds = 0, writes = 0;
+};
+
+// One presentation, timed, with the write calls it made; the key it finds is read afterwards
+// (no change, so nothing is sent).
+Presentation Present(platform::NcursesTerminal& terminal, Pty& pty) {
     pty.typeKey();
+    const double writesBefore = WriteCalls("self");
     const auto start = std::chrono::steady_clock::now();
     const bool key = terminal.keyPressed();
     const auto end = std::chrono::steady_clock::now();
+    const double writes = WriteCalls("self") - writesBefore;
     if (!key) Fail("keyPressed found no key");
     terminal.readKey();
-    return std::chrono::duration<double>(end - start).count();
+    return {std::chrono::duration<double>(end - start).count(), writes};
 }
 
-void Finish(benchmark::State& state, double bytes) {
+void Finish(benchmark::State& state, double bytes, double writes) {
     state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+    state.counters["writes"] = benchmark::Counter(writes, benchmark::Counter::kAvgIterations);
 }
 
 // The whole page on a fresh terminal: the library's start and every cell of the form.
 void FullPage(benchmark::State& state) {
-    double bytes = 0;
+    double bytes = 0, writes = 0;
     for (auto _ : state) {
         Pty pty;
         auto terminal = std::make_unique<platform::NcursesTerminal>();
         DrawForm(terminal->screen());
-        state.SetIterationTime(Present(*terminal, pty));
+        const Presentation presented = Present(*terminal, pty);
+        state.SetIterationTime(presented.seconds);
+        writes += presented.writes;
         bytes += static_cast<double>(pty.takeOutput());
         terminal.reset();  // gives the terminal back while the slave is still standard output
         pty.takeOutput();
     }
-    Finish(state, bytes);
+    Finish(state, bytes, writes);
 }
 
 // The bar one row down (one row up at the last item, and so back): two rows change attribute.
 void BarMove(benchmark::State& state) {
     Pty pty;
-    double bytes = 0;
+    double bytes = 0, writes = 0;
     {
         platform::NcursesTerminal terminal;
         PcScreen& pc = terminal.screen();
@@ -207,16 +231,58 @@ void BarMove(benchmark::State& state) {
             SetRowAttr(pc, kItemRow1 + bar, kWindow);
             bar += step;
             SetRowAttr(pc, kItemRow1 + bar, kBar);
-            state.SetIterationTime(Present(terminal, pty));
+            const Presentation presented = Present(terminal, pty);
+            state.SetIterationTime(presented.seconds);
+            writes += presented.writes;
             bytes += static_cast<double>(pty.takeOutput());
         }
     }
     pty.takeOutput();
-    Finish(state, bytes);
+    Finish(state, bytes, writes);
+}
+
+// The real program from its start to its first frame: keyedit on the demo installation in a
+// fresh 80 x 25 pseudo-terminal, timed until the frame's last row (the status line, which the
+// frame draws last) has arrived; writes: the program's write calls by then, start-up included.
+void StartToFirstFrame(benchmark::State& state) {
+    constexpr std::string_view kLastRow = "keyedit: key catalogue tool";
+    double writes = 0, bytes = 0;
+    for (auto _ : state) {
+        winsize size{};
+        size.ws_row = kScreenRows;
+        size.ws_col = kScreenColumns;
+        int master = -1;
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+        if (child < 0) Fail("forkpty");
+        if (child == 0) {
+            const char* env[] = {"PATH=/usr/bin:/bin", "TERM=xterm-256color", "LANG=C.UTF-8",
+                                 "KELVOR=" KEYEDIT_DEMO_DIR "/", nullptr};
+            execle(KEYEDIT_BINARY, KEYEDIT_BINARY, static_cast<char*>(nullptr), env);
+            _exit(127);
+        }
+        std::string received;
+        while (received.find(kLastRow) == std::string::npos) {
+            pollfd fd{master, POLLIN, 0};
+            if (poll(&fd, 1, kWaitMs) <= 0) Fail("keyedit showed no first frame");
+            char buffer[8192];
+            const ssize_t got = read(master, buffer, sizeof buffer);
+            if (got <= 0) Fail("keyedit ended before its first frame");
+            received.append(buffer, static_cast<size_t>(got));
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        writes += WriteCalls(std::to_string(child));
+        bytes += static_cast<double>(received.size());
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+        close(master);
+    }
+    Finish(state, bytes, writes);
 }
 
 struct Result {
-    double seconds = 0, bytes = 0;
+    double seconds = 0, bytes = 0, writes = 0;
 };
 
 // Collects the medians so that the ratio can be printed after the table.
@@ -225,17 +291,23 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                results[run.run_name.function_name] = {
-                    run.GetAdjustedRealTime(), run.counters.count("bytes") ? run.counters.at("bytes").value : 0};
+                results[run.run_name.function_name] = {run.GetAdjustedRealTime(), Counter(run, "bytes"),
+                                                       Counter(run, "writes")};
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, Result> results;
+
+private:
+    static double Counter(const Run& run, const char* name) {
+        return run.counters.count(name) ? run.counters.at(name).value : 0;
+    }
 };
 
 }  // namespace
 
 BENCHMARK(FullPage)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BarMove)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StartToFirstFrame)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     unsetenv("NO_COLOR");
@@ -245,13 +317,17 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const Result page = reporter.results["FullPage"], bar = reporter.results["BarMove"];
-    std::printf("\n%-22s  %10s  %14s\n", "presentation", "bytes", "time (us)");
-    std::printf("%-22s  %10.0f  %14.1f\n", "whole page (first)", page.bytes, page.seconds);
-    std::printf("%-22s  %10.0f  %14.1f\n", "bar moved by one row", bar.bytes, bar.seconds);
+    const Result start = reporter.results["StartToFirstFrame"];
+    std::printf("\n%-22s  %10s  %8s  %14s\n", "presentation", "bytes", "writes", "time (us)");
+    std::printf("%-22s  %10.0f  %8.1f  %14.1f\n", "whole page (first)", page.bytes, page.writes, page.seconds);
+    std::printf("%-22s  %10.0f  %8.1f  %14.1f\n", "bar moved by one row", bar.bytes, bar.writes, bar.seconds);
+    std::printf("%-22s  %10.0f  %8.1f  %14.1f\n", "start to first frame", start.bytes, start.writes,
+                start.seconds * 1000);
     std::printf("%-22s  %10.3f  %14.3f\n", "bar / page", page.bytes > 0 ? bar.bytes / page.bytes : 0.0,
                 page.seconds > 0 ? bar.seconds / page.seconds : 0.0);
     std::printf("goal: the bar move sends a few hundred bytes at most (only the changed cells), "
-                "against the several thousand of the whole page\n");
+                "against the several thousand of the whole page; a frame leaves in as few writes "
+                "as the terminal library's output buffer allows (one for a small change)\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -16,6 +16,7 @@
 //   topic ANWENDER1.1 ANWENDER1.0
 //   |Choose a key file.                                |
 //   |Trailing blanks stand inside the bars.  |
+//   |Code page 437 as the screen shows it: ─ √ ä ☺|
 //   ||
 //   end
 //
@@ -25,13 +26,13 @@
 //   index record holds "KEY1 <number> KEY2 ...", at most 52 characters. Keys are printable
 //   characters without blanks, "|" or "@#@".
 // - Every line of a topic stands between two "|", at most 50 characters between them; a topic
-//   has at least one line. Inside the bars "\\" is a backslash and "\xHH" the byte HH (two hex
-//   digits); every other byte stands for itself (the help file is in code page 437, so write
-//   anything beyond ASCII as \xHH). Bytes below 32 show as blanks in the viewer.
+//   has at least one line. The text is UTF-8 (strict: overlong forms and surrogates are refused),
+//   each character the code page 437 glyph it shows. Inside the bars "\\" is a backslash and
+//   "\xHH" the byte HH (two hex digits). Bytes below 32 show as blanks in the viewer.
 // - "end" closes the topic.
 //
 // decompile writes this format back (a canonical form: one empty line between topics, every
-// byte outside 32 to 126 and the backslash escaped, trailing blanks up to the record's length
+// byte below 32 and the backslash escaped, the others as their glyphs, trailing blanks up to the record's length
 // byte kept), so that compile(decompile(f)) shows the same topics as f.
 #include <algorithm>
 #include <charconv>
@@ -45,6 +46,9 @@
 #include <vector>
 
 #include "model/help_file.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+#include "tool_options.h"
 
 namespace {
 
@@ -103,17 +107,32 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The bytes of a line's text: UTF-8, each character the code page 437 glyph it shows, with
+// "\\" for a backslash and "\xHH" for any byte.
 std::string Unescape(const std::string& text, const std::string& where) {
+    const platform::Utf8Decoding decoded = platform::DecodeUtf8(text);
+    if (!decoded.valid()) throw Failure{where + "the text is not valid UTF-8: " + decoded.fault};
+    const std::u32string& characters = decoded.characters;
+    const auto hex = [&](std::size_t i) {
+        return i < characters.size() && characters[i] < 0x80 ? HexDigit(static_cast<char>(characters[i])) : -1;
+    };
     std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            bytes += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        if (c != U'\\') {
+            const std::optional<uint8_t> byte = platform::UnicodeToCp437(c);
+            if (!byte) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+                throw Failure{where + "character " + code + " has no place in code page 437"};
+            }
+            bytes += static_cast<char>(*byte);
+        } else if (i + 1 < characters.size() && characters[i + 1] == U'\\') {
             bytes += '\\';
             ++i;
-        } else if (i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0 &&
-                   HexDigit(text[i + 3]) >= 0) {
-            bytes += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+        } else if (i + 1 < characters.size() && characters[i + 1] == U'x' && hex(i + 2) >= 0 &&
+                   hex(i + 3) >= 0) {
+            bytes += static_cast<char>(hex(i + 2) * 16 + hex(i + 3));
             i += 3;
         } else {
             throw Failure{where + "a backslash must be followed by \\ or xHH"};
@@ -122,6 +141,8 @@ std::string Unescape(const std::string& text, const std::string& where) {
     return bytes;
 }
 
+// Bytes below 32, which the viewer shows as blanks, stay escaped; the others are written as
+// the glyphs they show.
 std::string Escape(const std::string& bytes) {
     static const char hex[] = "0123456789ABCDEF";
     std::string text;
@@ -129,8 +150,8 @@ std::string Escape(const std::string& bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (c == '\\') {
             text += "\\\\";
-        } else if (b >= 32 && b < 127) {
-            text += c;
+        } else if (b >= 32) {
+            platform::AppendUtf8(text, platform::Cp437ToUnicode(b));
         } else {
             text += "\\x";
             text += hex[b >> 4];
@@ -257,17 +278,26 @@ std::string Decompile(const std::string& bytes, const std::string& name) {
     return source;
 }
 
-int Usage() {
-    std::cerr << "usage: hlpc compile SOURCE OUT.hlp\n       hlpc decompile IN.hlp SOURCE\n";
-    return 2;
-}
+const tools::ToolDescription kTool = {
+    "hlpc",
+    "usage: hlpc compile SOURCE OUT.hlp\n"
+    "       hlpc decompile IN.hlp SOURCE\n",
+    "Compiles a help source text (UTF-8) into a help file of 53-byte records with its\n"
+    "index, or writes a help file back as its source.\n",
+    "",
+    "Exit status: 0 done, 1 the input was refused or a file could not be read or\n"
+    "written, 2 wrong usage.\n",
+    {}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return Usage();
-    const std::string command = argv[1], from = argv[2], to = argv[3];
-    if (command != "compile" && command != "decompile") return Usage();
+    tools::ToolCommandLine commandLine;
+    if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
+        return *exitCode;
+    const std::vector<std::string>& args = commandLine.operands;
+    if (!tools::IsCompilerCommand(args)) return tools::UsageError(kTool);
+    const std::string command = args[0], from = args[1], to = args[2];
     const std::optional<std::string> input = ReadWhole(from);
     if (!input) {
         std::cerr << "hlpc: cannot read " << from << "\n";

@@ -34,6 +34,8 @@
 
 #include "model/messages.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
+#include "tool_options.h"
 
 namespace {
 
@@ -60,48 +62,15 @@ struct Refusal {
     std::string what;
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The code points of a UTF-8 text; nullopt when it is not valid UTF-8.
-std::optional<std::vector<char32_t>> DecodeUtf8(const std::string& text) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                  : (lead & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || text.size() - i <= static_cast<size_t>(extra)) return std::nullopt;
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out.push_back(c);
-        i += extra + 1;
-    }
-    return out;
-}
-
 std::string Where(const std::string& file, int line) {
     return file + ":" + std::to_string(line) + ": ";
 }
 
 std::string TextToCp437(const std::string& text, const std::string& where) {
-    const auto codePoints = DecodeUtf8(text);
-    if (!codePoints) throw Refusal{where + "the text is not valid UTF-8"};
+    const platform::Utf8Decoding decoded = platform::DecodeUtf8(text);
+    if (!decoded.valid()) throw Refusal{where + "the text is not valid UTF-8: " + decoded.fault};
     std::string bytes;
-    for (char32_t c : *codePoints) {
+    for (char32_t c : decoded.characters) {
         // Raw control characters have no place: their bytes are written as the glyphs they show.
         const auto b = platform::UnicodeToCp437(c);
         if (!b) {
@@ -204,7 +173,7 @@ std::string BuildSource(const std::string& file, const std::string& name) {
             if (b == 0)
                 throw Refusal{name + ": message " + std::to_string(k + 1) +
                               " holds byte 0, which a source cannot show"};
-            AppendUtf8(out, platform::Cp437ToUnicode(static_cast<uint8_t>(b)));
+            platform::AppendUtf8(out, platform::Cp437ToUnicode(static_cast<uint8_t>(b)));
         }
         out += "|\n";
     }
@@ -228,13 +197,23 @@ void WriteAll(const std::string& name, const std::string& bytes) {
 
 }  // namespace
 
+const tools::ToolDescription kTool = {
+    "msgc",
+    "usage: msgc compile SOURCE OUT.MSG\n"
+    "       msgc decompile IN.MSG SOURCE\n",
+    "Compiles a message source text (UTF-8) into a message file of 62-byte records, or\n"
+    "writes a message file back as its canonical source.\n",
+    "",
+    "Exit status: 0 done, 1 the input was refused or a file could not be read or\n"
+    "written, 2 wrong usage.\n",
+    {}};
+
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() != 3 || (args[0] != "compile" && args[0] != "decompile")) {
-        std::cerr << "usage: msgc compile SOURCE OUT.MSG\n"
-                     "       msgc decompile IN.MSG SOURCE\n";
-        return 2;
-    }
+    tools::ToolCommandLine commandLine;
+    if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
+        return *exitCode;
+    const std::vector<std::string>& args = commandLine.operands;
+    if (!tools::IsCompilerCommand(args)) return tools::UsageError(kTool);
     try {
         if (args[0] == "compile") {
             std::istringstream in(ReadAll(args[1]));

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
+#include "tool_options.h"
 
 namespace {
 
@@ -47,22 +50,11 @@ private:
     std::string bytes_;
 };
 
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {  // code page 437 reaches no further than the basic plane
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
+std::string Glyph(uint8_t character) {
+    std::string glyph;
+    platform::AppendUtf8(glyph, platform::Cp437ToUnicode(character));
+    return glyph;
 }
-
-std::string Glyph(uint8_t character) { return Utf8(platform::Cp437ToUnicode(character)); }
 
 int Foreground(uint8_t attribute) { return attribute & 0x0F; }
 // The blink bit is shown as a bright background: a page that blinks helps nobody.
@@ -156,24 +148,26 @@ bool ReadDump(const std::string& file, std::string& bytes) {
     return !in.bad();
 }
 
-int Usage() {
-    std::cerr << "usage: scrview [--text|--ansi|--html] FILE\n";
-    return 2;
-}
+const tools::ToolDescription kTool = {
+    "scrview",
+    "usage: scrview [--text|--ansi|--html] DUMPnnnn.SCR\n",
+    "Shows a screen dump of keyedit (4,000 bytes: character and attribute of each of\n"
+    "the 80 x 25 cells) on the standard output.\n",
+    "  --text         plain UTF-8 text, one line per row (the default)\n"
+    "  --ansi         text with ANSI colour sequences\n"
+    "  --html         an HTML page\n",
+    "Exit status: 0 done, 1 the file cannot be read or is no screen dump, 2 wrong usage.\n",
+    {"text", "ansi", "html"}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string format = "--text", file;
-    if (argc == 2 && std::string_view(argv[1]).substr(0, 2) != "--") {
-        file = argv[1];
-    } else if (argc == 3) {
-        format = argv[1];
-        file = argv[2];
-    } else {
-        return Usage();
-    }
-    if (format != "--text" && format != "--ansi" && format != "--html") return Usage();
+    tools::ToolCommandLine commandLine;
+    if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
+        return *exitCode;
+    if (commandLine.operands.size() != 1) return tools::UsageError(kTool);
+    const std::string format = "--" + (commandLine.flag.empty() ? std::string("text") : commandLine.flag);
+    const std::string file = commandLine.operands[0];
 
     std::string bytes;
     if (!ReadDump(file, bytes)) {

@@ -34,6 +34,15 @@ void SetStandardMessageDirectory(MessageFiles& files, const std::string& directo
     files.standardMessageDirectory = directory;
 }
 
+std::vector<std::string> MessageFilesNotFound(const MessageFiles& files) {
+    std::vector<std::string> missing;
+    if (files.programMessageFile.empty()) return missing;
+    for (const std::string& file : {files.programMessageFile,
+                                    files.standardMessageDirectory + "STANDARD.MSG"})
+        if (!platform::RecordFile::open(file, kMessageRecordSize)) missing.push_back(file);
+    return missing;
+}
+
 std::string GetMessage(const MessageFiles& files, int16_t n) {
     return LookUp(files.programMessageFile, n, "*** PM - DATEI NICHT GEFUNDEN ***");
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace model {
 
@@ -22,6 +23,9 @@ void SetMessageFile(MessageFiles& files, const std::string& name);
 void SetStandardMessageDirectory(MessageFiles& files, const std::string& directory);
 std::string GetMessage(const MessageFiles& files, int16_t n);
 std::string GetStandardMessage(const MessageFiles& files, int16_t n);
+// The full names of the two message files that cannot be opened now (none before start-up has
+// set them): the lookups in them answer with the not-found marker.
+std::vector<std::string> MessageFilesNotFound(const MessageFiles& files);
 
 // The text a record holds: up to the first terminator in its text area; empty without one.
 std::string MessageRecordText(const uint8_t* record, uint8_t terminator);

@@ -1,19 +1,19 @@
 #include "platform/fatal.h"
 
-#include <unistd.h>
+#include <cstring>
+
+#include "platform/console.h"
 
 namespace platform {
 
 void Fatal(int errorNumber, const std::string& what) { throw FatalError(errorNumber, what); }
 
 std::string FatalReport(const FatalError& error) {
-    return "keyedit: error " + std::to_string(error.errorNumber()) + ": " + error.what();
+    std::string report = std::string("keyedit: ") + error.what();
+    if (error.errorNumber() != 0) report += std::string(": ") + std::strerror(error.errorNumber());
+    return report;
 }
 
-void WriteFatalReport(const FatalError& error) {
-    const std::string line = FatalReport(error) + "\n";
-    // Nothing is left to do if stderr cannot take it.
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-}
+void WriteFatalReport(const FatalError& error) { WriteStandardError(FatalReport(error) + "\n"); }
 
 }  // namespace platform

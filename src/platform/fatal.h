@@ -19,10 +19,11 @@ private:
     int errorNumber_;
 };
 
-// Throws FatalError; errorNumber is the host's error number (errno) where there is one.
+// Throws FatalError; errorNumber is the host's error number (errno) where there is one, else 0.
 [[noreturn]] void Fatal(int errorNumber, const std::string& what);
 
-// The line main prints: "keyedit: error <n>: <what>".
+// The line main prints: "keyedit: <what>: <the error number's reason in words>", or
+// "keyedit: <what>" when there is no error number.
 std::string FatalReport(const FatalError& error);
 // Writes FatalReport and a line end to the standard error output.
 void WriteFatalReport(const FatalError& error);

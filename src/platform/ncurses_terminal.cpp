@@ -125,10 +125,10 @@ NcursesTerminal::~NcursesTerminal() {
 void NcursesTerminal::start() {
     if (started_ || restored_) return;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        Fatal(ENOTTY, "keyedit needs a terminal: its input and output must not be redirected");
+        Fatal(0, "the standard input and output must be a terminal, not redirected");
     // A terminal that cannot place the cursor would show a broken picture.
     if (described_ && !cursorAddressing_)
-        Fatal(ENOTSUP, "terminal type \"" + Environment("TERM").value_or("") +
+        Fatal(0, "terminal type \"" + Environment("TERM").value_or("") +
                            "\" cannot place the cursor; keyedit needs one that can");
     ChooseUtf8Locale();
     tcgetattr(STDIN_FILENO, &shellModes_);
@@ -137,7 +137,7 @@ void NcursesTerminal::start() {
     curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr) {
         UnguardTerminal();
-        Fatal(ENOENT, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
+        Fatal(0, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
     }
     started_ = true;
     if (!Environment("ESCDELAY")) set_escdelay(kEscDelayMs);
@@ -163,6 +163,11 @@ void NcursesTerminal::start() {
     if (mouseWanted_) enableMouse();
     getmaxyx(stdscr, rows_, columns_);
     erase();
+    // Until its program mode has been left once, the library sends the screen row by row, a
+    // write each. Left here, before anything is shown, and resumed by the first refresh, every
+    // frame leaves in as few writes as the library's output buffer allows.
+    endwin();
+    leftProgramMode_ = true;
 }
 
 void NcursesTerminal::enableMouse() {
@@ -175,6 +180,7 @@ void NcursesTerminal::enableMouse() {
 #endif
     mouseOn_ = mousemask(kMouseEvents, nullptr) != 0;
     doupdate();  // sends what the library has buffered, its mouse mode among it
+    leftProgramMode_ = false;
     askForButtonMotion();
 }
 
@@ -263,8 +269,17 @@ void NcursesTerminal::present() {
         cursorY_ = y;
         cursorX_ = x;
         move(std::max(y, 0), x);
-        refresh();
+        refreshScreen();
     }
+}
+
+// Resuming after the start's endwin(), the library sends its own mouse mode again, which
+// replaces the button-event mode.
+void NcursesTerminal::refreshScreen() {
+    refresh();
+    if (!leftProgramMode_) return;
+    leftProgramMode_ = false;
+    askForButtonMotion();
 }
 
 void NcursesTerminal::showSizeNotice() {
@@ -284,7 +299,7 @@ void NcursesTerminal::showSizeNotice() {
     }
     curs_set(0);
     cursorVisibility_ = 0;
-    refresh();
+    refreshScreen();
 }
 
 void NcursesTerminal::onResize() {

@@ -54,6 +54,7 @@ private:
     void start();
     void enableMouse();
     void askForButtonMotion();
+    void refreshScreen();
     void present();
     void showSizeNotice();
     bool tooSmall() const;
@@ -70,6 +71,7 @@ private:
     bool mouseAvailable_ = false, mouseWanted_ = false, mouseOn_ = false;
     std::string resetText_;  // puts the terminal back without the library (see signals.h)
     bool started_ = false, restored_ = false;
+    bool leftProgramMode_ = false;  // endwin() was called and no refresh has resumed yet
     void* curses_ = nullptr;  // the library's SCREEN, opaque so that curses stays out of here
     termios shellModes_{};
     std::unordered_map<int, PcKey> keyCodes_;  // the library's key codes of our sequences

@@ -2,6 +2,7 @@
 // The screen library's message lookups: the message files it was pointed at (model/messages.h).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/messages.h"
 #include "screen/screen_lib.h"
@@ -17,6 +18,10 @@ inline void SetStandardMessageDirectory(ScreenLib& s, const std::string& directo
 inline std::string GetMessage(ScreenLib& s, int16_t n) { return model::GetMessage(s.messages, n); }
 inline std::string GetStandardMessage(ScreenLib& s, int16_t n) {
     return model::GetStandardMessage(s.messages, n);
+}
+
+inline std::vector<std::string> MessageFilesNotFound(ScreenLib& s) {
+    return model::MessageFilesNotFound(s.messages);
 }
 
 }  // namespace screen

@@ -70,32 +70,49 @@ std::string RemoveQuotes(const std::string& text) {
     return result;
 }
 
-std::string ReadConfigValue(const ProgramValues& values, const std::string& name,
-                            int16_t& resultCode) {
-    const std::string wanted = UpperCased(name);
-    resultCode = kSettingMissing;
+ConfigFile ReadConfigFile(const ProgramValues& values) {
+    ConfigFile config;
     if (values.installationDirectory.empty()) {
-        resultCode = kNoInstallationDirectory;
-        return {};
+        config.readResult = kNoInstallationDirectory;
+        return config;
     }
     auto file = platform::TextReader::open(values.installationDirectory + kConfigFileName,
                                            platform::TextReader::LineEnds::DosOrUnix);
     if (!file) {
-        resultCode = kNoConfigFile;
-        return {};
+        config.readResult = kNoConfigFile;
+        return config;
     }
     std::string line;
-    while (file->readLine(line)) {
-        line = CutAt(line, kConfigLineLength);
+    while (file->readLine(line)) config.lines.push_back(CutAt(line, kConfigLineLength));
+    config.readResult = kSettingFound;
+    return config;
+}
+
+std::string ReadConfigValue(const ConfigFile& config, const std::string& name,
+                            int16_t& resultCode) {
+    const std::string wanted = UpperCased(name);
+    resultCode = config.readResult;
+    if (resultCode != kSettingFound) return {};
+    for (const std::string& line : config.lines) {
         if (IsIgnored(line) || NameOf(line) != wanted) continue;
-        resultCode = kSettingFound;
         return ValueOf(line);
     }
+    resultCode = kSettingMissing;
     return {};
 }
 
+std::string ReadConfigValue(const ProgramValues& values, const std::string& name,
+                            int16_t& resultCode) {
+    return ReadConfigValue(ReadConfigFile(values), name, resultCode);
+}
+
 std::string ResolvePath(const ProgramValues& values, const std::string& name, int16_t& resultCode) {
-    std::string value = ReadConfigValue(values, "PATH" + UpperCased(name), resultCode);
+    return ResolvePath(values, ReadConfigFile(values), name, resultCode);
+}
+
+std::string ResolvePath(const ProgramValues& values, const ConfigFile& config,
+                        const std::string& name, int16_t& resultCode) {
+    std::string value = ReadConfigValue(config, "PATH" + UpperCased(name), resultCode);
     std::string prefix;
     if (!value.empty() && value[0] == '^') {
         prefix += values.networkDirectory;
@@ -112,15 +129,19 @@ std::string ResolvePath(const ProgramValues& values, const std::string& name, in
 }
 
 void ReadNetAndProjectPaths(ProgramValues& values) {
+    ReadNetAndProjectPaths(values, ReadConfigFile(values));
+}
+
+void ReadNetAndProjectPaths(ProgramValues& values, const ConfigFile& config) {
     int16_t ignored = 0;  // a missing setting reads as an empty value
     values.networkDirectory.clear();
-    if (BeginsWithIgnoringCase(ReadConfigValue(values, "DoNet", ignored), "TRUE"))
-        values.networkDirectory = WithTrailingBackslash(ReadConfigValue(values, "PATHNET", ignored));
+    if (BeginsWithIgnoringCase(ReadConfigValue(config, "DoNet", ignored), "TRUE"))
+        values.networkDirectory = WithTrailingBackslash(ReadConfigValue(config, "PATHNET", ignored));
 
     values.projectDirectory.clear();
-    if (BeginsWithIgnoringCase(ReadConfigValue(values, "DoProject", ignored), "TRUE")) {
-        const std::string currentProject = ReadConfigValue(values, "CURRENTPROJECT", ignored);
-        std::string project = WithTrailingBackslash(ReadConfigValue(values, "PATHPROJECT", ignored));
+    if (BeginsWithIgnoringCase(ReadConfigValue(config, "DoProject", ignored), "TRUE")) {
+        const std::string currentProject = ReadConfigValue(config, "CURRENTPROJECT", ignored);
+        std::string project = WithTrailingBackslash(ReadConfigValue(config, "PATHPROJECT", ignored));
         project += currentProject + "\\";
         if (project[0] == '^') project = values.networkDirectory + project.substr(1);
         values.projectDirectory = project;

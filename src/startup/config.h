@@ -4,6 +4,7 @@
 // ending with "\".
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "program_values.h"
 
@@ -13,12 +14,25 @@ namespace startup {
 inline constexpr int16_t kSettingFound = 0, kNoInstallationDirectory = 1, kNoConfigFile = 2,
                          kSettingMissing = 3;
 
+// The configuration file as read at one moment: its lines, each cut at 120 characters.
+struct ConfigFile {
+    int16_t readResult = kNoInstallationDirectory;  // kSettingFound: the file was read
+    std::vector<std::string> lines;
+};
+ConfigFile ReadConfigFile(const ProgramValues& values);
+
 // One setting by name (letters in any case); empty unless the result code is kSettingFound.
+// Each lookup without a ConfigFile reads the file anew; the start-up reads it once and asks
+// that reading for all its settings.
+std::string ReadConfigValue(const ConfigFile& config, const std::string& name, int16_t& resultCode);
 std::string ReadConfigValue(const ProgramValues& values, const std::string& name,
                             int16_t& resultCode);
 // The directory setting "PATH" + name, resolved; the result code is that of the lookup.
+std::string ResolvePath(const ProgramValues& values, const ConfigFile& config,
+                        const std::string& name, int16_t& resultCode);
 std::string ResolvePath(const ProgramValues& values, const std::string& name, int16_t& resultCode);
 // Sets the network and the project directory of values.
+void ReadNetAndProjectPaths(ProgramValues& values, const ConfigFile& config);
 void ReadNetAndProjectPaths(ProgramValues& values);
 
 bool BeginsWithIgnoringCase(const std::string& text, const std::string& pattern);

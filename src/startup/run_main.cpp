@@ -1,20 +1,45 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/console.h"
 #include "platform/fatal.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/signals.h"
+#include "startup/command_line.h"
 #include "startup/startup.h"
+#include "startup/startup_problems.h"
 
 namespace startup {
+namespace {
 
-// The terminal is given back before anything is written to the console, on every way out.
+void WriteErrorLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) platform::WriteStandardError(line + "\n");
+}
+
+}  // namespace
+
+// --help and --version are answered before the terminal is touched. The terminal is given back
+// before anything is written to the console, on every way out; the plain explanations follow.
 int RunMain(int argc, char** argv) {
+    const platform::ProgramHost host = platform::ProgramHost::FromProcess(argc, argv);
+    switch (RequestOf(host.arguments)) {
+    case CommandLineRequest::Help:
+        platform::WriteStandardOutput(UsageText());
+        return 0;
+    case CommandLineRequest::Version:
+        platform::WriteStandardOutput(VersionLine());
+        return 0;
+    case CommandLineRequest::Run:
+        break;
+    }
     platform::NcursesTerminal terminal;
+    App app(terminal);
     try {
-        App app(terminal);
-        const int exitCode = RunProgram(app, platform::ProgramHost::FromProcess(argc, argv));
+        std::string stopReason;
+        const int exitCode = RunProgram(app, host, stopReason);
         terminal.restore();
+        if (!stopReason.empty()) WriteErrorLines({stopReason});
+        else WriteErrorLines(MessageFileProblems(app.screen));
         return exitCode;
     } catch (const platform::FatalError& error) {
         terminal.restore();
@@ -26,6 +51,7 @@ int RunMain(int argc, char** argv) {
         terminal.restore();
         platform::RaiseDefault(request.signalNumber());
     }
+    WriteErrorLines(MessageFileProblems(app.screen));
     return platform::kFatalExitCode;
 }
 

@@ -4,8 +4,8 @@
 
 namespace startup {
 
-int RunProgram(App& app, const platform::ProgramHost& host) {
-    return RunProgram(app, host, keyfile::MainMenu);
+int RunProgram(App& app, const platform::ProgramHost& host, std::string& stopReason) {
+    return RunProgram(app, host, keyfile::MainMenu, stopReason);
 }
 
 }  // namespace startup

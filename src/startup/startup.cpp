@@ -8,6 +8,7 @@
 #include "screen/title_screen.h"
 #include "screen/video.h"
 #include "startup/config.h"
+#include "startup/startup_problems.h"
 
 namespace startup {
 
@@ -31,10 +32,10 @@ void ReadInstallationDirectory(ProgramValues& values, const platform::ProgramHos
     values.installationDirectory = directory;
 }
 
-void LocateMessageFiles(App& app) {
+void LocateMessageFiles(App& app, const ConfigFile& config) {
     app.values.helpBaseName = "ANWENDER";
     int16_t ignored = 0;  // a missing language setting stops the program later, at step 10
-    const std::string languageDirectory = ResolvePath(app.values, "LANGUAGE", ignored);
+    const std::string languageDirectory = ResolvePath(app.values, config, "LANGUAGE", ignored);
     app.values.helpDirectory = languageDirectory;
     screen::SetStandardMessageDirectory(app.screen, languageDirectory);
     screen::SetMessageFile(app.screen, languageDirectory + "UTILS.MSG");
@@ -61,38 +62,52 @@ void ResetScreenAtExit(screen::ScreenLib& s) {
 
 // Resolves one of the directories the key file screens need; false when it is not configured,
 // or when its path is longer than the host can take (it is never cut: it would name another
-// place).
-bool ResolveDirectory(const ProgramValues& values, const std::string& name, std::string& directory) {
+// place); reason then says why in plain words.
+bool ResolveDirectory(const ProgramValues& values, const ConfigFile& config, const std::string& name,
+                      std::string& directory, std::string& reason) {
     int16_t resultCode = 0;
-    directory = ResolvePath(values, name, resultCode);
-    return resultCode == kSettingFound && platform::DirectoryPathFits(directory);
+    directory = ResolvePath(values, config, name, resultCode);
+    if (resultCode != kSettingFound) {
+        reason = SettingProblem(values, "PATH" + name, resultCode);
+        return false;
+    }
+    if (!platform::DirectoryPathFits(directory)) {
+        reason = PathTooLongProblem("PATH" + name, directory);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFunction& mainMenu) {
+int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFunction& mainMenu,
+               std::string& stopReason) {
     ProgramValues& values = app.values;
+    stopReason.clear();
     ReadInstallationDirectory(values, host);
     screen::InitScreenLibrary(app.screen);
     if (values.installationDirectory.empty()) {
         app.term.writeConsoleLine("SET KELVOR= !?");
+        stopReason = KelvorProblem(host);
         return kExitStartupMessage;
     }
-    ReadNetAndProjectPaths(values);
-    LocateMessageFiles(app);
+    // Read once for the whole start-up: every setting below comes from this one reading.
+    const ConfigFile config = ReadConfigFile(values);
+    ReadNetAndProjectPaths(values, config);
+    LocateMessageFiles(app, config);
     screen::LoadColourSettings(app.screen);
     values.codeWidth = kCodeWidth;
     SetVersionAndTitle(app);
     ChooseMouseUse(app, host);
-    if (!ResolveDirectory(values, "LANGUAGE", values.languageDirectory)) {
+    if (!ResolveDirectory(values, config, "LANGUAGE", values.languageDirectory, stopReason)) {
         app.term.writeConsoleLine("PATHLANGUAGE in morv.cfg ?");
         return kExitStartupMessage;
     }
-    if (!ResolveDirectory(values, "MACROS", values.macrosDirectory)) {
+    if (!ResolveDirectory(values, config, "MACROS", values.macrosDirectory, stopReason)) {
         app.term.writeConsoleLine("PATHMACROS in morv.cfg ?");
         return kExitStartupMessage;
     }
-    if (!ResolveDirectory(values, "LOGO", values.logoDirectory)) {
+    if (!ResolveDirectory(values, config, "LOGO", values.logoDirectory, stopReason)) {
         app.term.writeConsoleLine("PATHLOGO in morv.cfg ?");
         return kExitStartupMessage;
     }
@@ -102,6 +117,11 @@ int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFuncti
     mainMenu(app);
     ResetScreenAtExit(app.screen);
     return kExitNormal;
+}
+
+int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFunction& mainMenu) {
+    std::string stopReason;
+    return RunProgram(app, host, mainMenu, stopReason);
 }
 
 }  // namespace startup

@@ -26,8 +26,8 @@ TEST(HelpViewerE2E, MainMenuItemHelpOpensScrollsAndClosesLeavingTheScreen) {
     EXPECT_NE(session.rowText(4).find("Key file (F1)"), std::string::npos);
 
     // The topic is longer than the 19 rows of the window: the bar scrolls it by one row a time.
-    for (int i = 0; i < 25; ++i) session.sendKeys({"Down"});
-    ASSERT_TRUE(session.waitFor("Alt alternative: see the key table in the README."));
+    for (int i = 0; i < 30; ++i) session.sendKeys({"Down"});
+    ASSERT_TRUE(session.waitFor("The Alt keys serve where the terminal does not"));
     EXPECT_EQ(session.rowText(4).find("Key file (F1)"), std::string::npos);
     session.sendKeys({"PgUp"});
     ASSERT_TRUE(session.waitFor("Key file (F1)"));

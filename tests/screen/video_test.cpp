@@ -23,6 +23,7 @@ using Picture = std::vector<std::string>;
 // --- ParseNextNumber and LoadColourSettings -------------------------------------------------
 
 struct ParseCase {
+    std::string name;
     std::string text;
     std::vector<int> numbers;  // the results of as many calls, in order
 };
@@ -39,14 +40,15 @@ TEST_P(ParseNextNumberTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseNextNumberTest,
     ::testing::Values(
-        ParseCase{"7 112", {7, 112, 112, 112}},          // the last number repeats
-        ParseCase{"   7    112", {7, 112, 112}},         // repeated blanks
-        ParseCase{"0 -3 abc 5", {0, 0, 0, 5}},          // zero, negative, letters
-        ParseCase{"7x 12", {0, 12}},                      // the whole token must be a number
-        ParseCase{"255 256 1120 731", {255, 0, 0, 0}},   // above 255: refused like any non-colour
-        ParseCase{"99999999999999999999999 9", {0, 9}},  // no overflow into a small value
-        ParseCase{"7 112 ", {7, 112, 0, 0}},             // a trailing blank leaves an empty token
-        ParseCase{"", {0, 0}}, ParseCase{" ", {0, 0}}));
+        ParseCase{"TheLastNumberRepeats", "7 112", {7, 112, 112, 112}},
+        ParseCase{"RepeatedBlanks", "   7    112", {7, 112, 112}},
+        ParseCase{"ZeroNegativeAndLetters", "0 -3 abc 5", {0, 0, 0, 5}},
+        ParseCase{"TheWholeTokenMustBeANumber", "7x 12", {0, 12}},
+        ParseCase{"Above255IsNoColour", "255 256 1120 731", {255, 0, 0, 0}},
+        ParseCase{"NoOverflowIntoASmallValue", "99999999999999999999999 9", {0, 9}},
+        ParseCase{"ATrailingBlankLeavesAnEmptyToken", "7 112 ", {7, 112, 0, 0}},
+        ParseCase{"EmptyText", "", {0, 0}}, ParseCase{"OnlyABlank", " ", {0, 0}}),
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 using screentest::WriteMessageFile;
 

@@ -164,3 +164,33 @@ TEST(Config, BeginsWithIgnoringCaseAndRemoveQuotes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up reads the file once: every lookup in that reading answers as a lookup of its own
+// would have at that moment, and a later change of the file does not reach it.
+TEST(Config, OneReadingAnswersEveryLookupAsTheFileStoodThen) {
+    TempDir dir;
+    WriteFile(dir / "MORV.CFG", "DoNet=TRUE\r\nPATHNET=\\\\NET\r\nPATHLANGUAGE=^LANG\r\n");
+    ProgramValues values;
+    values.installationDirectory = dir.dos();
+    const startup::ConfigFile config = startup::ReadConfigFile(values);
+    WriteFile(dir / "MORV.CFG", "PATHLANGUAGE=OTHER\r\n");
+    ReadNetAndProjectPaths(values, config);
+    EXPECT_EQ(values.networkDirectory, "\\\\NET\\");
+    int16_t code = -1;
+    EXPECT_EQ(ResolvePath(values, config, "LANGUAGE", code), "\\\\NET\\LANG\\");
+    EXPECT_EQ(code, startup::kSettingFound);
+    EXPECT_EQ(ResolvePath(values, config, "LOGO", code), dir.dos());
+    EXPECT_EQ(code, startup::kSettingMissing);
+    EXPECT_EQ(ResolvePath(values, "LANGUAGE", code), dir.dos() + "OTHER\\");  // read anew
+
+    ProgramValues noInstallation;
+    EXPECT_EQ(ReadConfigValue(startup::ReadConfigFile(noInstallation), "PATHLOGO", code), "");
+    EXPECT_EQ(code, startup::kNoInstallationDirectory);
+    values.installationDirectory = (dir / "missing").string() + "\\";
+    EXPECT_EQ(ReadConfigValue(startup::ReadConfigFile(values), "PATHLOGO", code), "");
+    EXPECT_EQ(code, startup::kNoConfigFile);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -28,5 +29,16 @@ std::string ReadFile(const std::filesystem::path& file);
 // The bytes of a message file: 62-byte records, the terminator in byte 0 of record 1, message k
 // in record k ended by the terminator; numbers left out read as empty texts.
 std::string MessageFile(const std::map<int, std::string>& texts, char terminator = '\x01');
+
+struct ProcessOutcome {
+    int exitCode = -1;  // -1: the process did not exit by itself
+    std::string out, err;
+};
+
+// Runs binary with the parameters and exactly the given environment ("NAME=value"), the
+// standard input from /dev/null, the standard output and error caught; killed (and the test
+// failed) if it has not ended within ten seconds.
+ProcessOutcome RunProcess(const std::string& binary, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment);
 
 }  // namespace testsupport

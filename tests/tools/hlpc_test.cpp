@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/help_viewer.h"
@@ -29,7 +32,7 @@ const std::string kSource =
     "|two trailing blanks  |\n"
     "||\n"
     "|" + std::string(50, 'w') + "|\n"
-    "|back\\\\slash and \\x01 and \\xE4|\n"
+    "|back\\\\slash and \\x01 and \u03a3 \u2500\u221a|\n"
     "end\n"
     "\n"
     "topic ANWENDER-T0.0\n"
@@ -52,7 +55,7 @@ TEST(Hlpc, RoundTripAndRecordLayout) {
     EXPECT_EQ(text(3), "First line");
     EXPECT_EQ(text(4), "two trailing blanks  ");
     EXPECT_EQ(text(5), "");
-    EXPECT_EQ(text(7), "back\\slash and \x01 and \xE4");
+    EXPECT_EQ(text(7), "back\\slash and \x01 and \xE4 \xC4\xFB");
     EXPECT_EQ(text(9), "only line");
     EXPECT_EQ(bytes.size(), 11u * 53);
 
@@ -67,6 +70,38 @@ TEST(Hlpc, CommentsAndCrLfAreAccepted) {
     ASSERT_EQ(Hlpc("compile", dir / "help.txt", dir / "out.hlp"), 0);
     ASSERT_EQ(Hlpc("decompile", dir / "out.hlp", dir / "back.txt"), 0);
     EXPECT_EQ(testsupport::ReadFile(dir / "back.txt"), "topic K.1\n|a|\nend\n");
+}
+
+TEST(Hlpc, AnEscapedByteReadsAsItsGlyph) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "help.txt", "topic K.1\n|\\xE4\\xc4|\nend\n");
+    ASSERT_EQ(Hlpc("compile", dir / "help.txt", dir / "out.hlp"), 0);
+    ASSERT_EQ(Hlpc("decompile", dir / "out.hlp", dir / "back.txt"), 0);
+    EXPECT_EQ(testsupport::ReadFile(dir / "back.txt"), "topic K.1\n|\u03a3\u2500|\nend\n");
+}
+
+// Malformed UTF-8 is refused with the line it stands on.
+TEST(Hlpc, RefusesMalformedUtf8WithTheLineNumber) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\xC0\xAF", "an overlong form"},    // "/" in two bytes
+        {"\xE0\x80\xAF", "an overlong form"},  // "/" in three bytes
+        {"\xED\xA0\x80", "a surrogate"},
+        {"\xE2\x94", "a character cut short"},
+        {"\x80", "a byte that starts no character"},
+        {"\xE2\x82\xAC", "U+20AC has no place in code page 437"},
+    };
+    for (const auto& [bytes, fault] : cases) {
+        SCOPED_TRACE(fault);
+        testsupport::TempDir dir;
+        testsupport::WriteFile(dir / "help.txt", "topic K.1\n|fine|\n|a" + bytes + "b|\nend\n");
+        const std::string line = "'" + kHlpc + "' compile '" + (dir / "help.txt").string() + "' '" +
+                                 (dir / "out.hlp").string() + "' 2>'" + (dir / "err").string() + "'";
+        EXPECT_EQ(WEXITSTATUS(std::system(line.c_str())), 1);
+        const std::string errors = testsupport::ReadFile(dir / "err");
+        EXPECT_NE(errors.find("help.txt:3: "), std::string::npos) << errors;
+        EXPECT_NE(errors.find(fault), std::string::npos) << errors;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.hlp"));
+    }
 }
 
 TEST(Hlpc, RefusesFaultySources) {

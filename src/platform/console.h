@@ -1,0 +1,15 @@
+#pragma once
+// The standard output and error of the process, for the lines written outside the full-screen
+// display: the answers to --help and --version, and the plain explanations after the terminal
+// has been given back.
+#include <string>
+
+namespace platform {
+
+void WriteStandardOutput(const std::string& text);
+void WriteStandardError(const std::string& text);
+
+// Whether the DOS path names a directory (links followed).
+bool DirectoryExists(const std::string& dosPath);
+
+}  // namespace platform

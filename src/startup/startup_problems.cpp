@@ -1,0 +1,69 @@
+#include "startup/startup_problems.h"
+
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "screen/messages.h"
+#include "startup/config.h"
+
+namespace startup {
+namespace {
+
+constexpr char kProgram[] = "keyedit: ";
+
+// A DOS path as this machine writes it: "/" for "\", a drive prefix for the root, no doubled
+// and no trailing "/". The names keep the case the user wrote them in.
+std::string Shown(const std::string& dosPath) {
+    const bool drive = dosPath.size() >= 2 && dosPath[1] == ':';
+    std::string path = drive ? "/" : "";
+    for (const char c : dosPath.substr(drive ? 2 : 0)) {
+        const char shown = c == '\\' ? '/' : c;
+        if (shown != '/' || path.empty() || path.back() != '/') path += shown;
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+std::string KelvorProblem(const platform::ProgramHost& host) {
+    const bool set = host.getEnv("KELVOR").has_value();
+    return std::string(kProgram) + "the environment variable KELVOR is " +
+           (set ? "empty" : "not set") + "; it must name the installation directory";
+}
+
+std::string SettingProblem(const ProgramValues& values, const std::string& setting,
+                           int16_t resultCode) {
+    const std::string& directory = values.installationDirectory;
+    const std::string config = directory + "MORV.CFG";
+    if (resultCode == kNoConfigFile) {
+        if (!platform::DirectoryExists(directory))
+            return kProgram + std::string("the installation directory ") + Shown(directory) +
+                   " (KELVOR) does not exist";
+        if (platform::FileExists(config))
+            return kProgram + std::string("the configuration file ") + Shown(config) +
+                   " cannot be read";
+        return kProgram + std::string("no configuration file MORV.CFG in ") + Shown(directory);
+    }
+    return kProgram + std::string("the configuration file ") + Shown(config) + " has no " +
+           setting + " setting";
+}
+
+std::string PathTooLongProblem(const std::string& setting, const std::string& directory) {
+    return kProgram + setting + " gives a directory whose path (" +
+           std::to_string(Shown(directory).size()) + " characters) is longer than the system takes";
+}
+
+std::vector<std::string> MessageFileProblems(screen::ScreenLib& s) {
+    std::vector<std::string> problems;
+    for (const std::string& file : screen::MessageFilesNotFound(s)) {
+        const size_t cut = file.find_last_of("\\/") + 1;
+        const std::string directory = file.substr(0, cut), name = file.substr(cut);
+        problems.push_back(
+            kProgram + std::string("no message file ") + name + " in " + Shown(directory) +
+            (platform::DirectoryExists(directory) ? "" : ": the language directory does not exist") +
+            "; its texts read as marker texts");
+    }
+    return problems;
+}
+
+}  // namespace startup
