@@ -220,7 +220,7 @@ bool FileReplacement::commit(int& error) {
     t.tempPresent = false;
     // The rename has happened: the target holds the new contents whatever the directory's sync
     // says (some file systems cannot sync a directory at all).
-    ::fsync(t.dir.get());
+    r.calls.fsync(t.dir.get());
     impl_.reset();
     return true;
 }

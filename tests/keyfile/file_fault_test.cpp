@@ -5,6 +5,7 @@
 // the program goes on.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,36 +103,62 @@ const char* ErrorName(int error) {
     }
 }
 
+// Each step of a rewrite, in the order it makes them.
+struct Step {
+    const char* name;
+    Call call;
+    int goodCalls;  // calls of that kind that succeed before the one that fails
+    bool shortWrite;
+};
+const Step kRewriteSteps[] = {
+    {"creating the temporary file", Call::Open, 0, false},
+    {"writing the new contents", Call::Write, 0, false},
+    {"writing the new contents, after a short write", Call::Write, 0, true},
+    {"flushing the new contents to the disk", Call::Fsync, 0, false},
+    {"closing the temporary file", Call::Close, 0, false},
+    {"renaming it over the key file", Call::Rename, 0, false},
+};
+
 TEST_F(FileFaults, ARewriteThatTheDiskFailsLeavesTheKeyFileAsItWas) {
     const std::string before = Dos(kLines);
-    for (const Call call : {Call::Open, Call::Write, Call::Fsync, Call::Close, Call::Rename}) {
+    for (const Step& step : kRewriteSteps) {
         for (const int error : {ENOSPC, EIO, EACCES, EROFS}) {
-            for (const bool shortWrite : {false, true}) {
-                if (shortWrite && call != Call::Write) continue;
-                writeKeyFile("AB", kLines);
-                app.values.currentKeyFileName = "AB";
-                term.tones.clear();
-                fault = Fault{call, error, shortWrite};
-                bool flagState = true;
-                SwitchFlagLine(app, flagState);
-                const std::string what = std::string(ErrorName(error)) + " in call " +
-                                         std::to_string(static_cast<int>(call)) +
-                                         (shortWrite ? " after a short write" : "");
-                EXPECT_GT(fault.made, 0) << what;
-                EXPECT_EQ(keyFileText("AB"), before) << what;
-                EXPECT_EQ(directoryNames(), (std::vector<std::string>{"AB.KEY", "UTILS.MSG"})) << what;
-                EXPECT_TRUE(flagState) << what;
-                EXPECT_TRUE(alarmed()) << what;
-                EXPECT_TRUE(showsWithReason(message(670), error)) << what << ": " << term.rowText(25);
+            writeKeyFile("AB", kLines);
+            app.values.currentKeyFileName = "AB";
+            term.tones.clear();
+            fault = Fault{step.call, error, step.shortWrite, step.goodCalls};
+            bool flagState = true;
+            SwitchFlagLine(app, flagState);
+            const std::string what = std::string(ErrorName(error)) + " " + step.name;
+            EXPECT_GT(fault.made, 0) << what;
+            EXPECT_EQ(keyFileText("AB"), before) << what;
+            EXPECT_EQ(directoryNames(), (std::vector<std::string>{"AB.KEY", "UTILS.MSG"})) << what;
+            EXPECT_TRUE(flagState) << what;
+            EXPECT_TRUE(alarmed()) << what;
+            EXPECT_TRUE(showsWithReason(message(670), error)) << what << ": " << term.rowText(25);
 
-                // The program goes on: without the fault the same change takes place.
-                fault = Fault{};
-                SwitchFlagLine(app, flagState);
-                EXPECT_FALSE(flagState) << what;
-                EXPECT_EQ(keyFileText("AB"), Dos({SeparatorLine(), GroupLine("07")})) << what;
-            }
+            // The program goes on: without the fault the same change takes place.
+            fault = Fault{};
+            SwitchFlagLine(app, flagState);
+            EXPECT_FALSE(flagState) << what;
+            EXPECT_EQ(keyFileText("AB"), Dos({SeparatorLine(), GroupLine("07")})) << what;
         }
     }
+}
+
+// The last step, flushing the directory, comes after the rename: the key file holds its new
+// contents whatever that flush says, so the change has taken place and nothing is refused.
+TEST_F(FileFaults, AFailedFlushOfTheDirectoryComesAfterTheChange) {
+    writeKeyFile("AB", kLines);
+    app.values.currentKeyFileName = "AB";
+    fault = Fault{Call::Fsync, EIO, false, 1};
+    bool flagState = true;
+    SwitchFlagLine(app, flagState);
+    EXPECT_EQ(fault.made, 1);
+    EXPECT_FALSE(flagState);
+    EXPECT_EQ(keyFileText("AB"), Dos({SeparatorLine(), GroupLine("07")}));
+    EXPECT_EQ(directoryNames(), (std::vector<std::string>{"AB.KEY", "UTILS.MSG"}));
+    EXPECT_FALSE(alarmed());
 }
 
 TEST_F(FileFaults, ANewKeyFileThatCannotBeMadeIsNotChosenAndNotLeftBehind) {
@@ -168,6 +195,46 @@ TEST_F(FileFaults, AScreenDumpThatCannotBeWrittenSaysWhyAndTheNextOneIsWritten) 
     screen::DumpScreen(app.screen);
     EXPECT_NE(term.rowText(25).find("Dump written: DUMP0013.SCR"), std::string::npos) << term.rowText(25);
     EXPECT_EQ(fs::file_size(dir / "DUMP0013.SCR"), 4000u);
+}
+
+// The steps of a rewrite, in the order that keeps the key file whole through a power loss: the
+// new contents written and flushed to the disk before the rename, the directory flushed after it.
+std::vector<std::string> steps;
+const platform::FileCalls kRecordingCalls = {
+    [](const char* path, int flags, mode_t mode) {
+        steps.push_back(std::string("open ") + fs::path(path).filename().string());
+        return platform::SystemFileCalls().open(path, flags, mode);
+    },
+    [](int fd, const void* data, size_t size) {
+        if (steps.empty() || steps.back() != "write") steps.push_back("write");
+        return platform::SystemFileCalls().write(fd, data, size);
+    },
+    [](int fd) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        steps.push_back(S_ISDIR(st.st_mode) ? "fsync directory" : "fsync file");
+        return platform::SystemFileCalls().fsync(fd);
+    },
+    [](int fd) {
+        steps.push_back("close");
+        return platform::SystemFileCalls().close(fd);
+    },
+    [](const char* from, const char* to) {
+        steps.push_back("rename " + fs::path(from).filename().string() + " " + fs::path(to).filename().string());
+        return platform::SystemFileCalls().rename(from, to);
+    },
+};
+
+TEST_F(FileFaults, ARewriteFlushesTheNewContentsBeforeTheRenameAndTheDirectoryAfterIt) {
+    writeKeyFile("AB", kLines);
+    app.values.currentKeyFileName = "AB";
+    app.screen.fileCalls = &kRecordingCalls;
+    steps.clear();
+    bool flagState = true;
+    SwitchFlagLine(app, flagState);
+    EXPECT_FALSE(flagState);
+    EXPECT_EQ(steps, (std::vector<std::string>{"open $TMP$.KEY", "write", "fsync file", "close",
+                                               "rename $TMP$.KEY AB.KEY", "fsync directory"}));
 }
 
 // Another process holds the language directory (its rewrite in progress) for longer than a
