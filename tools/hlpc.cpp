@@ -275,6 +275,13 @@ std::string Decompile(const std::string& bytes, const std::string& name) {
         source += "end\n\n";
     }
     if (!source.empty()) source.pop_back();
+    // Keys that no source can hold (a blank, a byte outside 33 to 126, one inside an earlier
+    // topic's record) would give a source that compile refuses: the file is refused instead.
+    try {
+        Compile(ParseSource(source, name), name);
+    } catch (const Failure& failure) {
+        throw Failure{name + ": no source can show this file (" + failure.message + ")"};
+    }
     return source;
 }
 
