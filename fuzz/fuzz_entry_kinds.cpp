@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "keyfile/entry_kinds.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 
 namespace {
 

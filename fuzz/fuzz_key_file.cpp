@@ -12,7 +12,7 @@
 #include "keyfile/entry_operations.h"
 #include "keyfile/group_maintenance.h"
 #include "keyfile/group_operations.h"
-#include "keyfile/key_file.h"
+#include "model/key_file.h"
 #include "keyfile/main_menu.h"
 
 namespace {
@@ -164,11 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 keyfile::DeleteCode(app, state);
                 break;
             }
-            // The prompt starts with the code text; Enter takes it. A starting value that ends in
-            // "@" is drawn like a submenu item (the "@" becomes the arrow glyph) and read back from
-            // the screen so: a known fault of the prompt, kept out here until it is mended.
+            // The prompt starts with the code text; Enter takes it as it stands.
             state.codeText = first;
-            if (!state.codeText.empty() && state.codeText.back() == '@') state.codeText.back() = '?';
             program.term.key(13);
             const std::string code = state.currentCode;
             const std::string text = WithoutTrailingBlanks(state.codeText);

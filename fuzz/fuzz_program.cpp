@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::ProgramHost host;
     host.environment["KELVOR"] = install.string();
     try {
-        Check(startup::RunProgram(app, host) == 0, "the program ends normally");
+        std::string stopReason;
+        Check(startup::RunProgram(app, host, stopReason) == 0, "the program ends normally");
     } catch (const platform::ScriptExhausted&) {
         // The keys ran out before the user left: as good as leaving.
     } catch (const platform::FatalError& error) {

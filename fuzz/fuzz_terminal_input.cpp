@@ -31,6 +31,7 @@ const std::set<uint8_t>& KnownScanCodes() {
         for (char32_t c = 0; c < 128; ++c)
             if (const auto alt = platform::AltKey(c); alt && alt->extended) known.insert(alt->code);
         known.insert(platform::scan::CtrlPrtSc);
+        known.insert(platform::scan::RefusedCharacter);  // a character outside code page 437
         return known;
     }();
     return codes;
@@ -73,29 +74,45 @@ void CheckDecoding(FuzzedDataProvider& in) {
     for (size_t i = 0; i < bytes.size(); ++i, ++keys) {
         if (bytes[i] != 0) continue;
         Check(i + 1 < bytes.size(), "an extended key has its scan code");
-        Check(KnownScanCodes().count(bytes[++i]) == 1,
+        ++i;
+        Check(KnownScanCodes().count(bytes[i]) == 1,
               "an extended key carries a known scan code: " + std::to_string(bytes[i]));
     }
     Check(keys <= items.size(), "no more keys than items");
 }
 
 void CheckMouse(FuzzedDataProvider& in) {
-    const auto held = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7);
-    platform::MouseReport report;
-    report.pressed = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7);
-    report.released = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7);
-    report.column = in.ConsumeIntegralInRange(0, 300);
-    report.screenRow = in.ConsumeIntegralInRange(1, 100);
-    const auto states = platform::MouseStatesAfter(held, report);
-    Check(!states.empty() && states.size() <= 2, "one or two states");
-    Check(states.back().buttons == ((held | report.pressed) & ~report.released & 7),
-          "the last state: held and pressed, without released");
-    for (const platform::MouseSnapshot& state : states)
-        Check(state.column == report.column && state.screenRow == report.screenRow,
-              "every state is where the report says");
-    if (states.size() == 2) {
-        Check((states[0].buttons & report.released) == report.released,
-              "a released button is seen held first");
+    platform::MouseTracking tracking;
+    tracking.now.buttons = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7);
+    tracking.now.column = in.ConsumeIntegralInRange(0, platform::kScreenColumns - 1);
+    tracking.now.screenRow = in.ConsumeIntegralInRange(1, platform::kScreenRows);
+    tracking.offScreen = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7 & ~tracking.now.buttons);
+    while (in.remaining_bytes() > 0) {
+        const uint16_t held = tracking.now.buttons;
+        platform::MouseReport report;
+        report.pressed = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7);
+        report.released = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7);
+        report.column = in.ConsumeIntegralInRange(0, 300);
+        report.screenRow = in.ConsumeIntegralInRange(1, 100);
+        const bool onScreen = platform::OnScreen(report.column, report.screenRow);
+        const auto states = platform::TrackMouse(tracking, report);
+        Check(!states.empty() && states.size() <= 2, "one or two states");
+        Check(tracking.now.buttons == states.back().buttons, "the tracking keeps the last state");
+        for (const platform::MouseSnapshot& state : states) {
+            Check(platform::OnScreen(state.column, state.screenRow), "every state lies on the screen");
+            Check((state.buttons & ~7) == 0, "only the three buttons");
+            if (onScreen)
+                Check(state.column == report.column && state.screenRow == report.screenRow,
+                      "on the screen every state is where the report says");
+        }
+        Check((states.back().buttons & report.released) == 0, "a released button is up afterwards");
+        if (onScreen) {
+            Check((states.back().buttons & report.pressed & ~report.released & ~tracking.offScreen) ==
+                      (report.pressed & ~report.released & ~tracking.offScreen),
+                  "a button pressed on the screen is held");
+        } else {
+            Check((states.back().buttons & ~held) == 0, "a press outside the screen is not seen");
+        }
     }
 }
 

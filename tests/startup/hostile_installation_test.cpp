@@ -246,12 +246,14 @@ TEST_P(HostileInstallation, BehavesAsDocumented) {
     platform::ProgramHost host;
     host.environment["KELVOR"] = c.kelvor.empty() ? installation.root().string() : c.kelvor;
     int exitCode = -1;
-    ASSERT_NO_THROW(exitCode = startup::RunProgram(app, host)) << "the program must never hang";
+    std::string stopReason;
+    ASSERT_NO_THROW(exitCode = startup::RunProgram(app, host, stopReason)) << "the program must never hang";
     fs::permissions(installation.lang(), fs::perms::owner_all, error);  // for the clean-up
 
     EXPECT_EQ(exitCode, c.exitCode);
     if (c.exitCode != 0) {
         EXPECT_EQ(term.consoleLines, std::vector<std::string>{c.consoleLine});
+        EXPECT_NE(stopReason.find("keyedit: "), std::string::npos) << "the plain-words line for stderr";
     } else {
         EXPECT_TRUE(term.scriptDone()) << "every key was read";
         EXPECT_TRUE(term.consoleLines.empty());
