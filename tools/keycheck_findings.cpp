@@ -1,12 +1,9 @@
 #include "keycheck_findings.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -25,7 +22,7 @@ constexpr int kReachableEntries = 40;
 constexpr int kLastGroup = 99, kLastEntryCode = 20;
 constexpr int kLogoFileSize = 3076;
 constexpr int16_t kLogoPatternMessage = 452;
-constexpr char kCarriageReturn = 13, kLineFeed = 10, kEndOfFile = 26;
+constexpr char kLineFeed = 10;
 constexpr const char* kTempFileName = "$TMP$.KEY";
 
 // The columns that hold the separator on every line, and the blank fields of the fixed lines.
@@ -276,131 +273,84 @@ void FileChecker::end() {
     }
 }
 
-// The first carriage return, line feed or character 26 from p on (end when there is none): the
-// carriage return by memchr, the two rarer ones by memchr within the line it ends.
-const char* NextMark(const char* p, const char* end) {
-    const auto* cr = static_cast<const char*>(std::memchr(p, kCarriageReturn, static_cast<size_t>(end - p)));
-    const char* stop = cr == nullptr ? end : cr;
-    for (const char rare : {kLineFeed, kEndOfFile})
-        if (const auto* found = static_cast<const char*>(std::memchr(p, rare, static_cast<size_t>(stop - p))))
-            stop = found;
-    return stop;
-}
-
-// What the reader hides and a rewrite would change: the line ends and the length of each line as
-// the bytes stand. Lines are counted by the reader's rule (CR ends a line, an LF right after it
-// belongs to that end), so that the line numbers are the reader's.
-class LineEndScan {
+// What the reader hides and a rewrite would change, from what the reader tells of each line as
+// it stood in the file: lines over 255 characters, carriage returns and line feeds on their own,
+// character 26, a last line without CR LF. The line numbers are the reader's.
+class LineEndFindings {
 public:
-    LineEndScan(const std::string& file, std::vector<Finding>& findings) : file_(file), findings_(findings) {}
+    using Shape = platform::TextReader::LineShape;
+    LineEndFindings(const std::string& file, std::vector<Finding>& findings) : file_(file), findings_(findings) {}
 
-    // remaining: the bytes of the file from data on. False once character 26 has ended the file.
-    bool bytes(const char* data, size_t size, int64_t remaining);
-    void end();
+    void line(long number, std::string_view text, const Shape& shape) {
+        if (const size_t lineFeed = text.find(kLineFeed); lineFeed != std::string_view::npos)
+            add(number, static_cast<int>(lineFeed) + 1, false, "lone-lf",
+                "a line feed without a carriage return is an ordinary character of the line");
+        if (shape.end == Shape::End::Cr)
+            add(number, ColumnAfter(shape.length), false, "lone-cr",
+                "a carriage return without a line feed ends the line; a rewrite writes CR LF");
+        if (shape.length > kLongestReadLine)
+            add(number, kLongestReadLine + 1, false, "line-cut",
+                "the line has " + std::to_string(shape.length) +
+                    " characters; it is read, and rewritten, as its first 255");
+        lines_ = number;
+        last_ = shape;
+    }
+
+    // After the last line: where a character 26 ended the file, and the file's size.
+    void end(std::optional<int64_t> endMark, int64_t size) {
+        const bool lastLineOpen = lines_ > 0 && last_.end == Shape::End::None;
+        if (endMark) {
+            const int64_t after = size - *endMark - 1;
+            add(lastLineOpen ? lines_ : lines_ + 1, lastLineOpen ? ColumnAfter(last_.length) : 1, true,
+                "eof-character",
+                "character 26 ends the file here for every reader" +
+                    (after > 0 ? "; the " + std::to_string(after) + " bytes after it are lost on a rewrite"
+                               : std::string()));
+        } else if (lastLineOpen) {
+            add(lines_, ColumnAfter(last_.length), false, "no-final-crlf",
+                "the last line has no CR LF; a rewrite adds it");
+        }
+    }
 
 private:
+    static int ColumnAfter(int64_t length) {
+        return static_cast<int>(std::min<int64_t>(length, kLongestReadLine)) + 1;
+    }
     void add(long line, int column, bool error, const char* code, std::string text) {
         findings_.push_back({file_, line, column, error, code, std::move(text)});
-    }
-    int column() const { return static_cast<int>(std::min<int64_t>(length_, kLongestReadLine)) + 1; }
-    void loneCarriageReturn() {
-        add(crLine_, crColumn_, false, "lone-cr",
-            "a carriage return without a line feed ends the line; a rewrite writes CR LF");
-    }
-    void lineEnded() {
-        if (length_ > kLongestReadLine)
-            add(line_, kLongestReadLine + 1, false, "line-cut",
-                "the line has " + std::to_string(length_) +
-                    " characters; it is read, and rewritten, as its first 255");
-        ++line_;
-        length_ = 0;
-        lineFeedSeen_ = false;
     }
 
     const std::string& file_;
     std::vector<Finding>& findings_;
-    long line_ = 1;
-    int64_t length_ = 0;
-    bool lineFeedSeen_ = false;
-    bool afterCarriageReturn_ = false;
-    long crLine_ = 0;
-    int crColumn_ = 0;
+    long lines_ = 0;
+    Shape last_;
 };
 
-bool LineEndScan::bytes(const char* data, size_t size, int64_t remaining) {
-    const char* p = data;
-    const char* const end = data + size;
-    while (p < end) {
-        if (afterCarriageReturn_) {
-            afterCarriageReturn_ = false;
-            if (*p == kLineFeed) {
-                ++p;
-                continue;
-            }
-            loneCarriageReturn();
-        }
-        const char* stop = NextMark(p, end);
-        length_ += stop - p;
-        p = stop;
-        if (p == end) break;
-        const char c = *p++;
-        if (c == kEndOfFile) {
-            const int64_t after = remaining - (p - data);
-            add(line_, column(), true, "eof-character",
-                "character 26 ends the file here for every reader" +
-                    (after > 0 ? "; the " + std::to_string(after) + " bytes after it are lost on a rewrite"
-                               : std::string()));
-            if (length_ > 0) lineEnded();
-            length_ = 0;
-            return false;
-        }
-        if (c == kLineFeed) {
-            if (!lineFeedSeen_)
-                add(line_, column(), false, "lone-lf",
-                    "a line feed without a carriage return is an ordinary character of the line");
-            lineFeedSeen_ = true;
-            ++length_;
-            continue;
-        }
-        crLine_ = line_;
-        crColumn_ = column();
-        lineEnded();
-        afterCarriageReturn_ = true;
-    }
-    return true;
+int64_t FileSize(const std::string& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(platform::HostPath(file), error);
+    return error ? 0 : static_cast<int64_t>(size);
 }
 
-void LineEndScan::end() {
-    if (afterCarriageReturn_) loneCarriageReturn();
-    if (length_ == 0) return;
-    add(line_, column(), false, "no-final-crlf", "the last line has no CR LF; a rewrite adds it");
-    lineEnded();
+// Reads the key file once, as keyedit reads it, handing every line to each of the visits.
+bool ReadKeyFile(const std::string& file, const std::function<void(long, std::string_view)>& visit,
+                 LineEndFindings& lineEnds) {
+    std::optional<platform::TextReader> reader = platform::TextReader::open(file);
+    if (!reader) return false;
+    std::string_view text;
+    for (long number = 1; reader->readLine(text); ++number) {
+        if (visit) visit(number, text);
+        lineEnds.line(number, text, reader->lastLineShape());
+    }
+    lineEnds.end(reader->endMarkOffset(), reader->endMarkOffset() ? FileSize(file) : 0);
+    return true;
 }
 
 }  // namespace
 
 bool ScanLineEnds(const std::string& file, std::vector<Finding>& findings) {
-    // Mapped rather than read: the reader has just copied the same bytes out of the page cache.
-    const int fd = ::open(platform::HostPath(file).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    LineEndScan scan(file, findings);
-    const auto size = static_cast<size_t>(status.st_size);
-    if (size == 0) {
-        ::close(fd);
-        return true;
-    }
-    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (bytes == MAP_FAILED) return false;
-    ::madvise(bytes, size, MADV_SEQUENTIAL);
-    if (scan.bytes(static_cast<const char*>(bytes), size, static_cast<int64_t>(size))) scan.end();
-    ::munmap(bytes, size);
-    return true;
+    LineEndFindings lineEnds(file, findings);
+    return ReadKeyFile(file, {}, lineEnds);
 }
 
 namespace {
@@ -444,15 +394,12 @@ std::string JsonDocument(const std::vector<Finding>& findings) {
 }
 
 bool CheckKeyFile(const std::string& file, const Places& places, std::vector<Finding>& findings) {
-    std::optional<platform::TextReader> reader = platform::TextReader::open(file);
-    if (!reader) return false;
     std::vector<Finding> found;
     FileChecker checker(file, places, found);
-    std::string_view text;
-    for (long number = 1; reader->readLine(text); ++number) checker.line(number, text);
-    reader.reset();
+    LineEndFindings lineEnds(file, found);
+    if (!ReadKeyFile(file, [&](long number, std::string_view text) { checker.line(number, text); }, lineEnds))
+        return false;
     checker.end();
-    if (!ScanLineEnds(file, found)) return false;
     std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });

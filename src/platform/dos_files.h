@@ -44,6 +44,16 @@ public:
     // character 26 that ended the file. A file that is not read whole cannot be written back
     // from its lines without losing what they left out.
     bool readWhole() const;
+    // How the line read last stood in the file, which the line rules hide: its whole length
+    // (before any cut) and what ended it. None: the end of the file or a character 26.
+    struct LineShape {
+        enum class End { CrLf, Cr, None };
+        int64_t length = 0;
+        End end = End::CrLf;
+    };
+    LineShape lastLineShape() const;
+    // Where a character 26 ended the file (its offset from the start), once reading reached it.
+    std::optional<int64_t> endMarkOffset() const;
 
 private:
     struct Impl;

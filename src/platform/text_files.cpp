@@ -33,6 +33,10 @@ struct TextReader::Impl {
     std::string spanning;  // a line read by the general rules, which a view then shows
     bool ended = false;  // nothing more is read: the physical end or character 26 was reached
     bool lost = false;   // a line was cut, or something follows a character 26
+    LineShape shape;     // of the line read last
+    int64_t bufferOffset = 0;  // where the buffer's first byte stands in the file
+    size_t bytesRead = 0;      // into the buffer by its last fill, a character 26 and more included
+    std::optional<int64_t> endMark;
 
     // Refills the buffer; false at the end of the file. Character 26 is looked for once per
     // buffer: the buffer ends before it and nothing after it is ever read.
@@ -41,9 +45,11 @@ struct TextReader::Impl {
         const ssize_t n = io::ReadSome(fd.get(), buffer.get(), io::kBufferSize);
         if (n < 0) Fatal(errno, "cannot read " + hostPath);
         pos = 0;
-        length = static_cast<size_t>(n);
+        bufferOffset += static_cast<int64_t>(bytesRead);
+        bytesRead = length = static_cast<size_t>(n);
         if (const auto* eof = static_cast<const char*>(std::memchr(buffer.get(), kEndOfFile, length))) {
             length = static_cast<size_t>(eof - buffer.get());
+            endMark = bufferOffset + static_cast<int64_t>(length);
             ended = true;
             lost = length + 1 < static_cast<size_t>(n) || somethingFollows();
         }
@@ -79,6 +85,10 @@ bool TextReader::atEnd() { return !impl_->available(); }
 
 bool TextReader::readWhole() const { return !impl_->lost; }
 
+TextReader::LineShape TextReader::lastLineShape() const { return impl_->shape; }
+
+std::optional<int64_t> TextReader::endMarkOffset() const { return impl_->endMark; }
+
 bool TextReader::readLine(std::string_view& line) {
     Impl& r = *impl_;
     // The common case first: a whole line of at most 255 characters and its line end in the
@@ -91,7 +101,9 @@ bool TextReader::readLine(std::string_view& line) {
         if (cr && take <= kMaxLineLength && r.pos + take + 1 < r.length) {
             line = std::string_view(start, take);
             r.pos += take + 1;
-            if (r.buffer[r.pos] == kLineFeed) ++r.pos;
+            const bool lineFeed = r.buffer[r.pos] == kLineFeed;
+            if (lineFeed) ++r.pos;
+            r.shape = {static_cast<int64_t>(take), lineFeed ? LineShape::End::CrLf : LineShape::End::Cr};
             return true;
         }
     }
@@ -104,6 +116,7 @@ bool TextReader::readLine(std::string& line) {
     Impl& r = *impl_;
     line.clear();
     if (!r.available()) return false;
+    r.shape = {};
     while (r.available()) {
         const char* start = r.buffer.get() + r.pos;
         const size_t rest = r.length - r.pos;
@@ -118,13 +131,19 @@ bool TextReader::readLine(std::string& line) {
             if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
         }
         r.pos += take;
+        r.shape.length += static_cast<int64_t>(take);
         if (cr) {
             ++r.pos;
-            if (*cr == kCarriageReturn && (r.pos < r.length || r.fill()) && r.buffer[r.pos] == kLineFeed)
-                ++r.pos;
+            // Taken before a refill, which overwrites the buffer that cr points into.
+            const bool endedByLineFeed = *cr == kLineFeed;
+            const bool lineFeed = endedByLineFeed ||
+                                  ((r.pos < r.length || r.fill()) && r.buffer[r.pos] == kLineFeed);
+            if (!endedByLineFeed && lineFeed) ++r.pos;
+            r.shape.end = lineFeed ? LineShape::End::CrLf : LineShape::End::Cr;
             return true;
         }
     }
+    r.shape.end = LineShape::End::None;
     return true;  // the last line, without a line end
 }
 

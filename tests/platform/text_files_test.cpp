@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,57 @@ TEST(TextReader, OpensOnlyRegularFiles) {
     EXPECT_FALSE(TextReader::open(dir.dos() + "SUB.KEY"));
     EXPECT_FALSE(TextReader::open(dir.dos() + "MISSING.KEY"));
     EXPECT_FALSE(TextReader::open("/dev/null"));
+}
+
+}  // namespace
+
+namespace {
+
+// What the line rules hide, as the reader tells it line by line: the whole length and the end of
+// each line, and where a character 26 ended the file. Read once into strings and once as views,
+// across buffer boundaries too.
+TEST(TextReader, TellsHowEachLineStoodInTheFile) {
+    using End = TextReader::LineShape::End;
+    struct Shape {
+        int64_t length;
+        End end;
+        bool operator==(const Shape&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Shape> shapes;
+        std::optional<int64_t> endMark;
+    };
+    const std::string longLine(70000, 'L');
+    const std::vector<Case> cases = {
+        {"CR LF, lone CR, no end", "ab\r\ncd\ref", {{2, End::CrLf}, {2, End::Cr}, {2, End::None}}, {}},
+        {"a line feed is part of a line", "a\nb\r\n", {{3, End::CrLf}}, {}},
+        {"a cut line keeps its length", std::string(300, 'x') + "\r\n", {{300, End::CrLf}}, {}},
+        {"a line across buffers", longLine + "\r" + "z", {{70000, End::Cr}, {1, End::None}}, {}},
+        {"a lone CR at the very end", "ab\r", {{2, End::Cr}}, {}},
+        // The CR is the last byte of the first buffer, its LF the first of the next, full one.
+        {"CR LF split by a buffer", std::string(65535, 'L') + "\r\n" + std::string(70000, 'M') + "\r\n",
+         {{65535, End::CrLf}, {70000, End::CrLf}}, {}},
+        {"character 26 inside a line", "ab\r\ncd\x1a" "ef", {{2, End::CrLf}, {2, End::None}}, 6},
+        {"character 26 at a line's start", "ab\r\n\x1a", {{2, End::CrLf}}, 4},
+        {"character 26 in a later buffer", longLine + "\r\n\x1a", {{70000, End::CrLf}}, 70002},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        WriteFile(dir / "F.KEY", c.bytes);
+        for (const bool asView : {false, true}) {
+            auto reader = TextReader::open(dir.dos() + "F.KEY");
+            ASSERT_TRUE(reader);
+            std::vector<Shape> shapes;
+            std::string line;
+            std::string_view view;
+            while (asView ? reader->readLine(view) : reader->readLine(line))
+                shapes.push_back({reader->lastLineShape().length, reader->lastLineShape().end});
+            EXPECT_EQ(shapes, c.shapes) << c.name << (asView ? " (views)" : "");
+            EXPECT_EQ(reader->endMarkOffset(), c.endMark) << c.name;
+        }
+    }
 }
 
 }  // namespace
