@@ -17,6 +17,7 @@
 #include "app.h"
 #include "platform/scripted_terminal.h"
 #include "screen/messages.h"
+#include "screen/mouse.h"
 #include "screen/video.h"
 
 namespace fuzzing {
@@ -119,6 +120,8 @@ struct Program {
         screen::SetStandardMessageDirectory(app.screen, languageDos);
         screen::SetMessageFile(app.screen, languageDos + "UTILS.MSG");
         screen::LoadColourSettings(app.screen);
+        // The fuzzed mouse states reach the screens only through a mouse in use.
+        screen::MouseInit(app.screen, true);
         screen::DefineWindow(app.screen, 1, 3, 5, 73, 9, 1, app.values.codeWidth, 7);
     }
     platform::ScriptedTerminal term;
