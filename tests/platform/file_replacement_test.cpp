@@ -27,6 +27,13 @@ protected:
     std::string target() const { return dir.dos() + "SAMPLE.KEY"; }
     std::string temp() const { return dir.dos() + "$TMP$.KEY"; }
     bool tempExists() const { return fs::exists(fs::symlink_status(dir / "$TMP$.KEY")); }
+
+    // While first holds its turn, a second writer begins in a thread; once waiting (a count of
+    // what the second does while it waits) reaches n, the first writes and commits. The second
+    // must get its turn after the first's commit, and its contents are the file's.
+    void SecondWriterAfterFirst(std::optional<FileReplacement>& first, platform::LockCall lock,
+                                const platform::FileCalls& calls, const std::atomic<int>& waiting,
+                                int n);
 };
 
 // Locks as a network file system that cannot lock at all answers.
@@ -72,6 +79,32 @@ void AwaitCount(const std::atomic<int>& count, int n, const std::atomic<bool>& o
 bool Committed(std::optional<FileReplacement>& replacement) {
     int error = 0;
     return replacement->commit(error);
+}
+
+void Replacement::SecondWriterAfterFirst(std::optional<FileReplacement>& first,
+                                         platform::LockCall lock, const platform::FileCalls& calls,
+                                         const std::atomic<int>& waiting, int n) {
+    std::atomic<bool> firstCommitting = false, secondDone = false;
+    bool secondBegan = false, secondWaited = false;
+    std::thread second([&] {
+        auto r = Begin(target(), temp(), 60000, lock, calls);
+        secondWaited = firstCommitting;
+        secondBegan = r.has_value();
+        if (r) {
+            r->writeLine("second");
+            EXPECT_TRUE(Committed(r));
+        }
+        secondDone = true;
+    });
+    AwaitCount(waiting, n, secondDone);
+    first->writeLine("first");
+    firstCommitting = true;
+    EXPECT_TRUE(Committed(first));
+    second.join();
+    EXPECT_TRUE(secondBegan);
+    EXPECT_TRUE(secondWaited);
+    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "second\r\n");
+    EXPECT_FALSE(tempExists());
 }
 
 TEST_F(Replacement, CommitReplacesTheTargetInOneStep) {
@@ -189,28 +222,8 @@ TEST_F(Replacement, ASecondWriterGetsTheLockWhenTheFirstCommitsDuringItsWait) {
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
     auto first = Begin(target(), temp());
     ASSERT_TRUE(first);
-    lockTries = 0;
-    std::atomic<bool> firstCommitted = false, secondDone = false;
-    bool secondBegan = false, secondWaited = false;
-    std::thread second([&] {
-        auto r = Begin(target(), temp(), 60000, CountedLock);
-        secondWaited = firstCommitted;
-        secondBegan = r.has_value();
-        if (r) {
-            r->writeLine("second");
-            EXPECT_TRUE(Committed(r));
-        }
-        secondDone = true;
-    });
-    AwaitCount(lockTries, 2, secondDone);  // refused once, asking again: it waits
-    first->writeLine("first");
-    firstCommitted = true;
-    EXPECT_TRUE(Committed(first));
-    second.join();
-    EXPECT_TRUE(secondBegan);
-    EXPECT_TRUE(secondWaited);
-    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "second\r\n");
-    EXPECT_FALSE(tempExists());
+    lockTries = 0;  // a second writer that asks twice is waiting
+    SecondWriterAfterFirst(first, CountedLock, platform::SystemFileCalls(), lockTries, 2);
 }
 
 TEST_F(Replacement, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
@@ -311,28 +324,8 @@ TEST_F(Replacement, WithoutLocksASecondWriterGetsItsTurnWhenTheFirstIsDone) {
     auto first = Begin(target(), temp(), 5000, kNoLocks);
     ASSERT_TRUE(first);
     EXPECT_FALSE(Begin(target(), temp(), 50, kNoLocks));
-    refusedCreations = 0;
-    std::atomic<bool> firstCommitting = false, secondDone = false;
-    bool secondBegan = false, secondWaited = false;
-    std::thread second([&] {
-        auto r = Begin(target(), temp(), 60000, kNoLocks, kCountedCalls);
-        secondWaited = firstCommitting;
-        secondBegan = r.has_value();
-        if (r) {
-            r->writeLine("second");
-            EXPECT_TRUE(Committed(r));
-        }
-        secondDone = true;
-    });
-    AwaitCount(refusedCreations, 1, secondDone);  // the second found the first's file: it waits
-    first->writeLine("first");
-    firstCommitting = true;
-    EXPECT_TRUE(Committed(first));
-    second.join();
-    EXPECT_TRUE(secondBegan);
-    EXPECT_TRUE(secondWaited);
-    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "second\r\n");
-    EXPECT_FALSE(tempExists());
+    refusedCreations = 0;  // the second writer finds the first's file: it waits
+    SecondWriterAfterFirst(first, kNoLocks, kCountedCalls, refusedCreations, 1);
 }
 
 // ---- read-only targets ----
