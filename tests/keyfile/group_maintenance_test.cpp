@@ -12,6 +12,8 @@
 namespace keyfile::testing {
 namespace {
 
+constexpr uint8_t kShiftF1 = 84;
+
 std::string Entry(const std::string& text) {
     return EntryLine('A', kSeparator, "01", "", "", text, "");
 }
@@ -34,12 +36,14 @@ protected:
         term.type(number).key(kEnter);
     }
     void leave() { term.extended(F(6)); }
+    // Items 2 to 4 open the entry editor; Shift+F1 (its item 11) leaves it at once.
+    void entryEditor(int item) { term.extended(F(item)).extended(kShiftF1); }
 };
 
 TEST_F(GroupMaintenanceTest, Mode1OnAnEmptyFileAppendsSeparatorAndGroupLine) {
     writeKeyFile("AB", {});
     createGroup("7");
-    term.extended(F(2));  // the entry editor: enabled now
+    entryEditor(2);  // enabled now
     leave();
     GroupMaintenance(app, kCreateMode);
     EXPECT_TRUE(term.scriptDone());
@@ -53,7 +57,7 @@ TEST_F(GroupMaintenanceTest, Mode1OnAnEmptyFileAppendsSeparatorAndGroupLine) {
 TEST_F(GroupMaintenanceTest, Mode1AppendsAfterTheLastLineExactlyOnce) {
     writeKeyFile("AB", {FlagLine(), kSep, GroupLine("01"), Entry("one")});
     createGroup("12");
-    term.extended(F(2)).extended(F(3)).extended(F(4));
+    for (const int item : {2, 3, 4}) entryEditor(item);
     leave();
     GroupMaintenance(app, kCreateMode);
     EXPECT_EQ(keyFileText("AB"),

@@ -417,7 +417,7 @@ TEST_F(MainMenuTest, SubScreensOpenOverANewTitleScreen) {
         term.extended(F(1));
         chooseListed(1);
         term.extended(F(item));
-        if (item != 6) term.extended(F(6));  // leaves the group screen
+        term.extended(F(item == 6 ? 5 : 6));  // leaves the code line screen or the group screen
         term.extended(F(7));
         MainMenu(app);
         EXPECT_TRUE(term.scriptDone()) << item;

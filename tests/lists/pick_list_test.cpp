@@ -53,8 +53,8 @@ std::vector<std::string> Numbered(int n) {
     return lines;
 }
 
-// A pass without a key: the scripted terminal answers an empty script with Esc keys, which
-// would follow a click that ends the wait in the same pass.
+// A pass without a key: after a click that ends the wait, the same pass still asks for a key,
+// and an empty script would end the test there.
 void Idle(platform::ScriptedTerminal& t) { t.mouse(0, 1, 1); }
 
 struct RunResult {
@@ -392,8 +392,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PickListRun, RightButtonIsEsc) {
     PickFixture x(Numbered(3));
     x.term().extended(scan::Down).click(1, 1, platform::kRightButton);
+    Idle(x.term());
     const RunResult run = RunOnce(x);
     EXPECT_EQ(run.key, 27);
+    EXPECT_EQ(run.line, 2);
+    EXPECT_EQ(run.text, "Line 2");
 }
 
 TEST(PickListRun, ReleaseIsAwaitedAndTheLastHeldPositionCounts) {
