@@ -48,6 +48,8 @@ bool FixedLayout(const std::string& line) {
     return line[1] == '|' || line[1] == '*' || line[1] == '$';
 }
 
+constexpr int kEscapesToLeave = 20;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -63,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     platform::ScriptedTerminal term;
     ScriptSteps(in, term, steps);
+    // Then the user leaves whatever the keys left open; a script that still runs out is no
+    // fault (see below).
+    for (int i = 0; i < kEscapesToLeave; ++i) term.key(27);
     App app(term);
     platform::ProgramHost host;
     host.environment["KELVOR"] = install.string();

@@ -35,17 +35,14 @@ std::string ScriptedTerminal::rowText(int row) const {
 
 bool ScriptedTerminal::keyPressed() {
     ++keyPolls;
-    if (script_.empty()) return true;  // readKey feeds Esc, then gives up
+    if (script_.empty()) return true;  // readKey then reports the end of the script
     return !script_.front().isMouse;
 }
 
 uint8_t ScriptedTerminal::readKey() {
     // Mouse steps that nobody asked for are dropped so that the keys behind them still come.
     while (!script_.empty() && script_.front().isMouse) script_.pop_front();
-    if (script_.empty()) {
-        if (++escapesFed_ > kEscapesAfterEnd) throw ScriptExhausted();
-        return 27;
-    }
+    if (script_.empty()) throw ScriptExhausted();
     const uint8_t code = script_.front().key;
     script_.pop_front();
     return code;
@@ -59,7 +56,7 @@ uint16_t ScriptedTerminal::mouseGetState(int& pixelX, int& pixelY) {
         lastPixelX_ = (step.column - 1) * 8;
         lastPixelY_ = (step.row - 1) * 8;
         buttons = step.buttons;
-    } else if (script_.empty() && ++escapesFed_ > kEscapesAfterEnd * 50) {
+    } else if (script_.empty() && ++mouseQueriesAfterEnd_ > kMouseQueriesAfterEnd) {
         throw ScriptExhausted();  // a loop that only ever asks the mouse
     }
     pixelX = lastPixelX_;

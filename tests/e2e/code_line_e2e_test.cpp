@@ -108,10 +108,9 @@ TEST(CodeLineE2E, ANewCodeIsStoredBeforeTheFirstGroupLineChangedInPlaceAndDelete
     TmuxSession& session = run.session();
     run.openCodeLineScreen();
     // Without a code, items 2 and 3 do nothing.
-    const std::string form = session.screenText();
-    session.sendKeys({"F2", "F3"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(session.screenText(), form);
+    EXPECT_TRUE(e2e::InputChangesNothing(
+        session, [&] { session.sendKeys({"F2", "F3"}); }, {"F1"}, "Codes", {"Escape"}))
+        << session.screenText();
 
     run.newCode("q");
     ASSERT_TRUE(run.showsItem(1, "CD F1       Code [ Q]")) << session.screenText();
@@ -127,8 +126,7 @@ TEST(CodeLineE2E, ANewCodeIsStoredBeforeTheFirstGroupLineChangedInPlaceAndDelete
     ASSERT_TRUE(FileBecomes(run.keyFile(), Text(expected))) << ReadFile(run.keyFile());
 
     // Esc at the prompt: nothing changes.
-    run.editText("JUNK", "Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.editText("JUNK", "Escape");  // waits until the prompt has gone: the Esc was read
     EXPECT_EQ(ReadFile(run.keyFile()), Text(expected));
     EXPECT_TRUE(run.showsItem(2, "TX F2       Text [Quality                       ]"));
 
@@ -161,10 +159,9 @@ TEST(CodeLineE2E, AListedCodeIsChosenWithItsTextAndDeletingItRestoresTheFile) {
     // Esc at the new-code prompt leaves no code chosen.
     run.newCode("z", "Escape");
     ASSERT_TRUE(run.showsItem(1, "CD F1       Code []")) << session.screenText();
-    const std::string noCode = session.screenText();
-    session.sendKeys({"F3"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(session.screenText(), noCode);
+    EXPECT_TRUE(e2e::InputChangesNothing(
+        session, [&] { session.sendKeys({"F3"}); }, {"F1"}, "Codes", {"Escape"}))
+        << session.screenText();
 
     // The list shows the codes in file order; " Q" comes after the three of the head.
     session.sendKeys({"F1"});

@@ -1,6 +1,8 @@
 // The entry editor as a user meets it, on a copy of the demo installation: main menu item 4,
 // a group of CUSTOMER, then an entry inserted, changed and deleted; after every step the key
 // file on disk, line by line.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -131,10 +133,9 @@ TEST(EntryEditorE2E, AnInsertedEntryStandsBeforeTheChosenEntryWithEveryFieldInIt
     TmuxSession& session = run.session();
     run.openEntryForm("02", "F2", "Insert as entry ");
     // Only items 1 and 11 are enabled before an entry number is chosen.
-    const std::string empty = session.screenText();
-    session.sendKeys({"F2", "F9", "F10"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(session.screenText(), empty);
+    EXPECT_TRUE(e2e::InputChangesNothing(
+        session, [&] { session.sendKeys({"F2", "F9", "F10"}); }, {"F1"}, "Entries", {"Escape"}))
+        << session.screenText();
 
     // Group 02 holds U, M, M$ and A: the new line goes before entry 2.
     run.chooseEntry("02  M|");
@@ -229,9 +230,14 @@ TEST(EntryEditorE2E, ChangingTheSecondTextRewritesOnlyThatLine) {
     std::string& changed = expected[IndexOf(expected, "A|16|LETTER")];
     changed = changed.substr(0, 104) + Padded("Greeting, changed", 80) + "|";
     ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
-    // Storing again writes the same line again.
+    // Storing again writes the same line again: a new file (the replacement's) with it.
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(run.customer().c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t stored = inode();
     session.sendKeys({"F10"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(e2e::Eventually([&] { return inode() != stored; })) << "the entry was stored again";
     EXPECT_EQ(ReadFile(run.customer()), Text(expected));
 
     run.leaveAll();
@@ -263,8 +269,9 @@ TEST(EntryEditorE2E, DeletingAnEntryRemovesItsLineAndLeavesEveryOtherInOrder) {
     // Back to the opening state: no entry chosen, an empty preview.
     ASSERT_TRUE(run.showsItem("EN F1       Entry []")) << session.screenText();
     EXPECT_EQ(session.columns(kPreviewRow, 5, 27), " |  |        |        |");
-    session.sendKeys({"F4"});  // disabled now
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(e2e::InputChangesNothing(
+        session, [&] { session.sendKeys({"F4"}); }, {"F1"}, "Entries", {"Escape"}))  // disabled now
+        << session.screenText();
     EXPECT_EQ(ReadFile(run.customer()), Text(expected));
 
     run.leaveAll();

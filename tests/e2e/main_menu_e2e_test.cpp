@@ -200,7 +200,9 @@ TEST(MainMenuE2E, DeletingTheOnlyGroupOfANewFileDeletesTheFileAndLeavesNoKeyFile
     ASSERT_TRUE(session.waitFor("Group number"));
     session.sendText("9");
     session.sendKeys({"Escape"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return session.screenText().find("Group number") == std::string::npos;
+    })) << "the prompt has gone: the Esc was read\n" << session.screenText();
     EXPECT_EQ(ReadFile(fresh), oneGroup);
     session.sendKeys({"F6"});
     ASSERT_TRUE(session.waitFor("Leave keyedit"));
@@ -216,10 +218,10 @@ TEST(MainMenuE2E, DeletingTheOnlyGroupOfANewFileDeletesTheFileAndLeavesNoKeyFile
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
 
     // Without a key file only items 1 and 7 react: F2 to F6 leave the main menu on the screen.
-    const std::string menu = session.screenText();
-    session.sendKeys({"F2", "F3", "F4", "F5", "F6"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(session.screenText(), menu);
+    EXPECT_TRUE(e2e::InputChangesNothing(
+        session, [&] { session.sendKeys({"F2", "F3", "F4", "F5", "F6"}); }, {"F1"},
+        "<Type a name>", {"Escape"}))
+        << session.screenText();
     session.sendKeys({"Escape"});
     ExpectCleanExit(session);
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
@@ -238,10 +240,9 @@ TEST(MainMenuE2E, AListedNameIsPaddedToEightCharactersAndEscInTheListChangesNoth
     // Esc in the list: the same main menu, the same choice.
     session.sendKeys({"F1"});
     ASSERT_TRUE(session.waitFor("<Type a name>"));
-    session.sendKeys({"Escape"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(session.waitFor("Leave keyedit"));
-    EXPECT_EQ(session.screenText(), menu);
+    session.sendKeys({"Escape"});  // the list goes: the Esc was read
+    EXPECT_TRUE(e2e::Eventually([&] { return session.screenText() == menu; }))
+        << session.screenText();
 
     // F10 in the list acts as Enter: the bar's line (moved to CUSTOMER) is chosen.
     session.sendKeys({"F1"});
@@ -275,13 +276,16 @@ TEST(MainMenuE2E, AClickOnAnEnabledItemLineChoosesIt) {
     TmuxSession& session = run.session();
     ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
     ASSERT_EQ(session.paneFormat("#{mouse_sgr_flag}"), "1");
-    const std::string menu = session.screenText();
-    session.click(20, kMainItemRow1 + 1);  // item 2, disabled without a key file
-    session.click(3, kMainItemRow1);       // the frame beside item 1
-    session.click(77, kMainItemRow1);      // the frame's other side
-    session.click(78, kMainItemRow1);      // the shadow
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(session.screenText(), menu);
+    EXPECT_TRUE(e2e::InputChangesNothing(
+        session,
+        [&] {
+            session.click(20, kMainItemRow1 + 1);  // item 2, disabled without a key file
+            session.click(3, kMainItemRow1);       // the frame beside item 1
+            session.click(77, kMainItemRow1);      // the frame's other side
+            session.click(78, kMainItemRow1);      // the shadow
+        },
+        {"F1"}, "<Type a name>", {"Escape"}))
+        << session.screenText();
 
     session.click(76, kMainItemRow1);  // item 1, at its last column inside the frame
     ASSERT_TRUE(session.waitFor("<Type a name>")) << session.screenText();

@@ -21,7 +21,6 @@ using testsupport::TempDir;
 constexpr int kItemRow1 = 8, kLeaveRow = 14;  // the main menu's item lines
 constexpr int kListColumn = 32, kListRow1 = 6;  // the key file list's text, its first line
 constexpr int kPromptFieldRow = 16, kPromptFieldFirst = 42, kPromptFieldLast = 49;
-constexpr auto kSettle = std::chrono::milliseconds(400);  // time for a wrong reaction to show
 
 // The demo installation, with empty key files added to make the key file list longer, and
 // keyedit started on it in a terminal of the given size.
@@ -56,10 +55,16 @@ public:
         EXPECT_GE(row, kListRow1) << name << "\n" << session_->screenText();
         return row;
     }
-    // Nothing on the pane changes, colours included (the bar of a list is a colour).
+    // Nothing on the pane changes, colours included (the bar of a list is a colour). That the
+    // input was read shows by the keys after it, which are read in order: Down moves the bar
+    // (the pane changes), Up moves it back (the pane is as before).
     void expectNoReaction(const std::string& before, const char* what) {
-        std::this_thread::sleep_for(kSettle);
-        EXPECT_EQ(session_->screenWithColours(), before) << what << "\n" << session_->screenText();
+        session_->sendKeys({"Down"});
+        EXPECT_TRUE(e2e::Eventually([&] { return session_->screenWithColours() != before; }))
+            << what << ": Down moved no bar\n" << session_->screenText();
+        session_->sendKeys({"Up"});
+        EXPECT_TRUE(e2e::Eventually([&] { return session_->screenWithColours() == before; }))
+            << what << "\n" << session_->screenText();
     }
 
 private:

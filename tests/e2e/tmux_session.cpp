@@ -255,6 +255,22 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
     return false;
 }
 
+bool InputChangesNothing(TmuxSession& session, const std::function<void()>& input,
+                         const std::vector<std::string>& open, const std::string& shown,
+                         const std::vector<std::string>& close) {
+    const std::string before = session.screenText();
+    EXPECT_EQ(before.find(shown), std::string::npos) << shown << " is shown already:\n" << before;
+    input();
+    session.sendKeys(open);
+    if (!session.waitFor(shown)) {
+        ADD_FAILURE() << shown << " never came: the input before it did something\n"
+                      << session.screenText();
+        return false;
+    }
+    session.sendKeys(close);
+    return Eventually([&] { return session.screenText() == before; });
+}
+
 std::string TmuxSession::paneFormat(const std::string& format) {
     std::string text = tmux({"display-message", "-p", format});
     while (!text.empty() && text.back() == '\n') text.pop_back();

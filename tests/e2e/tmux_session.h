@@ -87,6 +87,14 @@ std::string DifferingFiles(const std::map<std::string, std::string>& actual,
 bool Eventually(const std::function<bool()>& condition,
                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+// Input that must change nothing (keys, clicks), then a round trip whose effect shows: the keys
+// `open` bring up the text `shown` (absent before), the keys `close` take it away. The program
+// reads its input in order, so once `shown` appears everything before it was read. True when
+// the screen is then what it was before the input.
+bool InputChangesNothing(TmuxSession& session, const std::function<void()>& input,
+                         const std::vector<std::string>& open, const std::string& shown,
+                         const std::vector<std::string>& close);
+
 // A copy of the demo installation in a temporary directory with keyedit started on it; what the
 // language directory held at the start is kept for comparisons.
 class DemoSession {

@@ -151,10 +151,10 @@ TEST(ValuePromptE2E, ABlankAnswerLeavesNoKeyFileChosen) {
     ASSERT_TRUE(run.fieldBecomes("        "));
     session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor("Key file []")) << session.screenText();
-    const std::string menu = session.screenText();
-    session.sendKeys({"F2", "F5"});  // disabled again
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(session.screenText(), menu);
+    EXPECT_TRUE(e2e::InputChangesNothing(
+        session, [&] { session.sendKeys({"F2", "F5"}); }, {"F1"}, "<Type a name>",  // disabled again
+        {"Escape"}))
+        << session.screenText();
     session.sendKeys({"F7"});
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
@@ -207,7 +207,11 @@ TEST(ValuePromptE2E, AClickOnTheValueLineTakesTheValueAndTheRightButtonCancels) 
     session.sendText("MOUSE");
     ASSERT_TRUE(run.fieldBecomes("MOUSE   "));
     session.click(60, 13);  // the first prompt line
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The prompt still takes keys after the click: the click was read and left it open.
+    session.sendText("X");
+    ASSERT_TRUE(run.fieldBecomes("MOUSEX  ")) << session.screenText();
+    session.sendKeys({"BSpace"});
+    ASSERT_TRUE(run.fieldBecomes("MOUSE   ")) << session.screenText();
     EXPECT_TRUE(session.waitFor("Name of the key file"));
     session.click(60, kFieldRow);  // the value line, right of the field
     ASSERT_TRUE(session.waitFor("Key file [MOUSE]")) << session.screenText();

@@ -281,6 +281,54 @@ TEST_F(EntryEditorTest, ARewriteThatDoesNotTakePlaceIsReported) {
     EXPECT_FALSE(fs::exists(keyFile("AB")));
 }
 
+// The entry store itself, on a file whose group 5 holds a blank-start line and "X" and "R"
+// lines (which count as entries) and whose first separator line is followed by a code line.
+const std::string kOne = EntryLine('C', kSeparator, "01", "one", "", "A", "");
+const std::string kInside = CodeLine(" Q", "inside");
+const Lines kGroupsFile = {
+    FlagLine(),      CodeLine(" A", "first code"), kSep,     CodeLine(" B", "second code"),
+    GroupLine("05"), kOne,                         kBlankStart, kInside,
+    FlagLine(),      kSep,                         GroupLine(" 6"), Entry("six"),
+};
+const std::string kNewEntry = Entry("new");
+
+class EntryStoreTest : public EntryEditorTest {
+protected:
+    // The new entry, loaded as the editor holds it, stored as entry `number` of `group` over
+    // `old` (its line in the entry list; empty where the list had none).
+    void store(int group, int number, const std::string& old) {
+        app.group.currentGroupNumber = group;
+        EntryEditorState state;
+        state.mode = 3;
+        state.entryNumber = number;
+        state.entryNumberText = TwoDigits(number);
+        LoadEntry(app, state, kNewEntry);
+        state.entryTable.slot[static_cast<size_t>(number)] = old;
+        StoreEntry(app, state);
+        EXPECT_FALSE(alarmed()) << term.rowText(25);
+    }
+};
+
+TEST_F(EntryStoreTest, StoringOverAnEntryChangesOnlyThatLine) {
+    writeKeyFile("AB", kGroupsFile);
+    store(5, 2, kInside);  // entry 2 is the "X" line after the blank-start line
+    Lines expected = kGroupsFile;
+    expected[7] = kNewEntry;
+    EXPECT_EQ(keyFileText("AB"), Dos(expected));
+}
+
+TEST_F(EntryStoreTest, ANewLastEntryGoesBeforeTheNextGroupsSeparatorOrAtTheEnd) {
+    writeKeyFile("AB", kGroupsFile);
+    store(5, 10, "");
+    Lines expected = kGroupsFile;
+    expected.insert(expected.begin() + 9, kNewEntry);
+    EXPECT_EQ(keyFileText("AB"), Dos(expected));
+
+    store(6, 10, "");  // the group " 6" is group 6, and the last one
+    expected.push_back(kNewEntry);
+    EXPECT_EQ(keyFileText("AB"), Dos(expected));
+}
+
 // The file changed since the list was read: the group or the entry is no longer there.
 TEST_F(EntryEditorTest, AChangeThatFindsNoPlaceIsRefusedAsAChangeMeanwhile) {
     writeKeyFile("AB", kGroup9 + Group7(1));

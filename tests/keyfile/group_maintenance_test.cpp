@@ -12,6 +12,8 @@
 namespace keyfile::testing {
 namespace {
 
+constexpr uint8_t kShiftF1 = 84;
+
 std::string Entry(const std::string& text) {
     return EntryLine('A', kSeparator, "01", "", "", text, "");
 }
@@ -34,12 +36,14 @@ protected:
         term.type(number).key(kEnter);
     }
     void leave() { term.extended(F(6)); }
+    // Items 2 to 4 open the entry editor; Shift+F1 (its item 11) leaves it at once.
+    void entryEditor(int item) { term.extended(F(item)).extended(kShiftF1); }
 };
 
 TEST_F(GroupMaintenanceTest, Mode1OnAnEmptyFileAppendsSeparatorAndGroupLine) {
     writeKeyFile("AB", {});
     createGroup("7");
-    term.extended(F(2));  // the entry editor: enabled now
+    entryEditor(2);  // enabled now
     leave();
     GroupMaintenance(app, kCreateMode);
     EXPECT_TRUE(term.scriptDone());
@@ -53,7 +57,7 @@ TEST_F(GroupMaintenanceTest, Mode1OnAnEmptyFileAppendsSeparatorAndGroupLine) {
 TEST_F(GroupMaintenanceTest, Mode1AppendsAfterTheLastLineExactlyOnce) {
     writeKeyFile("AB", {FlagLine(), kSep, GroupLine("01"), Entry("one")});
     createGroup("12");
-    term.extended(F(2)).extended(F(3)).extended(F(4));
+    for (const int item : {2, 3, 4}) entryEditor(item);
     leave();
     GroupMaintenance(app, kCreateMode);
     EXPECT_EQ(keyFileText("AB"),
@@ -208,6 +212,40 @@ TEST_F(GroupMaintenanceTest, DeletionRemovesTheGroupAndKeepsEveryOtherLine) {
         {"blank-start lines inside and outside the group",
          {kBlankStart, kSep, GroupLine("01"), kBlankStart, Entry("a"), kSep, GroupLine("02")}, 1,
          std::vector<std::string>{kBlankStart, kSep, GroupLine("02")}},
+        // Groups without a separator line before them.
+        {"a middle group without a separator before it",
+         {kSep, GroupLine("01"), Entry("a"), GroupLine("02"), Entry("b"), kSep, GroupLine("03"),
+          Entry("c")},
+         2,
+         std::vector<std::string>{kSep, GroupLine("01"), Entry("a"), kSep, GroupLine("03"),
+                                  Entry("c")}},
+        {"the group before a group without a separator",
+         {kSep, GroupLine("01"), Entry("a"), GroupLine("02"), Entry("b")}, 1,
+         std::vector<std::string>{GroupLine("02"), Entry("b")}},
+        {"a group on the first line",
+         {GroupLine("01"), Entry("a"), kSep, GroupLine("02"), Entry("b")}, 1,
+         std::vector<std::string>{kSep, GroupLine("02"), Entry("b")}},
+        {"the last of groups without any separator",
+         {FlagLine(), GroupLine("01"), Entry("a"), GroupLine("02"), Entry("b")}, 2,
+         std::vector<std::string>{FlagLine(), GroupLine("01"), Entry("a")}},
+        {"a separator and code lines inside the deleted group",
+         {kSep, GroupLine("01"), Entry("a"), kSep, CodeLine(" A", "a"), GroupLine("02"),
+          Entry("b")},
+         1, std::vector<std::string>{GroupLine("02"), Entry("b")}},
+        // Two group lines with one number: both go, each with its region.
+        {"two group lines with one number, the first chosen",
+         {kSep, GroupLine("03"), Entry("a"), kSep, GroupLine("05"), Entry("b"), kSep,
+          GroupLine("03"), Entry("c")},
+         1, std::vector<std::string>{kSep, GroupLine("05"), Entry("b")}},
+        {"two group lines with one number, the second chosen",
+         {kSep, GroupLine("03"), Entry("a"), kSep, GroupLine("05"), Entry("b"), kSep,
+          GroupLine("03"), Entry("c"), kSep},
+         3, std::vector<std::string>{kSep, GroupLine("05"), Entry("b"), kSep}},
+        {"two group lines with one number written two ways, in a row",
+         {kSep, GroupLine("03"), Entry("a"), GroupLine(" 3"), Entry("b"), kSep, GroupLine("04")},
+         1, std::vector<std::string>{kSep, GroupLine("04")}},
+        {"two group lines with one number and nothing else",
+         {kSep, GroupLine("07"), Entry("a"), kSep, GroupLine("07")}, 2, std::nullopt},
         {"a group number with a leading blank",
          {kSep, GroupLine("01"), kSep, GroupLine(" 5"), Entry("e")}, 2,
          std::vector<std::string>{kSep, GroupLine("01")}},

@@ -80,10 +80,12 @@ TEST_F(MainMenuTest, ListsKeyFilesInDirectoryOrderWithDateTimeAndSize) {
     term.key(kEsc);
     ChooseKeyFile(app, keyFiles, flagState);
 
+    // The order in which the host's directory gives its entries, read past the program's own
+    // directory search: only the key files, nothing else in between.
     std::vector<std::string> expectedOrder;
-    for (const platform::DirectoryEntry& e : platform::FindFiles(app.values.languageDirectory,
-                                                                 "*.KEY", 63))
-        if (e.attribute != platform::kDirectory) expectedOrder.push_back(e.name.substr(0, 2));
+    for (const fs::directory_entry& e : fs::directory_iterator(lang()))
+        if (e.is_regular_file() && e.path().extension() == ".KEY")
+            expectedOrder.push_back(e.path().stem().string());
     ASSERT_EQ(expectedOrder.size(), 3u);
     const std::map<std::string, std::vector<std::string>> expected = {
         {"AB", {"AB      ", " 5.03.94", " 9:05", "187"}},
@@ -415,7 +417,7 @@ TEST_F(MainMenuTest, SubScreensOpenOverANewTitleScreen) {
         term.extended(F(1));
         chooseListed(1);
         term.extended(F(item));
-        if (item != 6) term.extended(F(6));  // leaves the group screen
+        term.extended(F(item == 6 ? 5 : 6));  // leaves the code line screen or the group screen
         term.extended(F(7));
         MainMenu(app);
         EXPECT_TRUE(term.scriptDone()) << item;

@@ -53,8 +53,8 @@ std::vector<std::string> Numbered(int n) {
     return lines;
 }
 
-// A pass without a key: the scripted terminal answers an empty script with Esc keys, which
-// would follow a click that ends the wait in the same pass.
+// A pass without a key: after a click that ends the wait, the same pass still asks for a key,
+// and an empty script would end the test there.
 void Idle(platform::ScriptedTerminal& t) { t.mouse(0, 1, 1); }
 
 struct RunResult {
@@ -178,10 +178,52 @@ INSTANTIATE_TEST_SUITE_P(
                  scan::Up, scan::Up, scan::Up},
                 2, "Line 2", 1},
         KeyCase{"UpOnTheFirstLineDoesNothing", 6, {scan::Up}, 1, "Line 1", 1},
+        // Page boundaries: a last page exactly full (8 lines, 4 rows), a next page of one line.
+        KeyCase{"PgDnOntoAnExactlyFullLastPageKeepsTheBarRow", 8,
+                {scan::Down, scan::Down, scan::PgDn}, 7, "Line 5", 3},
+        KeyCase{"PgDnOnAnExactlyFullLastPageDoesNothing", 8,
+                {scan::Down, scan::PgDn, scan::PgDn}, 6, "Line 5", 2},
+        KeyCase{"DownStopsOnTheLastRowOfAnExactlyFullLastPage", 8,
+                {scan::PgDn, scan::Down, scan::Down, scan::Down, scan::Down}, 8, "Line 5", 4},
+        KeyCase{"PgUpFromAnExactlyFullLastPage", 8,
+                {scan::PgDn, scan::Down, scan::Down, scan::Down, scan::PgUp}, 4, "Line 1", 4},
+        KeyCase{"PgDnOntoAPageOfOneLinePutsTheBarOnIt", 5,
+                {scan::Down, scan::Down, scan::PgDn}, 5, "Line 5", 1},
+        KeyCase{"DownOnAPageOfOneLineDoesNothing", 5, {scan::PgDn, scan::Down, scan::PgDn}, 5,
+                "Line 5", 1},
+        KeyCase{"UpFromAPageOfOneLineScrollsByOne", 5, {scan::Down, scan::PgDn, scan::Up}, 4,
+                "Line 4", 1},
+        KeyCase{"PgUpFromAPageOfOneLine", 5, {scan::Down, scan::Down, scan::PgDn, scan::PgUp}, 1,
+                "Line 1", 1},
+        KeyCase{"PgDnTwiceOntoAThirdPageOfOneLine", 9,
+                {scan::Down, scan::PgDn, scan::PgDn}, 9, "Line 9", 1},
         KeyCase{"HomeAndEndDoNothing", 6, {scan::Down, scan::Home, scan::End}, 2, "Line 1", 2},
         KeyCase{"ARefusedCharacterDoesNothing", 6, {scan::Down, scan::RefusedCharacter}, 2,
                 "Line 1", 2}),
     [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+
+TEST(PickListRun, PageBoundariesDrawEveryRow) {
+    struct Case {
+        int lines;
+        std::vector<uint8_t> scanCodes;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {8, {scan::PgDn}, {"Line 5", "Line 6", "Line 7", "Line 8"}},
+        {8, {scan::PgDn, scan::PgDn}, {"Line 5", "Line 6", "Line 7", "Line 8"}},
+        {5, {scan::PgDn}, {"Line 5", "", "", ""}},
+        {5, {scan::PgDn, scan::Up}, {"Line 4", "Line 5", "", ""}},
+        {5, {scan::PgDn, scan::PgUp}, {"Line 1", "Line 2", "Line 3", "Line 4"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        PickFixture x(Numbered(cases[i].lines));
+        for (const uint8_t code : cases[i].scanCodes) x.term().extended(code);
+        x.term().key(13);
+        RunOnce(x);
+        for (int r = 1; r <= kV; ++r) EXPECT_EQ(x.row(r), cases[i].rows[r - 1]) << r;
+    }
+}
 
 TEST(PickListRun, ScrollingByOneLeavesTheOtherRowsInPlace) {
     PickFixture x(Numbered(6));
@@ -350,8 +392,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PickListRun, RightButtonIsEsc) {
     PickFixture x(Numbered(3));
     x.term().extended(scan::Down).click(1, 1, platform::kRightButton);
+    Idle(x.term());
     const RunResult run = RunOnce(x);
     EXPECT_EQ(run.key, 27);
+    EXPECT_EQ(run.line, 2);
+    EXPECT_EQ(run.text, "Line 2");
 }
 
 TEST(PickListRun, ReleaseIsAwaitedAndTheLastHeldPositionCounts) {

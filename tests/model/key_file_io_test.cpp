@@ -268,11 +268,10 @@ TEST_F(KeyFileIo, AFailedWriteLeavesTheKeyFileAndNoTemporaryFileAndSaysWhy) {
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
 }
 
-// ---- the group walk during a copy, as the entry and group operations use it ----
+// ---- the group walk over a key file's lines ----
 
 const std::string kEntry1 = EntryLine('C', kSeparator, "01", "one", "", "A", "");
 const std::string kEntry2 = EntryLine('D', kFirstMark, "02", "two", "", "B", "");
-const std::string kNewEntry = EntryLine('K', kSeparator, "03", "new", "", "k", "");
 const std::string kBlankStart = " a blank-start line";
 
 // A key file whose first separator line is followed by a code line, with a blank-start line and
@@ -282,30 +281,6 @@ const std::vector<std::string> kGroupsFile = {
     GroupLine("05"),  kEntry1,       kBlankStart,   CodeLine(" Q", "inside"), FlagLine(),
     SeparatorLine(),  GroupLine(" 6"), kEntry2,
 };
-
-// Replaces entry `number` of `group` by kNewEntry; when the group has fewer entries the new line
-// becomes its last one.
-bool StoreEntry(const ProgramValues& values, int group, int number) {
-    GroupWalk walk(group);
-    return RewriteKeyFile(
-        values,
-        [&](const std::string& line, LineWriter& out) {
-            const GroupWalk::Step step = walk.visit(line);
-            if (step == GroupWalk::Step::Entry && walk.entryCounter() == number) {
-                out.writeLine(kNewEntry);
-                walk.leave();
-                return;
-            }
-            if (step == GroupWalk::Step::EndOfEntries) {
-                out.writeLine(kNewEntry);
-                walk.leave();
-            }
-            out.writeLine(line);
-        },
-        [&](LineWriter& out) {
-            if (walk.inside()) out.writeLine(kNewEntry);
-        }).done();
-}
 
 TEST_F(KeyFileIo, XAndRLinesInsideAGroupAreEntriesAndBlankStartLinesAreNot) {
     WriteFile(keyFile(), Dos(kGroupsFile));
@@ -318,26 +293,6 @@ TEST_F(KeyFileIo, XAndRLinesInsideAGroupAreEntriesAndBlankStartLinesAreNot) {
         return true;
     });
     EXPECT_EQ(entryLines, (std::vector<int>{6, 8, 9}));
-}
-
-TEST_F(KeyFileIo, StoringOverAnEntryChangesOnlyThatLine) {
-    WriteFile(keyFile(), Dos(kGroupsFile));
-    ASSERT_TRUE(StoreEntry(values, 5, 2));
-    std::vector<std::string> expected = kGroupsFile;
-    expected[7] = kNewEntry;  // entry 2 is the "X" line after the blank-start line
-    EXPECT_EQ(ReadFile(keyFile()), Dos(expected));
-}
-
-TEST_F(KeyFileIo, ANewLastEntryGoesBeforeTheNextGroupsSeparatorOrAtTheEnd) {
-    WriteFile(keyFile(), Dos(kGroupsFile));
-    ASSERT_TRUE(StoreEntry(values, 5, 10));
-    std::vector<std::string> expected = kGroupsFile;
-    expected.insert(expected.begin() + 9, kNewEntry);
-    EXPECT_EQ(ReadFile(keyFile()), Dos(expected));
-
-    ASSERT_TRUE(StoreEntry(values, 6, 10));  // the group " 6" is group 6, and the last one
-    expected.push_back(kNewEntry);
-    EXPECT_EQ(ReadFile(keyFile()), Dos(expected));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -28,6 +27,13 @@ protected:
     std::string target() const { return dir.dos() + "SAMPLE.KEY"; }
     std::string temp() const { return dir.dos() + "$TMP$.KEY"; }
     bool tempExists() const { return fs::exists(fs::symlink_status(dir / "$TMP$.KEY")); }
+
+    // While first holds its turn, a second writer begins in a thread; once waiting (a count of
+    // what the second does while it waits) reaches n, the first writes and commits. The second
+    // must get its turn after the first's commit, and its contents are the file's.
+    void SecondWriterAfterFirst(std::optional<FileReplacement>& first, platform::LockCall lock,
+                                const platform::FileCalls& calls, const std::atomic<int>& waiting,
+                                int n);
 };
 
 // Locks as a network file system that cannot lock at all answers.
@@ -39,14 +45,66 @@ int LockUnsupported(int, int) {
 constexpr platform::LockCall kNoLocks = LockUnsupported<ENOLCK>;
 
 std::optional<FileReplacement> Begin(const std::string& target, const std::string& temp,
-                                     int waitMs = 5000, platform::LockCall lock = platform::SystemLock) {
+                                     int waitMs = 5000, platform::LockCall lock = platform::SystemLock,
+                                     const platform::FileCalls& calls = platform::SystemFileCalls()) {
     int error = 0;
-    return FileReplacement::begin(target, temp, error, waitMs, lock);
+    return FileReplacement::begin(target, temp, error, waitMs, lock, calls);
+}
+
+// What a waiting writer does, counted: it asks for the lock again, or tries again to create the
+// temporary file that another writer holds. Writer threads share the counts.
+std::atomic<int> lockTries = 0;
+int CountedLock(int fd, int operation) {
+    ++lockTries;
+    return platform::SystemLock(fd, operation);
+}
+
+std::atomic<int> refusedCreations = 0;  // of a temporary file, because one is there
+const platform::FileCalls kCountedCalls = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.open = [](const char* path, int flags, mode_t mode) {
+        const int fd = platform::SystemFileCalls().open(path, flags, mode);
+        if (fd < 0 && errno == EEXIST) ++refusedCreations;
+        return fd;
+    };
+    return calls;
+}();
+
+// Until the count reaches at least n or the other thread is done (so that a writer that never
+// waits cannot hang the test).
+void AwaitCount(const std::atomic<int>& count, int n, const std::atomic<bool>& otherDone) {
+    while (count < n && !otherDone) std::this_thread::yield();
 }
 
 bool Committed(std::optional<FileReplacement>& replacement) {
     int error = 0;
     return replacement->commit(error);
+}
+
+void Replacement::SecondWriterAfterFirst(std::optional<FileReplacement>& first,
+                                         platform::LockCall lock, const platform::FileCalls& calls,
+                                         const std::atomic<int>& waiting, int n) {
+    std::atomic<bool> firstCommitting = false, secondDone = false;
+    bool secondBegan = false, secondWaited = false;
+    std::thread second([&] {
+        auto r = Begin(target(), temp(), 60000, lock, calls);
+        secondWaited = firstCommitting;
+        secondBegan = r.has_value();
+        if (r) {
+            r->writeLine("second");
+            EXPECT_TRUE(Committed(r));
+        }
+        secondDone = true;
+    });
+    AwaitCount(waiting, n, secondDone);
+    first->writeLine("first");
+    firstCommitting = true;
+    EXPECT_TRUE(Committed(first));
+    second.join();
+    EXPECT_TRUE(secondBegan);
+    EXPECT_TRUE(secondWaited);
+    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "second\r\n");
+    EXPECT_FALSE(tempExists());
 }
 
 TEST_F(Replacement, CommitReplacesTheTargetInOneStep) {
@@ -146,12 +204,26 @@ TEST_F(Replacement, EmptiesALeftOverTemporaryFile) {
 TEST_F(Replacement, ASecondWriterWaitsForTheLockAndGivesUp) {
     auto first = Begin(target(), temp());
     ASSERT_TRUE(first);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Begin(target(), dir.dos() + "OTHER.TMP", 200));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    int error = 0;
+    lockTries = 0;
+    EXPECT_FALSE(FileReplacement::begin(target(), dir.dos() + "OTHER.TMP", error, 0, CountedLock));
+    EXPECT_EQ(error, EBUSY);
+    EXPECT_EQ(lockTries, 1);  // no wait: one try
+    lockTries = 0;
+    EXPECT_FALSE(FileReplacement::begin(target(), dir.dos() + "OTHER.TMP", error, 200, CountedLock));
+    EXPECT_EQ(error, EBUSY);
+    EXPECT_GT(lockTries, 1);  // it asked again while it waited
     EXPECT_FALSE(fs::exists(dir / "OTHER.TMP"));
     EXPECT_TRUE(Committed(first));
     EXPECT_TRUE(Begin(target(), temp(), 0));
+}
+
+TEST_F(Replacement, ASecondWriterGetsTheLockWhenTheFirstCommitsDuringItsWait) {
+    WriteFile(dir / "SAMPLE.KEY", "old\r\n");
+    auto first = Begin(target(), temp());
+    ASSERT_TRUE(first);
+    lockTries = 0;  // a second writer that asks twice is waiting
+    SecondWriterAfterFirst(first, CountedLock, platform::SystemFileCalls(), lockTries, 2);
 }
 
 TEST_F(Replacement, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
@@ -238,9 +310,11 @@ TEST_F(Replacement, WithoutLocksTheReplacementStillTakesPlace) {
 TEST_F(Replacement, WithoutLocksATemporaryFilePresentIsWaitedForAndNeverRemoved) {
     WriteFile(dir / "SAMPLE.KEY", "old\r\n");
     WriteFile(dir / "$TMP$.KEY", "another writer's, or left over");
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Begin(target(), temp(), 200, kNoLocks));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    int error = 0;
+    refusedCreations = 0;
+    EXPECT_FALSE(FileReplacement::begin(target(), temp(), error, 200, kNoLocks, kCountedCalls));
+    EXPECT_EQ(error, EBUSY);
+    EXPECT_GT(refusedCreations, 1);  // it tried again while it waited
     EXPECT_EQ(ReadFile(dir / "$TMP$.KEY"), "another writer's, or left over");
     EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old\r\n");
 }
@@ -250,26 +324,8 @@ TEST_F(Replacement, WithoutLocksASecondWriterGetsItsTurnWhenTheFirstIsDone) {
     auto first = Begin(target(), temp(), 5000, kNoLocks);
     ASSERT_TRUE(first);
     EXPECT_FALSE(Begin(target(), temp(), 50, kNoLocks));
-    std::atomic<bool> firstCommitting = false;
-    bool secondBegan = false, secondWaited = false;
-    std::thread second([&] {
-        auto r = Begin(target(), temp(), 5000, kNoLocks);
-        secondWaited = firstCommitting;
-        secondBegan = r.has_value();
-        if (r) {
-            r->writeLine("second");
-            EXPECT_TRUE(Committed(r));
-        }
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    first->writeLine("first");
-    firstCommitting = true;
-    EXPECT_TRUE(Committed(first));
-    second.join();
-    EXPECT_TRUE(secondBegan);
-    EXPECT_TRUE(secondWaited);
-    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "second\r\n");
-    EXPECT_FALSE(tempExists());
+    refusedCreations = 0;  // the second writer finds the first's file: it waits
+    SecondWriterAfterFirst(first, kNoLocks, kCountedCalls, refusedCreations, 1);
 }
 
 // ---- read-only targets ----

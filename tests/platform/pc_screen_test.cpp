@@ -113,7 +113,7 @@ TEST(PcScreen, HiddenCursorShapes) {
     EXPECT_TRUE(pc.cursorHidden());
 }
 
-TEST(ScriptedTerminal, DeliversKeysThenFeedsEscapeThenGivesUp) {
+TEST(ScriptedTerminal, DeliversKeysThenStopsTheTestAtOnceWhenTheScriptRunsOut) {
     platform::ScriptedTerminal term;
     term.type("a").extended(platform::scan::F1);
     ASSERT_TRUE(term.keyPressed());
@@ -121,15 +121,25 @@ TEST(ScriptedTerminal, DeliversKeysThenFeedsEscapeThenGivesUp) {
     EXPECT_EQ(term.readKey(), 0);
     EXPECT_EQ(term.readKey(), platform::scan::F1);
     EXPECT_TRUE(term.scriptDone());
-    int fed = 0;
+    // No key is made up: a loop that waits for one gets to read it and learns the end.
+    EXPECT_TRUE(term.keyPressed());
+    EXPECT_THROW(term.readKey(), platform::ScriptExhausted);
+    EXPECT_THROW(term.readKey(), platform::ScriptExhausted);
+}
+
+TEST(ScriptedTerminal, ALoopThatOnlyAsksTheMouseIsStoppedPastTheScriptsEnd) {
+    platform::ScriptedTerminal term;
+    term.mouse(platform::kLeftButton, 3, 4);
+    int x = 0, y = 0;
+    EXPECT_EQ(term.mouseGetState(x, y), platform::kLeftButton);
+    int queries = 0;
     EXPECT_THROW(
         for (;;) {
-            ASSERT_TRUE(term.keyPressed());
-            ASSERT_EQ(term.readKey(), 27);
-            ++fed;
+            ASSERT_EQ(term.mouseGetState(x, y), 0);
+            ++queries;
         },
         platform::ScriptExhausted);
-    EXPECT_GT(fed, 0);
+    EXPECT_GT(queries, 0);  // a few idle queries are answered: waiting for a release is no hang
 }
 
 TEST(ScriptedTerminal, MouseStepsAnswerQueriesAndKeepThePosition) {

@@ -152,6 +152,49 @@ TEST(RunFormMenu, BarAndFunctionKeys) {
     }
 }
 
+// The wrap at the window's ends on its own: masks that enable nothing never reach the skip over
+// disabled items, which would otherwise hide a bar that runs past the last item line.
+TEST(RunFormMenu, UpAndDownWrapAtTheWindowsEndsWithoutTheSkip) {
+    struct Case {
+        int rows;
+        std::string mask;
+        int startItem;
+        std::vector<uint8_t> scanCodes;
+        int barItem;
+    };
+    const std::vector<Case> cases = {
+        {11, "00000000000", 11, {scan::Down}, 1},
+        {11, "00000000000", 1, {scan::Up}, 11},
+        {11, "00000000000", 10, {scan::Down, scan::Down, scan::Down}, 2},
+        {11, "00000000000", 2, {scan::Up, scan::Up, scan::Up}, 10},
+        {3, "000", 3, {scan::Down}, 1},
+        {3, "000", 1, {scan::Up}, 3},
+        {3, "000", 2, {scan::Down, scan::Down, scan::Up, scan::Up, scan::Up}, 1},
+        {1, "0", 1, {scan::Down, scan::Up, scan::Down}, 1},
+        // Every item enabled: the same moves, and the skip has nothing to do.
+        {11, "123456789AB", 11, {scan::Down}, 1},
+        {11, "123456789AB", 1, {scan::Up}, 11},
+        {3, "123", 3, {scan::Down}, 1},
+        {3, "123", 1, {scan::Up}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, mask " << c.mask << ", from "
+                                        << c.startItem);
+        FormFixture f;
+        f.DrawMenu(c.rows);
+        f.s.windows[kMenuSlot].cursorRow = static_cast<int16_t>(RowOf(c.startItem));
+        for (const uint8_t code : c.scanCodes) f.term.extended(code);
+        f.term.key(kEnter);
+        EXPECT_EQ(f.RunMenu(c.mask), c.barItem);
+        EXPECT_EQ(f.MenuBarItem(), c.barItem);
+        for (int item = 1; item <= c.rows; ++item)
+            EXPECT_EQ(f.pc().attrAt(kMenuLeft + 2, RowOf(item)) == f.s.colours[BarText],
+                      item == c.barItem)
+                << item;
+        EXPECT_TRUE(f.term.scriptDone());
+    }
+}
+
 // A mask of 20 characters is not extended: the downward skip reads past its end as "0".
 TEST(RunFormMenu, LongMaskReadsZeroPastItsEnd) {
     FormFixture f;

@@ -102,6 +102,9 @@ struct Case {
     KeyFileAfter after = KeyFileAfter::FlagAdded;
     std::string watched = "LANG/AB.KEY";
     Help help = Help::NotAsked;
+    // Esc keys at the end of the script: one leaves the main menu. Without the program's texts
+    // the key file list offers only the line for typing a name, whose prompt takes one more.
+    int escapesToLeave = 1;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -172,12 +175,12 @@ std::vector<Case> Cases() {
          },
          "", 0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
         {"a message file of 0 bytes", [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", ""); },
-         "", 0, "", {}, {"AB"}, KeyFileAfter::Unchanged},
+         "", 0, "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
         {"a message file of 1 byte", [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", "\x01"); },
-         "", 0, "", {}, {"AB"}, KeyFileAfter::Unchanged},
+         "", 0, "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
         {"a message file of 61 bytes",
          [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", std::string(61, '\x01')); }, "", 0,
-         "", {}, {"AB"}, KeyFileAfter::Unchanged},
+         "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
         {"message texts with control characters",
          [](Installation& i) {
              WriteFile(i.lang() / "UTILS.MSG",
@@ -241,13 +244,15 @@ TEST_P(HostileInstallation, BehavesAsDocumented) {
     if (c.help != Help::NotAsked) term.extended(94);  // Ctrl+F1
     if (helpShown) term.extended(kPgDn).extended(kPgDn).key(kEsc);
     // Choose the first key file of the list, switch its flag line, leave.
-    term.extended(kF1).extended(kDown).key(kEnter).extended(kF5).key(kEsc);
+    term.extended(kF1).extended(kDown).key(kEnter).extended(kF5);
+    for (int i = 0; i < c.escapesToLeave; ++i) term.key(kEsc);
     App app(term);
     platform::ProgramHost host;
     host.environment["KELVOR"] = c.kelvor.empty() ? installation.root().string() : c.kelvor;
     int exitCode = -1;
     std::string stopReason;
-    ASSERT_NO_THROW(exitCode = startup::RunProgram(app, host, stopReason)) << "the program must never hang";
+    ASSERT_NO_THROW(exitCode = startup::RunProgram(app, host, stopReason))
+        << "the program must never hang, nor want more keys than it was given";
     fs::permissions(installation.lang(), fs::perms::owner_all, error);  // for the clean-up
 
     EXPECT_EQ(exitCode, c.exitCode);
