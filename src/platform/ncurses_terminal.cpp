@@ -104,15 +104,21 @@ int ScreenRowOf(int terminalRow, int terminalRows) {
 
 NcursesTerminal::NcursesTerminal() {
     use_tioctl(TRUE);
-    int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
+    // The library reads the terminal's description once, here, where the start-up learns the
+    // colours; it shows nothing yet, and endwin() gives the shell's modes back until the screen
+    // starts.
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        ChooseUtf8Locale();
+        curses_ = newterm(nullptr, stdout, stdin);
+    }
+    if (curses_ != nullptr) {
         described_ = true;
         depth_ = ChooseColourDepth(tigetnum(const_cast<char*>("colors")), Environment("NO_COLOR"));
         mouseAvailable_ = !Capability("kmous").empty();
         cursorAddressing_ = !Capability("cup").empty();
         resetText_ = Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
                      (mouseAvailable_ ? kMouseOff : "") + Capability("rmcup");
-        del_curterm(cur_term);
+        endwin();
     }
     screen().setVideoMode(VideoModeFor(depth_));
 }
@@ -130,15 +136,10 @@ void NcursesTerminal::start() {
     if (described_ && !cursorAddressing_)
         Fatal(0, "terminal type \"" + Environment("TERM").value_or("") +
                            "\" cannot place the cursor; keyedit needs one that can");
-    ChooseUtf8Locale();
+    if (curses_ == nullptr) Fatal(0, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
     tcgetattr(STDIN_FILENO, &shellModes_);
-    // Before the library starts, so that it leaves these signals to us.
+    // Ours replace the handlers the library put in for these signals.
     GuardTerminal(resetText_, shellModes_);
-    curses_ = newterm(nullptr, stdout, stdin);
-    if (curses_ == nullptr) {
-        UnguardTerminal();
-        Fatal(0, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
-    }
     started_ = true;
     if (!Environment("ESCDELAY")) set_escdelay(kEscDelayMs);
     cbreak();
