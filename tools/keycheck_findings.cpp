@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -86,7 +85,27 @@ void FileChecker::line(long number, std::string_view text) {
     order(number, text);
 }
 
+// Whether a flag, separator, group or code line stands exactly as the system builds it, apart
+// from the columns that hold its values (group number, code, code text): one comparison for the
+// common case, before the column by column checks that say what is wrong.
+bool AsBuilt(std::string_view text) {
+    static const std::string flag = FlagLine(), separator = SeparatorLine(), group = GroupLine("01"),
+                             code = CodeLine(" A", "");
+    if (text.size() != static_cast<size_t>(kKeyLineLength) || text[1] != kSeparator) return false;
+    const auto same = [&](const std::string& built, size_t from, size_t to) {
+        return text.substr(from, to - from) == std::string_view(built).substr(from, to - from);
+    };
+    switch (LineKind(text)) {
+        case kFlagLine: return text == flag;
+        case kSeparatorLine: return text == separator;
+        case kGroupLine: return same(group, 4, kKeyLineLength);
+        case kCodeLine: return same(code, 4, kMain.first - 1) && same(code, kMain.last, kKeyLineLength);
+        default: return false;
+    }
+}
+
 void FileChecker::layout(long number, std::string_view text, bool entry) {
+    if (!entry && AsBuilt(text)) return;
     const int length = static_cast<int>(text.size());
     if (length != kKeyLineLength)
         add(number, std::min(length, kKeyLineLength) + 1, true, "layout-length",
@@ -332,14 +351,15 @@ int64_t FileSize(const std::string& file) {
     return error ? 0 : static_cast<int64_t>(size);
 }
 
-// Reads the key file once, as keyedit reads it, handing every line to each of the visits.
-bool ReadKeyFile(const std::string& file, const std::function<void(long, std::string_view)>& visit,
-                 LineEndFindings& lineEnds) {
+// Reads the key file once, as keyedit reads it, handing every line to the visit and to the
+// line-end findings.
+template <typename Visit>
+bool ReadKeyFile(const std::string& file, const Visit& visit, LineEndFindings& lineEnds) {
     std::optional<platform::TextReader> reader = platform::TextReader::open(file);
     if (!reader) return false;
     std::string_view text;
     for (long number = 1; reader->readLine(text); ++number) {
-        if (visit) visit(number, text);
+        visit(number, text);
         lineEnds.line(number, text, reader->lastLineShape());
     }
     lineEnds.end(reader->endMarkOffset(), reader->endMarkOffset() ? FileSize(file) : 0);
@@ -350,7 +370,7 @@ bool ReadKeyFile(const std::string& file, const std::function<void(long, std::st
 
 bool ScanLineEnds(const std::string& file, std::vector<Finding>& findings) {
     LineEndFindings lineEnds(file, findings);
-    return ReadKeyFile(file, {}, lineEnds);
+    return ReadKeyFile(file, [](long, std::string_view) {}, lineEnds);
 }
 
 namespace {
