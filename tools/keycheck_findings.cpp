@@ -21,7 +21,6 @@ constexpr int kReachableEntries = 40;
 constexpr int kLastGroup = 99, kLastEntryCode = 20;
 constexpr int kLogoFileSize = 3076;
 constexpr int16_t kLogoPatternMessage = 452;
-constexpr char kLineFeed = 10;
 constexpr const char* kTempFileName = "$TMP$.KEY";
 
 // The columns that hold the separator on every line, and the blank fields of the fixed lines.
@@ -300,9 +299,9 @@ public:
     using Shape = platform::TextReader::LineShape;
     LineEndFindings(const std::string& file, std::vector<Finding>& findings) : file_(file), findings_(findings) {}
 
-    void line(long number, std::string_view text, const Shape& shape) {
-        if (const size_t lineFeed = text.find(kLineFeed); lineFeed != std::string_view::npos)
-            add(number, static_cast<int>(lineFeed) + 1, false, "lone-lf",
+    void line(long number, const Shape& shape) {
+        if (shape.firstLineFeed >= 0)
+            add(number, ColumnAfter(shape.firstLineFeed), false, "lone-lf",
                 "a line feed without a carriage return is an ordinary character of the line");
         if (shape.end == Shape::End::Cr)
             add(number, ColumnAfter(shape.length), false, "lone-cr",
@@ -360,7 +359,7 @@ bool ReadKeyFile(const std::string& file, const Visit& visit, LineEndFindings& l
     std::string_view text;
     for (long number = 1; reader->readLine(text); ++number) {
         visit(number, text);
-        lineEnds.line(number, text, reader->lastLineShape());
+        lineEnds.line(number, reader->lastLineShape());
     }
     lineEnds.end(reader->endMarkOffset(), reader->endMarkOffset() ? FileSize(file) : 0);
     return true;

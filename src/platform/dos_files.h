@@ -50,6 +50,7 @@ public:
         enum class End { CrLf, Cr, None };
         int64_t length = 0;
         End end = End::CrLf;
+        int64_t firstLineFeed = -1;  // where in the line its first lone LF stands; -1: none
     };
     LineShape lastLineShape() const;
     // Where a character 26 ended the file (its offset from the start), once reading reached it.

@@ -37,6 +37,21 @@ struct TextReader::Impl {
     int64_t bufferOffset = 0;  // where the buffer's first byte stands in the file
     size_t bytesRead = 0;      // into the buffer by its last fill, a character 26 and more included
     std::optional<int64_t> endMark;
+    // The first LF in the buffer at or after the place last asked about (length: none), so that
+    // a file without line feeds is searched for them once per buffer, not once per line.
+    size_t nextLineFeed = 0;
+    bool nextLineFeedKnown = false;
+
+    // Where the first LF of buffer[from, to) stands, counted from from; -1 when there is none.
+    int64_t lineFeedIn(size_t from, size_t to) {
+        if (!nextLineFeedKnown || nextLineFeed < from) {
+            const auto* found =
+                static_cast<const char*>(std::memchr(buffer.get() + from, kLineFeed, length - from));
+            nextLineFeed = found != nullptr ? static_cast<size_t>(found - buffer.get()) : length;
+            nextLineFeedKnown = true;
+        }
+        return nextLineFeed < to ? static_cast<int64_t>(nextLineFeed - from) : -1;
+    }
 
     // Refills the buffer; false at the end of the file. Character 26 is looked for once per
     // buffer: the buffer ends before it and nothing after it is ever read.
@@ -45,6 +60,7 @@ struct TextReader::Impl {
         const ssize_t n = io::ReadSome(fd.get(), buffer.get(), io::kBufferSize);
         if (n < 0) Fatal(errno, "cannot read " + hostPath);
         pos = 0;
+        nextLineFeedKnown = false;
         bufferOffset += static_cast<int64_t>(bytesRead);
         bytesRead = length = static_cast<size_t>(n);
         if (const auto* eof = static_cast<const char*>(std::memchr(buffer.get(), kEndOfFile, length))) {
@@ -100,10 +116,12 @@ bool TextReader::readLine(std::string_view& line) {
         const size_t take = cr ? static_cast<size_t>(cr - start) : 0;
         if (cr && take <= kMaxLineLength && r.pos + take + 1 < r.length) {
             line = std::string_view(start, take);
+            const int64_t firstLineFeed = r.lineFeedIn(r.pos, r.pos + take);
             r.pos += take + 1;
             const bool lineFeed = r.buffer[r.pos] == kLineFeed;
             if (lineFeed) ++r.pos;
-            r.shape = {static_cast<int64_t>(take), lineFeed ? LineShape::End::CrLf : LineShape::End::Cr};
+            r.shape = {static_cast<int64_t>(take), lineFeed ? LineShape::End::CrLf : LineShape::End::Cr,
+                       firstLineFeed};
             return true;
         }
     }
@@ -130,6 +148,9 @@ bool TextReader::readLine(std::string& line) {
             line.append(start, take);
             if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
         }
+        if (r.shape.firstLineFeed < 0)
+            if (const int64_t at = r.lineFeedIn(r.pos, r.pos + take); at >= 0)
+                r.shape.firstLineFeed = r.shape.length + at;
         r.pos += take;
         r.shape.length += static_cast<int64_t>(take);
         if (cr) {

@@ -157,6 +157,7 @@ TEST(TextReader, TellsHowEachLineStoodInTheFile) {
     struct Shape {
         int64_t length;
         End end;
+        int64_t firstLineFeed = -1;
         bool operator==(const Shape&) const = default;
     };
     struct Case {
@@ -168,7 +169,9 @@ TEST(TextReader, TellsHowEachLineStoodInTheFile) {
     const std::string longLine(70000, 'L');
     const std::vector<Case> cases = {
         {"CR LF, lone CR, no end", "ab\r\ncd\ref", {{2, End::CrLf}, {2, End::Cr}, {2, End::None}}, {}},
-        {"a line feed is part of a line", "a\nb\r\n", {{3, End::CrLf}}, {}},
+        {"a line feed is part of a line", "a\nb\n\r\n", {{4, End::CrLf, 1}}, {}},
+        {"a line feed far in a long line", std::string(300, 'x') + "\n\r\nab\r\n", {{301, End::CrLf, 300}, {2, End::CrLf}}, {}},
+        {"a line feed in a later buffer", longLine + "\r\n" + "a\nb", {{70000, End::CrLf}, {3, End::None, 1}}, {}},
         {"a cut line keeps its length", std::string(300, 'x') + "\r\n", {{300, End::CrLf}}, {}},
         {"a line across buffers", longLine + "\r" + "z", {{70000, End::Cr}, {1, End::None}}, {}},
         {"a lone CR at the very end", "ab\r", {{2, End::Cr}}, {}},
@@ -189,7 +192,8 @@ TEST(TextReader, TellsHowEachLineStoodInTheFile) {
             std::string line;
             std::string_view view;
             while (asView ? reader->readLine(view) : reader->readLine(line))
-                shapes.push_back({reader->lastLineShape().length, reader->lastLineShape().end});
+                shapes.push_back({reader->lastLineShape().length, reader->lastLineShape().end,
+                                  reader->lastLineShape().firstLineFeed});
             EXPECT_EQ(shapes, c.shapes) << c.name << (asView ? " (views)" : "");
             EXPECT_EQ(reader->endMarkOffset(), c.endMark) << c.name;
         }
