@@ -2,8 +2,6 @@
 // flag state, the code lines, then each group with its entries one per line, every field decoded
 // by its kind, every byte outside printable ASCII escaped. A line that is not as keyedit builds
 // it is shown whole, so that any byte that differs between two versions shows in the listing.
-#include <getopt.h>
-
 #include <iostream>
 #include <optional>
 #include <set>
@@ -14,25 +12,26 @@
 #include "model/entry_values.h"
 #include "model/key_file.h"
 #include "platform/dos_files.h"
+#include "tool_options.h"
 
 namespace {
 
 using namespace keyfile;
 
-constexpr const char* kTool = "keycat";
 constexpr int kExitDone = 0;
 constexpr int16_t kFirstCodeMessage = 529;
 
-constexpr const char* kUsage =
-    "usage: keycat [--installation DIR] FILE\n"
+const tools::ToolDescription kTool = {
+    "keycat",
+    "usage: keycat [--installation DIR] FILE\n",
     "Prints a key file as readable, stable text: the flag state, the code lines, and each group\n"
     "with its entries one per line, decoded by kind. For git: '*.KEY diff=keyfile' in\n"
-    ".gitattributes and 'git config diff.keyfile.textconv keycat'.\n"
-    "\n"
+    ".gitattributes and 'git config diff.keyfile.textconv keycat'.\n",
     "  -i, --installation DIR  take the kind descriptions, code labels and L list texts from\n"
-    "                          the language directory that DIR/MORV.CFG names\n"
-    "  -h, --help              show this help and exit\n"
-    "  -V, --version           show the version and exit\n";
+    "                          the language directory that DIR/MORV.CFG names\n",
+    "Exit status: 0 done, 2 the file could not be read or the command line was refused.\n",
+    {{"installation", 'i', true}},
+    true};
 
 class Listing {
 public:
@@ -151,42 +150,31 @@ std::set<int> GroupsOf(platform::TextReader& reader) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    static const option kOptions[] = {{"installation", required_argument, nullptr, 'i'},
-                                      {"help", no_argument, nullptr, 'h'},
-                                      {"version", no_argument, nullptr, 'V'},
-                                      {nullptr, 0, nullptr, 0}};
-    std::string installation;
-    opterr = 0;
-    for (int c; (c = getopt_long(argc, argv, ":i:hV", kOptions, nullptr)) != -1;) {
-        switch (c) {
-            case 'i': installation = optarg; break;
-            case 'h': std::cout << kUsage; return kExitDone;
-            case 'V': std::cout << keytools::VersionLine(kTool) << "\n"; return kExitDone;
-            case ':': return keytools::RefuseCommandLine(kTool, "option '" + keytools::OptionName(argv) + "' needs a value");
-            default: return keytools::RefuseCommandLine(kTool, "unknown option '" + keytools::OptionName(argv) + "'");
-        }
-    }
-    if (argc - optind != 1) return keytools::RefuseCommandLine(kTool, "one key file, please");
-    const std::string file = argv[optind];
+    tools::ToolCommandLine commandLine;
+    if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
+        return *exitCode;
+    if (commandLine.operands.size() != 1) return tools::UsageError(kTool);
+    const std::string file = commandLine.operands[0];
+    const std::string installation = commandLine.last("installation").value_or("");
 
     std::optional<keytools::Places> places;
     if (!installation.empty()) {
         std::string problem;
         places = keytools::InstallationPlaces(installation, problem);
         if (!places) {
-            std::cerr << kTool << ": " << problem << "\n";
+            std::cerr << kTool.name << ": " << problem << "\n";
             return keytools::kExitTrouble;
         }
     }
     std::optional<platform::TextReader> reader = platform::TextReader::open(file);
     if (!reader) {
-        std::cerr << kTool << ": " << file << ": cannot be read\n";
+        std::cerr << kTool.name << ": " << file << ": cannot be read\n";
         return keytools::kExitTrouble;
     }
     Listing listing(places ? &*places : nullptr, GroupsOf(*reader));
     reader = platform::TextReader::open(file);
     if (!reader) {
-        std::cerr << kTool << ": " << file << ": cannot be read\n";
+        std::cerr << kTool.name << ": " << file << ": cannot be read\n";
         return keytools::kExitTrouble;
     }
     std::string_view text;
@@ -199,7 +187,7 @@ int main(int argc, char** argv) {
     // What the reader does not show: how the lines end, and what character 26 hides.
     std::vector<keytools::Finding> notes;
     if (!keytools::ScanLineEnds(file, notes)) {
-        std::cerr << kTool << ": " << file << ": cannot be read\n";
+        std::cerr << kTool.name << ": " << file << ": cannot be read\n";
         return keytools::kExitTrouble;
     }
     for (const keytools::Finding& note : notes)

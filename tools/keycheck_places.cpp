@@ -1,6 +1,5 @@
 #include "keycheck_places.h"
 
-#include <getopt.h>
 
 #include <iostream>
 
@@ -77,18 +76,6 @@ std::string Visible(std::string_view text, bool escapeBar) {
 std::string VisibleTrimmed(std::string_view text, bool escapeBar) {
     const size_t end = text.find_last_not_of(' ');
     return Visible(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1), escapeBar);
-}
-
-std::string VersionLine(const char* tool) { return std::string(tool) + " (keyedit) " KEYEDIT_VERSION; }
-
-std::string OptionName(char** argv) {
-    if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
-    return argv[optind - 1];
-}
-
-int RefuseCommandLine(const char* tool, const std::string& what) {
-    std::cerr << tool << ": " << what << "; see '" << tool << " --help'\n";
-    return kExitTrouble;
 }
 
 }  // namespace keytools

@@ -1,6 +1,6 @@
 #pragma once
 // What keycheck and keycat share: where a key file's companions are (the language directory with
-// its message files, the logo directory), the visible form of a text, and the common options.
+// its message files, the logo directory) and the visible form of a text.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,12 +32,5 @@ std::string DirectoryOf(const std::string& path);
 std::string Visible(std::string_view text, bool escapeBar = false);
 // The same without the trailing blanks of text.
 std::string VisibleTrimmed(std::string_view text, bool escapeBar = false);
-
-// "<tool> (keyedit) <version>"
-std::string VersionLine(const char* tool);
-// The option getopt_long has just refused, as the user wrote it.
-std::string OptionName(char** argv);
-// The one line for a refused command line, pointing to --help.
-int RefuseCommandLine(const char* tool, const std::string& what);
 
 }  // namespace keytools

@@ -157,7 +157,7 @@ const tools::ToolDescription kTool = {
     "  --ansi         text with ANSI colour sequences\n"
     "  --html         an HTML page\n",
     "Exit status: 0 done, 1 the file cannot be read or is no screen dump, 2 wrong usage.\n",
-    {"text", "ansi", "html"}};
+    {{"text"}, {"ansi"}, {"html"}}};
 
 }  // namespace
 
@@ -166,7 +166,9 @@ int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
         return *exitCode;
     if (commandLine.operands.size() != 1) return tools::UsageError(kTool);
-    const std::string format = "--" + (commandLine.flag.empty() ? std::string("text") : commandLine.flag);
+    // The last of the formats given counts.
+    const std::string format = "--" + (commandLine.options.empty() ? std::string("text")
+                                                                   : commandLine.options.back().first);
     const std::string file = commandLine.operands[0];
 
     std::string bytes;

@@ -2,32 +2,55 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace tools {
 namespace {
 
 constexpr int kExitUsage = 2;
-constexpr int kFirstFlag = 1000;  // getopt_long's code for the tool's flag k: kFirstFlag + k
+constexpr int kFirstOption = 1000;  // getopt_long's code for the tool's option k: kFirstOption + k
+
+// The option getopt_long has just refused, as the user wrote it.
+std::string RefusedOption(char** argv) {
+    const std::string argument = argv[optind - 1];
+    if (argument.rfind("--", 0) == 0) return argument.substr(0, argument.find('='));
+    return std::string("-") + static_cast<char>(optopt);
+}
 
 }  // namespace
 
+std::optional<std::string> ToolCommandLine::last(const std::string& name) const {
+    for (auto given = options.rbegin(); given != options.rend(); ++given)
+        if (given->first == name) return given->second;
+    return std::nullopt;
+}
+
 std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription& tool,
                                    ToolCommandLine& commandLine) {
+    // getopt_long's code for each of the tool's options: its letter, else a number of its own.
+    std::vector<int> codes;
+    for (size_t k = 0; k < tool.options.size(); ++k)
+        codes.push_back(tool.options[k].letter != 0 ? tool.options[k].letter
+                                                    : kFirstOption + static_cast<int>(k));
     std::vector<option> options = {{"help", no_argument, nullptr, 'h'},
                                    {"version", no_argument, nullptr, 'V'}};
-    for (size_t k = 0; k < tool.flags.size(); ++k)
-        options.push_back({tool.flags[k], no_argument, nullptr, kFirstFlag + static_cast<int>(k)});
+    // "+": options end at the first operand; ":": a missing value is told apart.
+    std::string shortOptions = tool.optionsAmongOperands ? ":hV" : "+:hV";
+    for (size_t k = 0; k < tool.options.size(); ++k) {
+        const ToolOption& o = tool.options[k];
+        options.push_back({o.name, o.takesValue ? required_argument : no_argument, nullptr, codes[k]});
+        if (o.letter != 0) shortOptions += std::string(1, o.letter) + (o.takesValue ? ":" : "");
+    }
     options.push_back({nullptr, 0, nullptr, 0});
 
     opterr = 0;  // the one line below instead of getopt's own
     optind = 1;
-    // "+": options end at the first operand, as POSIX has it.
-    for (int code; (code = getopt_long(argc, argv, "+hV", options.data(), nullptr)) != -1;) {
+    for (int code; (code = getopt_long(argc, argv, shortOptions.c_str(), options.data(), nullptr)) != -1;) {
         if (code == 'h') {
             std::cout << tool.usage << "\n"
                       << tool.description << "\n"
-                      << tool.flagHelp
+                      << tool.optionHelp
                       << "  -h, --help     show this text and end\n"
                          "  -V, --version  show the version and end\n"
                          "  --             end of the options\n\n"
@@ -38,15 +61,17 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
             std::cout << tool.name << " (keyedit) " KEYEDIT_VERSION "\n";
             return 0;
         }
-        if (code >= kFirstFlag) {
-            commandLine.flag = tool.flags[static_cast<size_t>(code - kFirstFlag)];
+        if (code == ':') {
+            std::cerr << tool.name << ": option " << RefusedOption(argv) << " needs a value; see "
+                      << tool.name << " --help\n";
+            return kExitUsage;
+        }
+        if (const auto own = std::find(codes.begin(), codes.end(), code); own != codes.end()) {
+            const ToolOption& o = tool.options[static_cast<size_t>(own - codes.begin())];
+            commandLine.options.emplace_back(o.name, o.takesValue ? optarg : "");
             continue;
         }
-        const std::string argument = argv[optind - 1];
-        const std::string given = argument.rfind("--", 0) == 0
-                                      ? argument.substr(0, argument.find('='))
-                                      : std::string("-") + static_cast<char>(optopt);
-        std::cerr << tool.name << ": unknown option " << given << "; see " << tool.name
+        std::cerr << tool.name << ": unknown option " << RefusedOption(argv) << "; see " << tool.name
                   << " --help\n";
         return kExitUsage;
     }

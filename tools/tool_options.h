@@ -1,29 +1,43 @@
 #pragma once
 // The command line every tool shares, read with getopt_long: -h/--help and -V/--version, the
-// tool's own flags (long options without an argument, such as --ansi), and "--" to end the
-// options. An unknown option gets one line on the standard error and the exit code 2.
+// tool's own options (long, with an optional short form, with or without a value), and "--" to
+// end the options. An unknown option, or one without its value, gets one line on the standard
+// error and the exit code 2.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tools {
 
+struct ToolOption {
+    const char* name;         // the long option, without "--"
+    char letter = 0;          // its short form; 0: none
+    bool takesValue = false;  // "--installation DIR"
+};
+
 struct ToolDescription {
-    const char* name;                // "msgc"
-    const char* usage;               // the usage lines, each ending with a line end
-    const char* description;         // what --help says after the usage lines
-    const char* flagHelp;            // the help lines of the tool's own flags ("" for none)
-    const char* exitStatus;          // what the exit codes mean
-    std::vector<const char*> flags;  // the tool's own long options, without "--"
+    const char* name;                 // "msgc"
+    const char* usage;                // the usage lines, each ending with a line end
+    const char* description;          // what --help says after the usage lines
+    const char* optionHelp;           // the help lines of the tool's own options ("" for none)
+    const char* exitStatus;           // what the exit codes mean
+    std::vector<ToolOption> options;  // the tool's own
+    // Whether options may also follow operands ("keycheck A.KEY --json"); else the first operand
+    // ends them, as POSIX has it.
+    bool optionsAmongOperands = false;
 };
 
 struct ToolCommandLine {
     std::vector<std::string> operands;
-    std::string flag;  // the last of the tool's own flags given, without "--"; empty: none
+    // The tool's own options in the order given: name and value ("" for one without).
+    std::vector<std::pair<std::string, std::string>> options;
+    // The value of the last of the named option given; nullopt when it was not given.
+    std::optional<std::string> last(const std::string& name) const;
 };
 
-// The exit code when the tool must end at once (after --help, --version or an unknown
-// option); nullopt when it goes on with commandLine filled in.
+// The exit code when the tool must end at once (after --help, --version or a refused option);
+// nullopt when it goes on with commandLine filled in.
 std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription& tool,
                                    ToolCommandLine& commandLine);
 

@@ -257,10 +257,13 @@ TEST(KeytoolsCommandLineTest, HelpVersionAndRefusedOptions) {
         EXPECT_EQ(run.out.rfind(std::string(tool) + " (keyedit) ", 0), 0u) << run.out;
         run = Shell(path + " --frobnicate X.KEY 2>&1 >/dev/null");
         EXPECT_EQ(run.status, 2) << tool;
-        EXPECT_EQ(run.out, std::string(tool) + ": unknown option '--frobnicate'; see '" + tool + " --help'\n");
+        EXPECT_EQ(run.out, std::string(tool) + ": unknown option --frobnicate; see " + tool + " --help\n");
         run = Shell(path + " -q X.KEY 2>&1 >/dev/null");
         EXPECT_EQ(run.status, 2) << tool;
-        EXPECT_NE(run.out.find("'-q'"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out, std::string(tool) + ": unknown option -q; see " + tool + " --help\n");
+        run = Shell(path + " X.KEY --installation 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 2) << tool;
+        EXPECT_EQ(run.out, std::string(tool) + ": option --installation needs a value; see " + tool + " --help\n");
     }
 }
 
