@@ -9,7 +9,4 @@ namespace platform {
 void WriteStandardOutput(const std::string& text);
 void WriteStandardError(const std::string& text);
 
-// Whether the DOS path names a directory (links followed).
-bool DirectoryExists(const std::string& dosPath);
-
 }  // namespace platform

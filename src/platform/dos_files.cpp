@@ -91,6 +91,11 @@ bool FileExists(const std::string& dosPath) {
     return ::stat(HostPath(dosPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool DirectoryExists(const std::string& dosPath) {
+    struct stat st {};
+    return ::stat(HostPath(dosPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void DeleteFile(const std::string& dosPath) {
     const std::string host = HostPath(dosPath);
     if (::unlink(host.c_str()) != 0) Fatal(errno, "cannot delete " + host);

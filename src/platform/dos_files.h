@@ -137,6 +137,7 @@ bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& e
 bool EnsureFileExists(const std::string& dosPath, int& error,
                       const FileCalls& calls = SystemFileCalls());
 bool FileExists(const std::string& dosPath);  // a regular file
+bool DirectoryExists(const std::string& dosPath);  // links followed
 void DeleteFile(const std::string& dosPath);  // Fatal on failure
 void RenameFile(const std::string& fromDosPath, const std::string& toDosPath);  // Fatal on failure
 

@@ -1,8 +1,7 @@
 #include "platform/fatal.h"
 
-#include <cstring>
-
 #include "platform/console.h"
+#include "platform/dos_files.h"
 
 namespace platform {
 
@@ -10,7 +9,7 @@ void Fatal(int errorNumber, const std::string& what) { throw FatalError(errorNum
 
 std::string FatalReport(const FatalError& error) {
     std::string report = std::string("keyedit: ") + error.what();
-    if (error.errorNumber() != 0) report += std::string(": ") + std::strerror(error.errorNumber());
+    if (error.errorNumber() != 0) report += ": " + ErrorText(error.errorNumber());
     return report;
 }
 

@@ -24,6 +24,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/signals.h"
@@ -77,10 +78,6 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
-}
-
-void WriteToTerminal(const std::string& text) {
-    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
 }
 
 // 0 hidden, 1 normal, 2 very visible (a cursor whose first scan line is near the top).
@@ -189,7 +186,7 @@ void NcursesTerminal::enableMouse() {
 // reports where the description offers them). The button-event mode replaces that mode, so
 // it follows the library's; the report format stays the library's.
 void NcursesTerminal::askForButtonMotion() {
-    if (mouseOn_ && !restored_) WriteToTerminal(kButtonMotionOn);
+    if (mouseOn_ && !restored_) WriteStandardOutput(kButtonMotionOn);
 }
 
 void NcursesTerminal::restore() {
@@ -199,7 +196,7 @@ void NcursesTerminal::restore() {
     if (!tooSmall()) present();
     restored_ = true;
     if (mouseOn_) {
-        WriteToTerminal(kButtonMotionOff);
+        WriteStandardOutput(kButtonMotionOff);
         mousemask(0, nullptr);
     }
     curs_set(1);
@@ -458,7 +455,7 @@ void NcursesTerminal::noSound() { sounding_ = false; }
 
 void NcursesTerminal::writeConsoleLine(const std::string& text) {
     restore();
-    WriteToTerminal(text + "\n");
+    WriteStandardOutput(text + "\n");
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "startup/startup_problems.h"
 
-#include "platform/console.h"
 #include "platform/dos_files.h"
 #include "screen/messages.h"
 #include "startup/config.h"
