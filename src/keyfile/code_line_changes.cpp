@@ -2,8 +2,6 @@
 #include "keyfile/code_line_operations.h"
 #include "model/key_file.h"
 #include "keyfile/screen_support.h"
-#include "screen/messages.h"
-#include "screen/value_prompt.h"
 
 namespace keyfile {
 namespace {
@@ -40,11 +38,8 @@ private:
 
 void EditCodeText(App& app, CodeLineState& state) {
     std::string answer = state.codeText.substr(0, kTextWidth);
-    const int result = screen::PromptValue(app.screen, answer, kTextWidth, "103",
-                                           screen::GetMessage(app.screen, 496),
-                                           screen::GetMessage(app.screen, 497), 0, 0);
     // Esc or Tab changes nothing: the old text is not stored again.
-    if (!screen::PromptGaveValue(result)) return;
+    if (!PromptForValue(app, answer, kTextWidth, 496, 497)) return;
     state.codeText = answer;
     if (state.codeText.empty()) return;
     state.codeText.resize(kStoredTextLength, ' ');

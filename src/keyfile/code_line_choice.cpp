@@ -4,7 +4,6 @@
 #include "keyfile/screen_support.h"
 #include "lists/pick_list.h"
 #include "screen/messages.h"
-#include "screen/value_prompt.h"
 #include "screen/video.h"
 
 namespace keyfile {
@@ -37,13 +36,11 @@ void ShowCodeList(App& app, CodeLineState& state) {
 // was cancelled or left empty. The code text starts empty either way.
 void EnterNewCode(App& app, CodeLineState& state) {
     std::string answer;
-    const int result = screen::PromptValue(app.screen, answer, kCodeCharacterWidth, "103",
-                                           screen::GetMessage(app.screen, 665),
-                                           screen::GetMessage(app.screen, 666), 0, 0);
+    const bool answered = PromptForValue(app, answer, kCodeCharacterWidth, 665, 666);
     state.currentCode.clear();
     state.codeText.clear();
     state.listedLine.reset();
-    if (!screen::PromptGaveValue(result) || answer.empty() || answer[0] == ' ') return;
+    if (!answered || answer.empty() || answer[0] == ' ') return;
     char character = answer[0];
     if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
     state.currentCode = std::string(" ") + character;

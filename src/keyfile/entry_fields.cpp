@@ -2,7 +2,6 @@
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
 #include "screen/messages.h"
-#include "screen/value_prompt.h"
 
 namespace keyfile {
 namespace {
@@ -25,16 +24,6 @@ bool ChooseFromMessages(App& app, int left, int width, int height, int16_t title
 }
 
 }  // namespace
-
-bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2) {
-    std::string answer = value;
-    const int result = screen::PromptValue(app.screen, answer, width, "103",
-                                           screen::GetMessage(app.screen, prompt1),
-                                           screen::GetMessage(app.screen, prompt2), 0, 0);
-    if (!screen::PromptGaveValue(result)) return false;
-    value = answer;
-    return true;
-}
 
 void ChooseEntryKind(App& app, EntryEditorState& state) {
     int line = 0;

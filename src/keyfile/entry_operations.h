@@ -23,11 +23,6 @@ void DeleteEntry(App& app, EntryEditorState& state);
 std::string NewEntryLine(const EntryEditorState& state);
 char Marker(const EntryEditorState& state);
 
-// The value prompt of every item of the entry form, with the prompt texts of two messages.
-// Returns whether the user gave an answer, which value then holds; after Esc or Tab value is
-// as it was.
-bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2);
-
 // Items 2, 3, 4 (modes 1 and 3), 6, 7 and 9.
 void ChooseEntryKind(App& app, EntryEditorState& state);
 void ChooseEntryCode(App& app, EntryEditorState& state);

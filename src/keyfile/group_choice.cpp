@@ -6,10 +6,8 @@
 #include "model/key_file.h"
 #include "keyfile/screen_support.h"
 #include "lists/pick_list.h"
-#include "screen/form_engine.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
-#include "screen/value_prompt.h"
 #include "screen/video.h"
 
 namespace keyfile {
@@ -42,10 +40,7 @@ void AppendGroup(App& app) {
 
 void CreateGroup(App& app) {
     std::string value = app.group.groupText;
-    const int result = screen::PromptValue(app.screen, value, kNumberWidth, "103",
-                                           screen::GetMessage(app.screen, 471),
-                                           screen::GetMessage(app.screen, 472), 0, 0);
-    if (!screen::PromptGaveValue(result)) return;  // Esc or Tab: nothing changes
+    if (!PromptForValue(app, value, kNumberWidth, 471, 472)) return;
     const std::optional<int> number = DecimalValue(value);
     if (!number || *number < 1) {
         Refuse(app, 473);

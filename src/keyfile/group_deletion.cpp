@@ -5,7 +5,6 @@
 #include "keyfile/screen_support.h"
 #include "model/key_file.h"
 #include "screen/message_line.h"
-#include "screen/messages.h"
 
 namespace keyfile {
 

@@ -8,10 +8,8 @@
 
 #include "model/key_file.h"
 #include "keyfile/screen_support.h"
-#include "screen/form_engine.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
-#include "screen/value_prompt.h"
 #include "screen/video.h"
 
 namespace keyfile {
@@ -69,10 +67,7 @@ bool LeadsBackToItself(const platform::DirectoryEntry& entry,
 // empty: no key file chosen); a refused name leaves the current key file name as it was.
 bool NameKeyFile(App& app) {
     std::string answer = app.values.currentKeyFileName;
-    const int result = screen::PromptValue(app.screen, answer, kNameWidth, "103",
-                                           screen::GetMessage(app.screen, 463),
-                                           screen::GetMessage(app.screen, 464), 0, 0);
-    if (!screen::PromptGaveValue(result)) return false;  // Esc or Tab: nothing changes
+    if (!PromptForValue(app, answer, kNameWidth, 463, 464)) return false;
     if (WithoutTrailingBlanks(answer).empty()) {
         app.values.currentKeyFileName.clear();
         return true;

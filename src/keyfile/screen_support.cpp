@@ -3,6 +3,7 @@
 #include "lists/pick_list.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
+#include "screen/value_prompt.h"
 #include "screen/video.h"
 
 namespace keyfile {
@@ -33,6 +34,16 @@ bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)
         case RewriteOutcome::Kind::ChangedMeanwhile: Refuse(app, kChangedMeanwhileMessage); break;
     }
     return outcome.done();
+}
+
+bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2) {
+    std::string answer = value;
+    const int result = screen::PromptValue(app.screen, answer, width, "103",
+                                           screen::GetMessage(app.screen, prompt1),
+                                           screen::GetMessage(app.screen, prompt2), 0, 0);
+    if (!screen::PromptGaveValue(result)) return false;
+    value = answer;
+    return true;
 }
 
 bool RunListChoice(App& app, int& line, std::string& text) {

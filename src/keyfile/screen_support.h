@@ -19,6 +19,9 @@ void Refuse(App& app, int16_t message, int error);
 // it took place.
 bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)>& eachLine,
              const std::function<void(LineWriter&)>& atEnd = {});
+// The value prompt of the key file screens, with the prompt texts of two messages. Returns
+// whether the user gave an answer, which value then holds; after Esc or Tab value is as it was.
+bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2);
 // Runs the open pick list from its first line. True when a line was chosen: Enter or F10, which
 // every list of these screens takes alike; line and text are then the chosen line's.
 bool RunListChoice(App& app, int& line, std::string& text);
