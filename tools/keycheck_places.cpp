@@ -25,11 +25,12 @@ std::optional<Places> InstallationPlaces(const std::string& installationDirector
     if (!values.installationDirectory.empty() && values.installationDirectory.back() != '\\' &&
         values.installationDirectory.back() != '/')
         values.installationDirectory += '\\';
-    startup::ReadNetAndProjectPaths(values);
+    const startup::ConfigFile config = startup::ReadConfigFile(values);  // read once
+    startup::ReadNetAndProjectPaths(values, config);
     Places places;
     int16_t language = 0, logo = 0;
-    places.languageDirectory = startup::ResolvePath(values, "LANGUAGE", language);
-    places.logoDirectory = startup::ResolvePath(values, "LOGO", logo);
+    places.languageDirectory = startup::ResolvePath(values, config, "LANGUAGE", language);
+    places.logoDirectory = startup::ResolvePath(values, config, "LOGO", logo);
     if (language == startup::kNoConfigFile) {
         problem = installationDirectory + ": MORV.CFG cannot be opened";
         return std::nullopt;
