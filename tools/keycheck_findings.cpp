@@ -21,7 +21,6 @@ constexpr int kReachableEntries = 40;
 constexpr int kLastGroup = 99, kLastEntryCode = 20;
 constexpr int kLogoFileSize = 3076;
 constexpr int16_t kLogoPatternMessage = 452;
-constexpr const char* kTempFileName = "$TMP$.KEY";
 
 // The columns that hold the separator on every line, and the blank fields of the fixed lines.
 constexpr int kSeparatorColumns[] = {5, 14, 23, 104, 185};

@@ -20,7 +20,6 @@ constexpr int kNewFileLine = 1;
 constexpr int16_t kInvalidNameMessage = 671;
 constexpr int kNameWidth = 8;  // the prompt's field and the longest name
 constexpr const char* kTempFileBaseName = "$TMP$";  // the temporary key file, never a key file
-constexpr const char* kKeyExtension = ".KEY";
 
 std::string Upper(std::string text) {
     for (char& c : text)

@@ -52,6 +52,10 @@ int GroupNumberOf(std::string_view line);
 // An empty line is never an entry.
 bool IsEntryLine(std::string_view line);
 
+// The extension of every key file, and the one temporary key file of a directory.
+inline constexpr const char* kKeyExtension = ".KEY";
+inline constexpr const char* kTempFileName = "$TMP$.KEY";
+
 // Language directory + current key file name without its trailing blanks + ".KEY".
 std::string KeyFilePath(const ProgramValues& values);
 // Language directory + "$TMP$.KEY".

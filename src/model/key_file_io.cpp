@@ -9,9 +9,6 @@
 namespace keyfile {
 namespace {
 
-constexpr const char* kKeyExtension = ".KEY";
-constexpr const char* kTempFileName = "$TMP$.KEY";
-
 // The transform's writes go straight into the replacement file.
 class ReplacementWriter final : public LineWriter {
 public:
