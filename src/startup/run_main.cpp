@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/fatal.h"
+#include "platform/host.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/signals.h"
 #include "startup/command_line.h"
@@ -32,6 +33,7 @@ int RunMain(int argc, char** argv) {
     case CommandLineRequest::Run:
         break;
     }
+    platform::FailWritesPastTheFileSizeLimit();
     platform::NcursesTerminal terminal;
     App app(terminal);
     try {

@@ -268,10 +268,61 @@ TEST_F(MainMenuTest, NamingAnExistingFileChoosesItUnchanged) {
     const std::string before = keyFileText("AB");
     nameAtPrompt("ab");
     ChooseKeyFile(app, keyFiles, flagState);
-    EXPECT_EQ(app.values.currentKeyFileName, "ab");
+    EXPECT_EQ(app.values.currentKeyFileName, "AB");  // names are taken in the case of new names
     EXPECT_TRUE(flagState);
     EXPECT_EQ(keyFileText("AB"), before);
     EXPECT_EQ(directoryNames(), (std::vector<std::string>{"AB.KEY", "UTILS.MSG"}));
+}
+
+// The switch starts from what the file holds in the rewrite's turn: a flag line that another
+// program wrote (or removed) since the file was chosen is not written twice (or removed again),
+// and the mark then shows the file as it is.
+TEST_F(MainMenuTest, AFlagLineSwitchedMeanwhileIsNotSwitchedAgain) {
+    for (const bool addedMeanwhile : {true, false}) {
+        const std::vector<std::string> now =
+            addedMeanwhile ? std::vector{FlagLine(), EntryLineNumbered(1)} : std::vector{EntryLineNumbered(1)};
+        app.values.currentKeyFileName = "AB";
+        flagState = !addedMeanwhile;  // what the file held when it was chosen
+        writeKeyFile("AB", now);
+        term.tones.clear();
+        SwitchFlagLine(app, flagState);
+        EXPECT_EQ(keyFileText("AB"), Dos(now)) << addedMeanwhile;
+        EXPECT_EQ(flagState, addedMeanwhile);
+        EXPECT_TRUE(alarmed());
+        EXPECT_TRUE(messageLineShows(675));
+    }
+}
+
+// After the new-name prompt the flag state is read again in every case: Esc and a refused name
+// too.
+TEST_F(MainMenuTest, TheFlagStateIsReadAgainAfterTheNewNamePromptWhateverItsEnd) {
+    for (const std::string ending : {"esc", "refused"}) {
+        writeKeyFile("AB", {EntryLineNumbered(1)});
+        app.values.currentKeyFileName = "AB";
+        flagState = false;
+        writeKeyFile("AB", {FlagLine(), EntryLineNumbered(1)});  // another program's change
+        term.key(kEnter);
+        if (ending == "esc")
+            term.key(kEsc);
+        else
+            term.type("A*").key(kEnter);
+        ChooseKeyFile(app, keyFiles, flagState);
+        EXPECT_EQ(app.values.currentKeyFileName, "AB") << ending;
+        EXPECT_TRUE(flagState) << ending;
+        SwitchFlagLine(app, flagState);
+        EXPECT_EQ(keyFileText("AB"), Dos({EntryLineNumbered(1)})) << ending;
+    }
+}
+
+TEST_F(MainMenuTest, ATypedNameLeadsToThatNameNotToAnotherSpellingOfIt) {
+    writeKeyFile("Orders", {EntryLineNumbered(1)});
+    writeKeyFile("ORDERS", {});
+    const std::string other = keyFileText("Orders");
+    nameAtPrompt("orders");
+    ChooseKeyFile(app, keyFiles, flagState);
+    SwitchFlagLine(app, flagState);
+    EXPECT_EQ(keyFileText("ORDERS"), Dos({FlagLine()}));
+    EXPECT_EQ(keyFileText("Orders"), other);
 }
 
 TEST_F(MainMenuTest, AnEmptyAnswerLeavesNoKeyFileChosen) {
