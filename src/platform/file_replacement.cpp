@@ -179,6 +179,7 @@ struct FileReplacement::Impl {
     explicit Impl(const FileCalls& fileCalls) : calls(fileCalls), out(fileCalls) {}
     const FileCalls& calls;
     std::string hostTarget;
+    io::Fd original;  // the file being replaced, kept open to see what is added to it late
     Turn turn;
     io::BlockWriter out;
     int error = 0;  // the first failure: nothing is written after it
@@ -219,6 +220,7 @@ std::optional<FileReplacement> FileReplacement::begin(const std::string& targetD
         return std::nullopt;
     }
     if (!GiveAccess(impl->turn.temp.get(), impl->hostTarget, error)) return std::nullopt;
+    impl->original = io::Fd(::open(impl->hostTarget.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     return FileReplacement(std::move(impl));
 }
 
@@ -234,13 +236,28 @@ void FileReplacement::writeEndOfFileMark() {
 
 namespace {
 
-// Whether the file at the path is in the state; false with errno set otherwise.
-bool StillInState(const std::string& hostPath, const std::optional<FileState>& state) {
+// Whether the file at the path, and the file open as fd, are both in the state; false with errno
+// set otherwise.
+bool StillInState(const std::string& hostPath, int fd, const std::optional<FileState>& state) {
     if (!state) return true;
-    struct stat st {};
-    if (::stat(hostPath.c_str(), &st) == 0 && io::StateOf(st) == *state) return true;
+    struct stat atPath {}, open {};
+    if (::stat(hostPath.c_str(), &atPath) == 0 && io::StateOf(atPath) == *state &&
+        (fd < 0 || (::fstat(fd, &open) == 0 && io::StateOf(open) == *state)))
+        return true;
     errno = ESTALE;
     return false;
+}
+
+// A writer that does not take turns may append to the replaced file between the last look at it
+// and the rename. What it added there is added to the new file too, so that no line is lost.
+void KeepLateAppends(int original, const std::string& hostTarget, const FileState& state) {
+    struct stat st {};
+    if (original < 0 || ::fstat(original, &st) != 0 || st.st_size <= state.size) return;
+    io::Fd target(::open(hostTarget.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    if (!target) return;
+    std::string late(static_cast<size_t>(st.st_size - state.size), '\0');
+    const ssize_t n = ::pread(original, late.data(), late.size(), static_cast<off_t>(state.size));
+    if (n > 0 && io::WriteAll(target.get(), late.data(), static_cast<size_t>(n))) ::fsync(target.get());
 }
 
 }  // namespace
@@ -252,13 +269,14 @@ bool FileReplacement::commit(int& error, const std::optional<FileState>& unchang
     // The target's state is taken last, after the slow flush and sync, so that a change made by
     // a writer that does not take turns (another program appending) is seen up to the rename.
     if (r.error != 0 || !r.out.flush(t.temp.get()) || r.calls.fsync(t.temp.get()) != 0 ||
-        !t.temp.close(r.calls) || !StillInState(r.hostTarget, unchangedSince) ||
+        !t.temp.close(r.calls) || !StillInState(r.hostTarget, r.original.get(), unchangedSince) ||
         r.calls.rename(t.hostTemp.c_str(), r.hostTarget.c_str()) != 0) {
         const bool failed = r.fail(error);
         impl_.reset();
         return failed;
     }
     t.tempPresent = false;
+    if (unchangedSince) KeepLateAppends(r.original.get(), r.hostTarget, *unchangedSince);
     // The rename has happened: the target holds the new contents whatever the directory's sync
     // says (some file systems cannot sync a directory at all).
     r.calls.fsync(t.dir.get());

@@ -129,5 +129,26 @@ TEST_F(SharedKeyFile, LinesAppendedDuringTheRewriteAreKeptAndTheRewriteDoesNotTa
     EXPECT_TRUE(AddLine());  // with nobody else writing, the next one takes place
 }
 
+// An append that lands after the last look at the file, right before the rename, is carried
+// over into the new file.
+const platform::FileCalls kAppendingBeforeTheRename = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.rename = [](const char* from, const char* to) {
+        const int out = ::open(to, O_WRONLY | O_APPEND);
+        const std::string line = "late\r\n";
+        EXPECT_EQ(::write(out, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        ::close(out);
+        return ::rename(from, to);
+    };
+    return calls;
+}();
+
+TEST_F(SharedKeyFile, ALineAppendedRightBeforeTheRenameIsCarriedOver) {
+    WriteFile(keyFile(), Dos(kLines));
+    ASSERT_TRUE(AddLine(kAppendingBeforeTheRename));
+    EXPECT_EQ(ReadFile(keyFile()), Dos(kLines) + Dos({SeparatorLine()}) + "late\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"TEST.KEY"});
+}
+
 }  // namespace
 }  // namespace keyfile
