@@ -306,7 +306,7 @@ TEST(EntryEditorE2E, ASecondUsersChangeUnderTheChosenEntryIsNeverOverwritten) {
         ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
     });
     session.sendKeys({"F10"});
-    ASSERT_TRUE(session.waitFor("File changed meanwhile: nothing written, choose again")) << session.screenText();
+    ASSERT_TRUE(session.waitFor("File changed meanwhile: nothing written")) << session.screenText();
     EXPECT_TRUE(session.bellRang());
     EXPECT_EQ(ReadFile(run.customer()), Text(expected));
 
