@@ -99,6 +99,7 @@ const char* ErrorName(int error) {
         case ENOSPC: return "ENOSPC";
         case EIO: return "EIO";
         case EACCES: return "EACCES";
+        case EFBIG: return "EFBIG";
         default: return "EROFS";
     }
 }
@@ -122,7 +123,10 @@ const Step kRewriteSteps[] = {
 TEST_F(FileFaults, ARewriteThatTheDiskFailsLeavesTheKeyFileAsItWas) {
     const std::string before = Dos(kLines);
     for (const Step& step : kRewriteSteps) {
-        for (const int error : {ENOSPC, EIO, EACCES, EROFS}) {
+        // A write past the file-size limit fails too (the limit's signal is ignored).
+        std::vector<int> errors = {ENOSPC, EIO, EACCES, EROFS};
+        if (step.call == Call::Write) errors.push_back(EFBIG);
+        for (const int error : errors) {
             writeKeyFile("AB", kLines);
             app.values.currentKeyFileName = "AB";
             term.tones.clear();
