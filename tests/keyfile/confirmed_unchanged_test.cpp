@@ -132,7 +132,8 @@ EntryCase RandomEntry(Fields& f, char kind) {
                 // A first part as it was typed, often with a comma of its own (then the text is
                 // split at that one), and a second part that may fill the field.
                 std::string first = Trimmed(f.text(40));
-                if (f.number(0, 1)) first.insert(static_cast<size_t>(f.number(0, static_cast<int>(first.size()))), ",");
+                if (f.number(0, 1))
+                    first.insert(static_cast<size_t>(f.number(0, static_cast<int>(first.size()))), ",");
                 c.mainText = first + "," + f.text(kStoredWidth - 1 - first.size());
             }
             break;

@@ -165,8 +165,8 @@ TEST_F(EntryKindsTest, KindPPartsConfirmedUnchangedKeepTheirWholeText) {
          std::string(40, 'f') + "," + std::string(39, 's')},
         {"no comma: the text stays without one", std::string(80, 'n'), "", "", std::string(80, 'n')},
         {"no comma, a first part typed", "plain", "F", "", "F,plain" + Blanks(75)},
-        {"a long first part stays whole; what passes the field is cut", std::string(50, 'f') + ",s", "", "X" + std::string(29, 'x'),
-         std::string(50, 'f') + ",X" + std::string(29, 'x')},
+        {"a long first part stays whole; what passes the field is cut", std::string(50, 'f') + ",s",
+         "", "X" + std::string(29, 'x'), std::string(50, 'f') + ",X" + std::string(29, 'x')},
         {"a blank before the comma", "AB  ,CD", "", "", "AB  ,CD"},
     };
     for (const PartsAnswerCase& c : cases) {
