@@ -41,7 +41,7 @@ int RunMain(int argc, char** argv) {
         const int exitCode = RunProgram(app, host, stopReason);
         terminal.restore();
         if (!stopReason.empty()) WriteErrorLines({stopReason});
-        else WriteErrorLines(MessageFileProblems(app.screen));
+        else WriteErrorLines(EndOfRunLines(app.screen));
         return exitCode;
     } catch (const platform::FatalError& error) {
         terminal.restore();
@@ -51,9 +51,10 @@ int RunMain(int argc, char** argv) {
         platform::WriteFatalReport(platform::FatalError(ENOMEM, "out of memory"));
     } catch (const platform::TerminationRequest& request) {
         terminal.restore();
+        WriteErrorLines(EndOfRunLines(app.screen));
         platform::RaiseDefault(request.signalNumber());
     }
-    WriteErrorLines(MessageFileProblems(app.screen));
+    WriteErrorLines(EndOfRunLines(app.screen));
     return platform::kFatalExitCode;
 }
 

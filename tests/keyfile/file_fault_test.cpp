@@ -77,7 +77,6 @@ protected:
         texts[463] = "Key file name";
         texts[464] = "(1 to 8)";
         texts[673] = "No dump";
-        texts[676] = "Dump written:";
         testsupport::WriteFile(lang() / "UTILS.MSG", MessageFile(texts));
         app.values.installationDirectory = dir.dos();
         app.screen.fileCalls = &kFaultyCalls;
@@ -185,7 +184,7 @@ TEST_F(FileFaults, ANewKeyFileThatCannotBeMadeIsNotChosenAndNotLeftBehind) {
 }
 
 TEST_F(FileFaults, AScreenDumpThatCannotBeWrittenSaysWhyAndTheNextOneIsWritten) {
-    for (const Call call : {Call::Open, Call::Write, Call::Close}) {
+    for (const Call call : {Call::Open, Call::Write, Call::Fsync, Call::Close, Call::Rename}) {
         for (const int error : {ENOSPC, EIO, EACCES, EROFS}) {
             term.tones.clear();
             fault = Fault{call, error};
@@ -193,12 +192,14 @@ TEST_F(FileFaults, AScreenDumpThatCannotBeWrittenSaysWhyAndTheNextOneIsWritten) 
             EXPECT_GT(fault.made, 0) << ErrorName(error);
             EXPECT_TRUE(alarmed());
             EXPECT_TRUE(showsWithReason("No dump", error)) << term.rowText(25);
+            for (const auto& entry : fs::directory_iterator(dir.path()))  // nothing left behind
+                EXPECT_NE(entry.path().filename().string().substr(0, 4), "DUMP") << entry.path();
         }
     }
     fault = Fault{};
     screen::DumpScreen(app.screen);
-    EXPECT_NE(term.rowText(25).find("Dump written: DUMP0013.SCR"), std::string::npos) << term.rowText(25);
-    EXPECT_EQ(fs::file_size(dir / "DUMP0013.SCR"), 4000u);
+    EXPECT_EQ(fs::file_size(dir / "DUMP0021.SCR"), 4000u);
+    EXPECT_EQ(app.screen.dumpsWritten, std::vector<int16_t>{21});
 }
 
 // The steps of a rewrite, in the order that keeps the key file whole through a power loss: the
