@@ -146,19 +146,12 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Creates a file and writes the bytes; false, with the errno of the failure, when it cannot be
-// created or written.
-bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error,
-                    const FileCalls& calls = SystemFileCalls());
-
 // Creates an empty file unless a regular file of that name is already there; false, with the
 // errno of the failure, when there is none afterwards.
 bool EnsureFileExists(const std::string& dosPath, int& error,
                       const FileCalls& calls = SystemFileCalls());
 bool FileExists(const std::string& dosPath);  // a regular file
 bool DirectoryExists(const std::string& dosPath);  // links followed
-void DeleteFile(const std::string& dosPath);  // Fatal on failure
-void RenameFile(const std::string& fromDosPath, const std::string& toDosPath);  // Fatal on failure
 
 // Directory search with a DOS pattern ("*", "?", name and extension parts, case-insensitive).
 inline constexpr uint8_t kReadOnly = 1, kHidden = 2, kSystem = 4, kVolumeLabel = 8,
