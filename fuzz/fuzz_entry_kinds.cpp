@@ -26,7 +26,7 @@ bool CanonicalNumber(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
+    FuzzInput in(data, size);
     const char kind = "CDEGKLMPUIA"[in.ConsumeIntegralInRange(0, 10)];
     const std::string bytes = in.ConsumeRemainingBytesAsString();
 
