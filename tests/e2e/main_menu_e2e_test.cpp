@@ -113,10 +113,15 @@ TEST(MainMenuE2E, ChooseCreateSwitchDeleteAndLeaveChangeTheFilesAsTheUserAsked) 
     const std::string withGroup = original + Dos(kSeparatorLine) + Dos(GroupLine("42"));
     ASSERT_TRUE(FileBecomes(products, withGroup)) << ReadFile(products);
     ASSERT_TRUE(session.waitFor("Group [42]")) << session.screenText();
-    EXPECT_FALSE(session.bellRang(std::chrono::milliseconds(300)));
     // The same number again, and the new group's line chosen from the list: refused, nothing
     // appended, no group chosen.
-    run.typeNewGroup("42");
+    run.chooseGroupLine("<New>");
+    ASSERT_TRUE(session.waitFor("Group number")) << session.screenText();
+    // The program has read the keys that came after the new group, and tmux what it wrote
+    // before: no alarm for the group created.
+    EXPECT_FALSE(session.bellRang(std::chrono::milliseconds(0)));
+    session.sendText("42");
+    session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor("This group already exists")) << session.screenText();
     EXPECT_TRUE(session.bellRang());
     EXPECT_TRUE(session.waitFor("Group []"));

@@ -286,8 +286,8 @@ TEST_F(MainMenuTest, AnEmptyAnswerLeavesNoKeyFileChosen) {
 TEST_F(MainMenuTest, AnInvalidNameIsRefusedAndCreatesNothing) {
     writeKeyFile("AB", {});
     const std::vector<std::string> before = directoryNames();
-    for (const std::string name : {"A.B", "A\\B", "A/B", "C:", "A*", "A?", "A B", "CON", "nul",
-                                   "Com1", "LPT9", "$TMP$"}) {
+    // The rule itself has its table (KeyFileNameTest): here a path and a device.
+    for (const std::string name : {"A\\B", "CON"}) {
         app.values.currentKeyFileName = "AB";
         term.tones.clear();
         nameAtPrompt(name);
