@@ -13,6 +13,7 @@
 
 #include "e2e/key_file_text.h"
 #include "e2e/tmux_session.h"
+#include "support/key_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -27,13 +28,11 @@ using testsupport::ReadFile;
 constexpr int kMainItemRow1 = 8;
 constexpr int kGroupItemRow1 = 8;
 
-std::string FixedLine(char kind, const std::string& code) {
-    return std::string(1, kind) + "|" + code + "|" + std::string(8, ' ') + "|" +
-           std::string(8, ' ') + "|" + std::string(80, ' ') + "|" + std::string(80, ' ') + "|";
-}
-const std::string kFlagLine = FixedLine('R', "  ");
-const std::string kSeparatorLine = FixedLine('!', "  ");
-std::string GroupLine(const std::string& digits) { return FixedLine('*', digits); }
+using testsupport::KeyLine;
+
+const std::string kFlagLine = KeyLine('R', '|', "");
+const std::string kSeparatorLine = KeyLine('!', '|', "");
+std::string GroupLine(const std::string& digits) { return KeyLine('*', '|', digits); }
 std::string Dos(const std::string& line) { return line + "\r\n"; }
 
 // A copy of the demo installation with keyedit started on it.

@@ -17,6 +17,7 @@
 #include "app.h"
 #include "platform/scripted_terminal.h"
 #include "startup/startup.h"
+#include "support/key_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -28,10 +29,7 @@ using testsupport::WriteFile;
 
 constexpr uint8_t kEnter = 13, kEsc = 27, kF1 = 59, kF5 = 63, kDown = 80, kPgDn = 81;
 
-std::string Fixed(char kind, const std::string& code) {
-    std::string line = std::string(1, kind) + "|" + code + "|        |        |";
-    return line + std::string(80, ' ') + "|" + std::string(80, ' ') + "|";
-}
+std::string Fixed(char kind, const std::string& code) { return testsupport::KeyLine(kind, '|', code); }
 const std::string kFlag = Fixed('R', "  "), kSeparator = Fixed('!', "  ");
 
 std::string Dos(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
