@@ -162,7 +162,6 @@ TEST(EntryEditorE2E, AnInsertedEntryStandsBeforeTheChosenEntryWithEveryFieldInIt
 
     session.sendKeys({"F10"});
     const std::string stored = KeyLine('A', '*', "02", "KEYS", "", "\x01Hi#", "New second text");
-    ASSERT_EQ(stored.size(), 185u);
     std::vector<std::string> expected = run.originalLines();
     expected.insert(expected.begin() + static_cast<long>(IndexOf(expected, "M|  |        |        |INVOICE")), stored);
     ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());

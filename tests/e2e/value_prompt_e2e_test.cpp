@@ -47,9 +47,14 @@ public:
         ASSERT_TRUE(session_->waitFor("(1 to 8 characters, without .KEY)"));
     }
 
-    // Waits until the field shows the text.
+    // Waits until the field shows the text, with the blank cells either side of it unchanged.
     bool fieldBecomes(const std::string& text) {
-        return e2e::Eventually([&] { return field() == text; }, std::chrono::seconds(3));
+        return e2e::Eventually(
+            [&] {
+                const std::string cells = session_->columns(kFieldRow, kFieldFirst - 1, kFieldLast + 1);
+                return cells == " " + text + " ";
+            },
+            std::chrono::seconds(3));
     }
 };
 
