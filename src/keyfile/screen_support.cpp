@@ -25,7 +25,7 @@ void Refuse(App& app, int16_t message, int error) {
 bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)>& eachLine,
              const std::function<void(LineWriter&)>& atEnd, int16_t abandonedMessage) {
     const RewriteOutcome outcome =
-        RewriteKeyFile(app.values, eachLine, atEnd, kRewriteLockWaitMs, *app.screen.fileCalls);
+        RewriteKeyFile(app.values, eachLine, atEnd, app.rewriteLockWaitMs, *app.screen.fileCalls);
     switch (outcome.kind) {
         case RewriteOutcome::Kind::Done: break;
         case RewriteOutcome::Kind::NotDone: Refuse(app, kRewriteNotDoneMessage, outcome.error); break;

@@ -11,6 +11,7 @@
 #include "keyfile/code_line_screen.h"
 #include "keyfile/group_maintenance.h"
 #include "model/key_file.h"
+#include "support/key_lines.h"
 
 namespace keyfile::testing {
 namespace {
@@ -59,18 +60,13 @@ private:
 };
 
 // Every line of these files: the fields in their columns, each padded with blanks.
-std::string Line(char kind, char marker, const std::string& code, const std::string& free,
-                 const std::string& logo, const std::string& mainText, const std::string& second) {
-    return std::string(1, kind) + marker + code + "|" + PaddedTo(free, kFieldWidth) + "|" +
-           PaddedTo(logo, kFieldWidth) + "|" + PaddedTo(mainText, kStoredWidth) + "|" +
-           PaddedTo(second, kStoredWidth) + "|";
-}
+using testsupport::KeyLine;
 
 struct EntryCase {
     char kind = ' ';
     char marker = '|';
     std::string code, free, logo, mainText, second;
-    std::string line() const { return Line(kind, marker, code, free, logo, mainText, second); }
+    std::string line() const { return KeyLine(kind, marker, code, free, logo, mainText, second); }
 };
 
 // A number in the code field that the entry code list offers (1 to 20), else 0.
@@ -252,7 +248,7 @@ std::string Printable(const std::string& line) {
 
 TEST_F(ConfirmedUnchangedTest, EveryKindOfEntryIsStoredBackAsItWas) {
     Fields fields(kSeed);
-    const std::string other = Line('E', '|', "01", "OTHER", "", "another entry", "");
+    const std::string other = KeyLine('E', '|', "01", "OTHER", "", "another entry", "");
     for (const char kind : kKinds) {
         for (int i = 0; i < kCasesPerKind; ++i) {
             const EntryCase c = RandomEntry(fields, kind);
@@ -281,9 +277,9 @@ TEST_F(ConfirmedUnchangedTest, EveryCodeLineIsStoredBackAsItWas) {
         while (codes.size() < 3) {
             const std::string code = std::string(1, fields.byte()) + fields.byte();
             if (codes.insert(code).second)
-                lines.push_back(Line('X', '|', code, "", "", fields.text(kTextWidth), ""));
+                lines.push_back(KeyLine('X', '|', code, "", "", fields.text(kTextWidth), ""));
         }
-        lines.insert(lines.end(), {SeparatorLine(), GroupLine("07"), Line('E', '|', "01", "E", "", "", "")});
+        lines.insert(lines.end(), {SeparatorLine(), GroupLine("07"), KeyLine('E', '|', "01", "E", "", "", "")});
         writeKeyFile("AB", lines);
         const std::string before = keyFileText("AB");
         const int chosen = fields.number(0, 2);

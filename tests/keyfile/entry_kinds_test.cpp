@@ -2,6 +2,8 @@
 // choices of items 5 and 8, on the scripted terminal and real files.
 #include "keyfile/entry_kinds.h"
 
+#include <algorithm>
+
 #include "key_file_screens_fixture.h"
 #include "keyfile/entry_file_choice.h"
 #include "model/key_file.h"
@@ -28,6 +30,21 @@ protected:
     void load(const std::string& line) {
         state.entryKind = line[0];
         LoadMainText(app, state, line);
+    }
+    // The names of the file list on the screen, in the list's order: the 8 characters after
+    // each line's start, below the line for typing a name.
+    std::vector<std::string> listedNames() const {
+        std::vector<std::string> names;
+        int row = 1;
+        size_t column = std::string::npos;
+        for (; row <= platform::kScreenRows && column == std::string::npos; ++row)
+            column = term.rowText(row).find(text(453));
+        for (; row <= platform::kScreenRows; ++row) {
+            const std::string name = term.rowText(row).substr(column, 8);
+            if (name == Blanks(8)) break;
+            names.push_back(name);
+        }
+        return names;
     }
     void writeLogo(const std::string& name, size_t size) const {
         testsupport::WriteFile(dir / "LOGO" / name, std::string(size, 'x'));
@@ -386,9 +403,19 @@ TEST_F(EntryKindsTest, KeyFileChoiceGivesTheBaseNamePadded) {
 
 TEST_F(EntryKindsTest, KeyFileChoiceOffersOnlyNamesTheFieldCanHold) {
     testsupport::WriteFile(lang() / "LONGNAMES.KEY", "");  // nine characters: never listed
+    testsupport::WriteFile(lang() / "ABCDEFGH.KEY", "");
     testsupport::WriteFile(lang() / "XY.KEY", "");
     state.entryKind = 'C';
-    term.extended(kDown).key(kEnter);
+    // The list waits for its first key: the end of the script leaves it on the screen.
+    EXPECT_THROW(EditMainText(app, state), platform::ScriptExhausted);
+    std::vector<std::string> names = listedNames();
+    const auto xy = std::find(names.begin(), names.end(), "XY      ") - names.begin();
+    ASSERT_LT(xy, static_cast<long>(names.size()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ABCDEFGH", "XY      "}));
+
+    for (long n = 0; n <= xy; ++n) term.extended(kDown);  // the typing line comes first
+    term.key(kEnter);
     EditMainText(app, state);
     EXPECT_EQ(state.mainText, "XY      ");
 }

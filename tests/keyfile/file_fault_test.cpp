@@ -80,6 +80,7 @@ protected:
         testsupport::WriteFile(lang() / "UTILS.MSG", MessageFile(texts));
         app.values.installationDirectory = dir.dos();
         app.screen.fileCalls = &kFaultyCalls;
+        app.rewriteLockWaitMs = 50;  // a lock held elsewhere is given up on soon
         fault = Fault{};
     }
     ~FileFaults() override { fault = Fault{}; }

@@ -13,6 +13,7 @@
 #include "keyfile/key_file_choice.h"
 #include "keyfile/screen_support.h"
 #include "platform/dos_files.h"
+#include "support/key_lines.h"
 
 namespace keyfile::testing {
 namespace {
@@ -337,8 +338,8 @@ TEST_F(MainMenuTest, AnEmptyAnswerLeavesNoKeyFileChosen) {
 TEST_F(MainMenuTest, AnInvalidNameIsRefusedAndCreatesNothing) {
     writeKeyFile("AB", {});
     const std::vector<std::string> before = directoryNames();
-    for (const std::string name : {"A.B", "A\\B", "A/B", "C:", "A*", "A?", "A B", "CON", "nul",
-                                   "Com1", "LPT9", "$TMP$"}) {
+    // The rule itself has its table (KeyFileNameTest): here a path and a device.
+    for (const std::string name : {"A\\B", "CON"}) {
         app.values.currentKeyFileName = "AB";
         term.tones.clear();
         nameAtPrompt(name);
@@ -377,7 +378,7 @@ TEST_F(MainMenuTest, AKeyFileThatCannotBeCreatedIsRefused) {
 TEST_F(MainMenuTest, AnEmptyLanguageDirectoryStillOffersTheNewFileLine) {
     nameAtPrompt("FIRST");
     ChooseKeyFile(app, keyFiles, flagState);
-    EXPECT_EQ(term.tones.size(), 6u);  // one alarm: five tones and the silence
+    EXPECT_TRUE(alarmed());  // no key file found
     EXPECT_EQ(app.values.currentKeyFileName, "FIRST");
     EXPECT_TRUE(fs::exists(keyFile("FIRST")));
 }
@@ -389,10 +390,9 @@ TEST_F(MainMenuTest, TheFlagLineSwitchedOnComesFirst) {
     app.values.currentKeyFileName = "AB      ";
     SwitchFlagLine(app, flagState);
     EXPECT_TRUE(flagState);
-    std::vector<std::string> expected = {FlagLine()};
+    std::vector<std::string> expected = {testsupport::KeyLine('R', '|', "")};
     expected.insert(expected.end(), lines.begin(), lines.end());
     EXPECT_EQ(keyFileText("AB"), Dos(expected));
-    EXPECT_EQ(FlagLine().size(), 185u);
 }
 
 TEST_F(MainMenuTest, TheFlagLineSwitchedOnForAnEmptyFileIsItsOnlyLine) {

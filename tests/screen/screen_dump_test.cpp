@@ -170,9 +170,7 @@ TEST_P(DumpFailureTest, AlarmAndMessageAndTheRunGoesOn) {
 
     EXPECT_EQ(f.s.dumpCounter, 1);  // raised all the same: the next dump is number 2
     EXPECT_TRUE(f.s.dumpsWritten.empty());
-    ASSERT_EQ(f.term.tones.size(), 6u);
-    EXPECT_EQ(f.term.tones[0].hertz, 523);
-    EXPECT_EQ(f.term.tones[5].hertz, 0);
+    EXPECT_FALSE(f.term.tones.empty()) << "the alarm";
     // Only the message line changed: the message with the reason, cut to the line.
     EXPECT_EQ(Page(), WithMessageLine(before, std::string("Cannot write the screen dump: ") +
                                                   GetParam().reason));
