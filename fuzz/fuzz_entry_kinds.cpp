@@ -50,11 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string shown = keyfile::MainText(line);  // columns 24-93
     switch (kind) {
         case 'A':
-            Check(Trimmed(stored) == Trimmed(shown), "kind A keeps its text: " + Shown(shown) +
-                                                         " became " + Shown(stored));
             Check(stored.size() == 80, "kind A is stored as its 80 characters");
+            Check(stored == keyfile::WholeMainText(line),
+                  "kind A keeps its text: " + Shown(keyfile::WholeMainText(line)) + " became " + Shown(stored));
             break;
-
         case 'L':
             if (CanonicalNumber(Trimmed(shown)))
                 Check(stored == Trimmed(shown), "kind L keeps its list number");

@@ -8,12 +8,8 @@
 
 #include "fuzz_support.h"
 #include "key_file_model.h"
-#include "keyfile/code_line_operations.h"
-#include "keyfile/entry_operations.h"
-#include "keyfile/group_maintenance.h"
-#include "keyfile/group_operations.h"
 #include "model/key_file.h"
-#include "keyfile/main_menu.h"
+#include "model/key_file_changes.h"
 
 namespace {
 
@@ -37,9 +33,9 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 std::string TwoDigits(int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
 
-void CheckScan(const ProgramValues& values, const m::Lines& expected, size_t stopAfter) {
+void CheckScan(const std::string& keyFilePath, const m::Lines& expected, size_t stopAfter) {
     m::Lines seen;
-    keyfile::ScanKeyFile(values, [&](std::string_view view) {
+    keyfile::ScanKeyFile(keyFilePath, [&](std::string_view view) {
         const std::string line(view);
         seen.push_back(line);
         Check(keyfile::CodeField(view) == m::Cols(line, 3, 4), "code field");
@@ -72,124 +68,114 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path lang = Scratch().fresh("LANG");
     const fs::path keyFile = lang / "AB.KEY";
     WriteBytes(keyFile, original);
-    Program program(Scratch().dos(), Scratch().dos() + "LANG\\");
-    App& app = program.app;
     // Names chosen from the key file list carry trailing blanks up to 8 characters.
-    app.values.currentKeyFileName = variant & 1 ? "AB      " : "AB";
+    const keyfile::KeyFilePaths paths =
+        keyfile::PathsOf(Scratch().dos() + "LANG\\", variant & 1 ? "AB      " : "AB");
 
     const m::Reading reading = m::Read(original);
     const m::Lines& lines = reading.lines;
     m::Result expected;
     bool rewriteTried = true;
+    bool fileDeleted = false;
+    std::optional<keyfile::RewriteOutcome> outcome;
     switch (operation) {
         case kScan:
-            CheckScan(app.values, lines, variant & 2 ? variant : lines.size() + 1);
+            CheckScan(paths.keyFile, lines, variant & 2 ? variant : lines.size() + 1);
             rewriteTried = false;
             break;
         case kFlag: {
             bool flagState = false;
             for (const std::string& line : lines) flagState = flagState || m::Kind(line) == 'R';
-            const bool before = flagState;
-            keyfile::SwitchFlagLine(app, flagState);
+            outcome = keyfile::SwitchFlagLine(paths, !flagState);
             expected = m::SwitchFlag(lines);
-            Check((flagState != before) == (reading.whole), "the flag state follows the rewrite");
             break;
         }
         case kAppendGroup:
-            program.term.key(13).type(TwoDigits(group)).key(13);
-            keyfile::ChooseGroup(app, keyfile::kCreateMode);
+            outcome = keyfile::AppendGroup(paths, group);
             expected = m::AppendGroup(lines, group);
-            Check(program.term.scriptDone(), "the new group's keys were all read");
             break;
-        case kDeleteGroup:
-            app.group.currentGroupNumber = group;
-            app.group.groupText = TwoDigits(group);
-            keyfile::DeleteGroup(app);
+        case kDeleteGroup: {
+            const keyfile::GroupDeletion deletion = keyfile::DeleteGroup(paths, group);
+            outcome = deletion.outcome;
+            fileDeleted = deletion.fileDeleted;
             expected = m::DeleteGroup(lines, group);
             break;
+        }
         case kInsertEntry:
         case kChangeEntry:
         case kDeleteEntry: {
-            app.group.currentGroupNumber = group;
-            app.group.groupText = TwoDigits(group);
-            keyfile::EntryEditorState state;
-            state.entryNumber = entryNumber;
-            state.entryNumberText = TwoDigits(entryNumber);
             // As listed, or as another user's change would have left the list behind the file.
             std::string listed = m::ListedEntry(lines, group, entryNumber);
             if (variant & 2) listed = variant & 4 ? std::string() : listed + "x";
-            state.entryTable.slot[static_cast<size_t>(entryNumber)] = listed;
             if (operation == kDeleteEntry) {
-                state.mode = keyfile::kDeleteEntryMode;
-                keyfile::DeleteEntry(app, state);
+                outcome = keyfile::DeleteEntry(paths, group, entryNumber, listed);
                 expected = m::DeleteEntry(lines, group, entryNumber, listed);
                 break;
             }
-            state.mode = operation == kInsertEntry ? keyfile::kInsertMode : keyfile::kChangeMode;
-            state.entryKind = "CDEGKMUI"[variant % 8];
-            state.firstMark = variant & 8;
-            state.secondMark = !state.firstMark && (variant & 16);
-            state.entryCode = variant & 32 ? TwoDigits(1 + variant % 20) : "  ";
-            state.freeField = free;
-            state.logoField = logo;
-            state.mainText = first;
-            state.secondText = second;
-            const char marker = state.firstMark ? '*' : state.secondMark ? '$' : '|';
-            const std::string newLine = std::string(1, state.entryKind) + marker + state.entryCode +
-                                        "|" + m::Padded(free, 8) + "|" + m::Padded(logo, 8) + "|" +
-                                        m::Padded(first, 80) + "|" + m::Padded(second, 80) + "|";
-            keyfile::StoreEntry(app, state);
+            const char kind = "CDEGKMUI"[variant % 8];
+            const char marker = variant & 8 ? '*' : variant & 16 ? '$' : '|';
+            const std::string code = variant & 32 ? TwoDigits(1 + variant % 20) : "  ";
+            const std::string newLine = std::string(1, kind) + marker + code + "|" + m::Padded(free, 8) +
+                                        "|" + m::Padded(logo, 8) + "|" + m::Padded(first, 80) + "|" +
+                                        m::Padded(second, 80) + "|";
+            Check(keyfile::EntryLine(kind, marker, code, free, logo, first, second) == newLine,
+                  "the entry line has the layout of the file");
+            const keyfile::EntryStore how =
+                operation == kInsertEntry ? keyfile::EntryStore::Insert : keyfile::EntryStore::Replace;
+            outcome = keyfile::StoreEntry(paths, group, entryNumber, how, newLine, listed).outcome;
             expected = m::StoreEntry(lines, group, entryNumber, operation == kInsertEntry, listed,
                                      newLine);
             break;
         }
         case kStoreCode:
         case kDeleteCode: {
-            keyfile::CodeLineState state;
             std::optional<m::Listed> listed;
+            std::optional<keyfile::ListedCodeLine> listedForChange;
+            std::string code;
             const m::Lines codes = m::CodeLines(lines);
             if (variant & 2 && !codes.empty()) {
                 // Chosen from the list, perhaps behind another user's change.
                 listed = m::Listed{variant % codes.size(), codes[variant % codes.size()]};
                 if (variant & 4) listed->line += "x";
-                state.codeLineTable = codes;
-                state.codeLineTable[listed->at] = listed->line;
-                state.listedLine = listed->at;
-                state.currentCode = m::Cols(listed->line, 3, 4);
+                listedForChange = keyfile::ListedCodeLine{listed->at, listed->line};
+                code = m::Cols(listed->line, 3, 4);
             } else {
-                state.currentCode = std::string(" ") + char('A' + variant % 26);
+                code = std::string(" ") + char('A' + variant % 26);
             }
             if (operation == kDeleteCode) {
-                expected = m::DeleteCode(lines, state.currentCode, listed);
-                keyfile::DeleteCode(app, state);
+                expected = m::DeleteCode(lines, code, listed);
+                outcome = keyfile::DeleteCodeLine(paths, code, listedForChange);
                 break;
             }
-            // The prompt starts with the code text; Enter takes it as it stands.
-            state.codeText = first;
-            program.term.key(13);
-            const std::string code = state.currentCode;
-            const std::string text = WithoutTrailingBlanks(state.codeText);
-            keyfile::EditCodeText(app, state);
-            if (text.empty())
-                rewriteTried = false;
-            else
-                expected = m::StoreCode(lines, code, text, listed);
+            const std::string text = WithoutTrailingBlanks(first);
+            if (text.empty()) {
+                rewriteTried = false;  // an empty text is not stored
+                break;
+            }
+            outcome = keyfile::StoreCodeLine(paths, code, keyfile::CodeLine(code, text), listedForChange);
+            expected = m::StoreCode(lines, code, text, listed);
             break;
         }
     }
     if (!reading.whole) expected.reset();  // lines that a rewrite would cut or drop
+    if (outcome)
+        Check(outcome->done() == expected.has_value(),
+              "operation " + std::to_string(operation) + " took place (outcome " +
+                  std::to_string(static_cast<int>(outcome->kind)) + ") where the model says");
 
     const bool exists = fs::exists(keyFile);
     if (rewriteTried && expected && expected->empty() && operation == kDeleteGroup) {
         Check(!exists, "a key file left without lines is deleted");
-        Check(app.values.currentKeyFileName.empty(), "and no key file is chosen then");
+        Check(fileDeleted, "and the deletion says so");
     } else {
         Check(exists, "the key file is there");
         const std::string after = ReadBytes(keyFile);
+        // A character 26 that ended the file stays at its end.
+        const std::string end = reading.endMark ? "\x1a" : "";
         if (rewriteTried && expected)
-            Check(after == m::Bytes(*expected),
+            Check(after == m::Bytes(*expected) + end,
                   "operation " + std::to_string(operation) + " wrote what the model says:\n" +
-                      Shown(after) + "\nexpected:\n" + Shown(m::Bytes(*expected)));
+                      Shown(after) + "\nexpected:\n" + Shown(m::Bytes(*expected) + end));
         else
             Check(after == original, "operation " + std::to_string(operation) +
                                          " left the key file unchanged:\n" + Shown(after));

@@ -13,6 +13,7 @@ using Lines = std::vector<std::string>;
 struct Reading {
     Lines lines;
     bool whole = true;  // no line over 255 characters, nothing after a character 26
+    bool endMark = false;  // a character 26 ended the file
 };
 
 // A line ends at CR, an LF right after it is skipped, a lone LF is an ordinary character,
@@ -21,6 +22,7 @@ inline Reading Read(std::string bytes) {
     Reading r;
     if (const size_t eof = bytes.find('\x1a'); eof != std::string::npos) {
         r.whole = eof + 1 == bytes.size();
+        r.endMark = true;
         bytes.resize(eof);
     }
     size_t at = 0;
@@ -153,7 +155,13 @@ inline Result StoreEntry(const Lines& lines, int group, int n, bool insert,
     for (const std::string& line : lines) {
         if (!landed) {
             if (Kind(line) == '*') {
+                const bool wasInside = inside;
                 inside = GroupNumber(line) == group;
+                if (wasInside && !inside) {  // the next group's line with no separator before it
+                    if (!listed.empty()) return std::nullopt;
+                    out.push_back(newLine);
+                    landed = true;
+                }
             } else if (inside && IsEntry(line) && ++counter == n) {
                 if (line != listed) return std::nullopt;  // another line stands there now
                 out.push_back(newLine);

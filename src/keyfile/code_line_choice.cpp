@@ -23,7 +23,7 @@ void ShowCodeList(App& app, CodeLineState& state) {
                         kListHeight, 1, titles);
     lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
     state.codeLineTable.clear();
-    ScanKeyFile(app.values, [&](std::string_view line) {
+    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
         if (LineKind(line) == kCodeLine) {
             state.codeLineTable.emplace_back(line);
             lists::PickListAdd(app.pickList, CodeField(line));

@@ -19,7 +19,7 @@ void FillEntryList(App& app, EntryEditorState& state) {
     state.entryTable = LineTable{};
     GroupWalk walk(app.group.currentGroupNumber);
     int k = 0;
-    ScanKeyFile(app.values, [&](std::string_view line) {
+    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
         if (walk.visit(line) != GroupWalk::Step::Entry) return true;
         ++k;
         state.entryTable.slot[static_cast<size_t>(k)] = line;

@@ -19,22 +19,12 @@ constexpr int kNewGroupLine = 1;
 constexpr int kNumberWidth = 2;
 constexpr int16_t kGroupExistsMessage = 520;
 
-// The new group's separator line and group line go after the last line of the file, unless the
-// file holds a group of that number by then: the check is made in the rewrite's turn, so that two
-// users who create the same group at once get one group line and one refusal.
+// The new group goes after the last line of the file, unless a group of that number exists by
+// then.
 void AppendGroup(App& app, int number) {
-    const bool rewritten = Rewrite(
-        app,
-        [&](const std::string& line, LineWriter& out) {
-            if (LineKind(line) == kGroupLine && GroupNumberOf(line) == number) return out.abandon();
-            out.writeLine(line);
-        },
-        [&](LineWriter& out) {
-            out.writeLine(SeparatorLine());
-            out.writeLine(GroupLine(app.group.groupText));
-        },
-        kGroupExistsMessage);
-    if (!rewritten) app.group.groupText.clear();  // the group does not exist: nothing to edit
+    if (!Changed(app, AppendGroup(KeyFilePathsOf(app), number, RewriteSettingsOf(app)),
+                 kGroupExistsMessage))
+        app.group.groupText.clear();  // the group does not exist: nothing to edit
 }
 
 void CreateGroup(App& app) {
@@ -76,7 +66,7 @@ void ShowGroupList(App& app, int slot, bool withNewGroupLine) {
     lists::PickListOpen(app.screen, app.pickList, slot, kListLeft, kListTop, kListWidth,
                         kListHeight, 1, titles);
     if (withNewGroupLine) lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
-    ScanKeyFile(app.values, [&](std::string_view line) {
+    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
         if (LineKind(line) == kGroupLine) lists::PickListAdd(app.pickList, CodeField(line));
         return true;
     });

@@ -80,7 +80,7 @@ void NameKeyFile(App& app) {
     app.values.currentKeyFileName = Upper(answer);
     // Only a name under which no file exists gets a new empty file: an existing file that cannot
     // be read is never emptied.
-    const std::string path = KeyFilePath(app.values);
+    const std::string path = KeyFilePathsOf(app).keyFile;
     if (int error = 0; !platform::EnsureFileExists(path, error, *app.screen.fileCalls)) {
         app.values.currentKeyFileName = previousName;
         Refuse(app, kInvalidNameMessage, error);
@@ -106,7 +106,7 @@ bool IsNewKeyFileName(const std::string& name) {
 }
 
 void ReadFlagState(const App& app, bool& flagState) {
-    std::optional<platform::TextReader> reader = platform::TextReader::open(KeyFilePath(app.values));
+    std::optional<platform::TextReader> reader = platform::TextReader::open(KeyFilePathsOf(app).keyFile);
     if (!reader) return;
     bool found = false;
     std::string line;

@@ -22,10 +22,13 @@ void Refuse(App& app, int16_t message, int error) {
     screen::Alarm(app.screen);
 }
 
-bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)>& eachLine,
-             const std::function<void(LineWriter&)>& atEnd, int16_t abandonedMessage) {
-    const RewriteOutcome outcome =
-        RewriteKeyFile(app.values, eachLine, atEnd, app.rewriteLockWaitMs, *app.screen.fileCalls);
+KeyFilePaths KeyFilePathsOf(const App& app) {
+    return PathsOf(app.values.languageDirectory, app.values.currentKeyFileName);
+}
+
+RewriteSettings RewriteSettingsOf(const App& app) { return {app.rewriteLockWaitMs, app.screen.fileCalls}; }
+
+bool Changed(App& app, const RewriteOutcome& outcome, int16_t abandonedMessage) {
     switch (outcome.kind) {
         case RewriteOutcome::Kind::Done: break;
         case RewriteOutcome::Kind::NotDone: Refuse(app, kRewriteNotDoneMessage, outcome.error); break;

@@ -7,6 +7,7 @@
 #include "app.h"
 #include "model/entry_values.h"
 #include "model/key_file.h"
+#include "model/key_file_changes.h"
 
 namespace keyfile {
 
@@ -14,13 +15,16 @@ namespace keyfile {
 void Refuse(App& app, int16_t message);
 // The same with the host's reason for it after the message, when there is one (error not 0).
 void Refuse(App& app, int16_t message, int error);
-// The message of a rewrite that the file's lines, as they are now, do not allow.
+// The message of a change that the file's lines, as they are now, do not allow.
 inline constexpr int16_t kChangedMeanwhileMessage = 675;
-// Rewrites the key file (RewriteKeyFile) through the program's file calls. A rewrite that did
-// not take place changed nothing and is refused with the message that says why (abandonedMessage
-// when the transform abandoned it); returns whether it took place.
-bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)>& eachLine,
-             const std::function<void(LineWriter&)>& atEnd = {},
+// The current key file and its temporary file.
+KeyFilePaths KeyFilePathsOf(const App& app);
+// The program's rewrites: its wait for another process's change and its file calls.
+RewriteSettings RewriteSettingsOf(const App& app);
+// Whether a change of the key file took place. One that did not changed nothing and is refused
+// with the message that says why (abandonedMessage when the change found the file holding
+// other lines than it was made for).
+bool Changed(App& app, const RewriteOutcome& outcome,
              int16_t abandonedMessage = kChangedMeanwhileMessage);
 // The value prompt of the key file screens, with the prompt texts of two messages. Returns
 // whether the user gave an answer, which value then holds; after Esc or Tab value is as it was.

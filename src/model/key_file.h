@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/file_calls.h"
-#include "program_values.h"
 
 namespace keyfile {
 
@@ -56,15 +55,20 @@ bool IsEntryLine(std::string_view line);
 inline constexpr const char* kKeyExtension = ".KEY";
 inline constexpr const char* kTempFileName = "$TMP$.KEY";
 
-// Language directory + current key file name without its trailing blanks + ".KEY".
-std::string KeyFilePath(const ProgramValues& values);
+// Language directory + key file name without its trailing blanks + ".KEY".
+std::string KeyFilePath(const std::string& languageDirectory, const std::string& keyFileName);
 // Language directory + "$TMP$.KEY".
-std::string TempFilePath(const ProgramValues& values);
+std::string TempFilePath(const std::string& languageDirectory);
+// The key file and the temporary key file that its rewrites go through.
+struct KeyFilePaths {
+    std::string keyFile, tempFile;
+};
+KeyFilePaths PathsOf(const std::string& languageDirectory, const std::string& keyFileName);
 
 // Passes every line of the key file in order to visit; visit returns false to stop early.
 // A key file that cannot be opened delivers no line.
 // The line handed to visit is valid only during the call.
-void ScanKeyFile(const ProgramValues& values, const std::function<bool(std::string_view)>& visit);
+void ScanKeyFile(const std::string& keyFilePath, const std::function<bool(std::string_view)>& visit);
 
 // Where a transform writes the new contents.
 class LineWriter {
@@ -78,6 +82,13 @@ public:
 
 // How long a rewrite waits for another process's rewrite in the same directory to finish.
 inline constexpr int kRewriteLockWaitMs = 5000;
+
+// How a rewrite reaches the disk: how long it waits for another process's rewrite, and the file
+// calls it writes through (the system's own unless a test puts in failing ones).
+struct RewriteSettings {
+    int lockWaitMs = kRewriteLockWaitMs;
+    const platform::FileCalls* calls = &platform::SystemFileCalls();
+};
 
 // What became of a rewrite. Only Done changed the key file.
 struct RewriteOutcome {
@@ -106,19 +117,17 @@ struct RewriteOutcome {
 // appended to it, say), or when the transform abandons it. A character 26 that ends the file is
 // kept at its end. Where the directory's file system cannot lock, a "$TMP$.KEY" present is taken
 // for another process's rewrite: it is waited for, and one left by a killed process stops
-// rewrites. The file is written through calls (the system's own unless a test puts in failing
-// ones).
-RewriteOutcome RewriteKeyFile(const ProgramValues& values,
+// rewrites.
+RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
                               const std::function<void(const std::string&, LineWriter&)>& eachLine,
                               const std::function<void(LineWriter&)>& atEnd = {},
-                              int lockWaitMs = kRewriteLockWaitMs,
-                              const platform::FileCalls& calls = platform::SystemFileCalls());
+                              const RewriteSettings& settings = {});
 
 // Deletes the key file if it holds no line, in a turn of the directory's rewrites (no rewrite can
 // land between the check and the deletion). Whether it was deleted: a read-only key file, one
 // that holds a line, or one whose directory another rewrite held for longer than lockWaitMs is
 // kept.
-bool DeleteKeyFileIfEmpty(const ProgramValues& values, int lockWaitMs = kRewriteLockWaitMs);
+bool DeleteKeyFileIfEmpty(const KeyFilePaths& paths, int lockWaitMs = kRewriteLockWaitMs);
 
 // The walk over a group region during a copy: feed it every line in file order. A group line sets
 // inside to whether it is the wanted group's; no other line changes it, except leave(). While

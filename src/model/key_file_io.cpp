@@ -28,36 +28,39 @@ RewriteOutcome NotDone(int error) { return {RewriteOutcome::Kind::NotDone, error
 
 }  // namespace
 
-std::string KeyFilePath(const ProgramValues& values) {
-    const std::string& name = values.currentKeyFileName;
-    const size_t end = name.find_last_not_of(' ');
-    return values.languageDirectory + (end == std::string::npos ? "" : name.substr(0, end + 1)) +
+std::string KeyFilePath(const std::string& languageDirectory, const std::string& keyFileName) {
+    const size_t end = keyFileName.find_last_not_of(' ');
+    return languageDirectory + (end == std::string::npos ? "" : keyFileName.substr(0, end + 1)) +
            kKeyExtension;
 }
 
-std::string TempFilePath(const ProgramValues& values) {
-    return values.languageDirectory + kTempFileName;
+std::string TempFilePath(const std::string& languageDirectory) {
+    return languageDirectory + kTempFileName;
 }
 
-void ScanKeyFile(const ProgramValues& values, const std::function<bool(std::string_view)>& visit) {
-    std::optional<platform::TextReader> reader = platform::TextReader::open(KeyFilePath(values));
+KeyFilePaths PathsOf(const std::string& languageDirectory, const std::string& keyFileName) {
+    return {KeyFilePath(languageDirectory, keyFileName), TempFilePath(languageDirectory)};
+}
+
+void ScanKeyFile(const std::string& keyFilePath, const std::function<bool(std::string_view)>& visit) {
+    std::optional<platform::TextReader> reader = platform::TextReader::open(keyFilePath);
     if (!reader) return;
     std::string_view line;
     while (reader->readLine(line))
         if (!visit(line)) return;
 }
 
-RewriteOutcome RewriteKeyFile(const ProgramValues& values,
+RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
                               const std::function<void(const std::string&, LineWriter&)>& eachLine,
-                              const std::function<void(LineWriter&)>& atEnd, int lockWaitMs,
-                              const platform::FileCalls& calls) {
-    const std::string keyFilePath = KeyFilePath(values);
+                              const std::function<void(LineWriter&)>& atEnd,
+                              const RewriteSettings& settings) {
+    const std::string& keyFilePath = paths.keyFile;
     // A missing key file is left alone: no lock is taken and no temporary file made.
     if (!platform::FileExists(keyFilePath)) return NotDone(ENOENT);
     int error = 0;
     std::optional<platform::FileReplacement> replacement =
-        platform::FileReplacement::begin(keyFilePath, TempFilePath(values), error, lockWaitMs,
-                                         platform::SystemLock, calls);
+        platform::FileReplacement::begin(keyFilePath, paths.tempFile, error, settings.lockWaitMs,
+                                         platform::SystemLock, *settings.calls);
     // Refused also for a read-only key file, which the rename would otherwise replace.
     if (!replacement) return NotDone(error);
     // Opened only in this rewrite's turn: a file opened before it may since have been replaced by
@@ -87,8 +90,8 @@ RewriteOutcome RewriteKeyFile(const ProgramValues& values,
     return {RewriteOutcome::Kind::Done};
 }
 
-bool DeleteKeyFileIfEmpty(const ProgramValues& values, int lockWaitMs) {
-    return platform::DeleteFileIfEmpty(KeyFilePath(values), TempFilePath(values), lockWaitMs);
+bool DeleteKeyFileIfEmpty(const KeyFilePaths& paths, int lockWaitMs) {
+    return platform::DeleteFileIfEmpty(paths.keyFile, paths.tempFile, lockWaitMs);
 }
 
 }  // namespace keyfile

@@ -158,7 +158,7 @@ TEST_F(MainMenuTest, ChoosingAListedFilePadsItsNameAndReadsTheFlagState) {
         ChooseKeyFile(app, keyFiles, flagState);
         EXPECT_EQ(app.values.currentKeyFileName, "AB      ");
         EXPECT_TRUE(flagState);
-        EXPECT_EQ(KeyFilePath(app.values), app.values.languageDirectory + "AB.KEY");
+        EXPECT_EQ(KeyFilePathsOf(app).keyFile, app.values.languageDirectory + "AB.KEY");
         PaintMainForm(app, flagState);
         EXPECT_NE(itemRow(1).find("[AB      ]"), std::string::npos) << itemRow(1);
     }
@@ -224,7 +224,7 @@ TEST_F(MainMenuTest, OnlyNamesThatLeadBackToTheirOwnFileAreListed) {
         SwitchFlagLine(app, flagState);
         ASSERT_NE(flagState, wasOn) << name;
         // The host file of the path the program builds from the chosen name.
-        const fs::path changed = platform::HostPath(KeyFilePath(app.values));
+        const fs::path changed = platform::HostPath(KeyFilePathsOf(app).keyFile);
         ASSERT_EQ(changed.filename().string().substr(0, WithoutTrailingBlanks(name).size()),
                   WithoutTrailingBlanks(name));
         for (const auto& entry : fs::directory_iterator(lang())) {

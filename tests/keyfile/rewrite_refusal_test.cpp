@@ -90,7 +90,7 @@ TEST_F(RewriteRefusal, AFileWhoseLinesCannotAllBeKeptIsLeftAsItIs) {
         for (const auto& [changeName, change] : changes) {
             testsupport::WriteFile(keyFile("AB"), bytes);
             std::vector<std::string> before;
-            ScanKeyFile(app.values, [&](std::string_view line) {
+            ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
                 before.emplace_back(line);
                 return true;
             });
@@ -102,7 +102,7 @@ TEST_F(RewriteRefusal, AFileWhoseLinesCannotAllBeKeptIsLeftAsItIs) {
                                                    << term.rowText(25);
             EXPECT_EQ(directoryNames(), (Lines{"AB.KEY", "UTILS.MSG"})) << fileName << ", " << changeName;
             std::vector<std::string> after;
-            ScanKeyFile(app.values, [&](std::string_view line) {
+            ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
                 after.emplace_back(line);
                 return true;
             });
@@ -183,7 +183,7 @@ TEST_F(RewriteRefusal, StoringTwiceKeepsTrackOfTheStoredLine) {
     StoreEntry(app, state);
     EXPECT_FALSE(alarmed());
     std::vector<std::string> lines;
-    ScanKeyFile(app.values, [&](std::string_view line) {
+    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
         lines.emplace_back(line);
         return true;
     });

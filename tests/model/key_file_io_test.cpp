@@ -22,22 +22,21 @@ using testsupport::WriteFile;
 class KeyFileIo : public ::testing::Test {
 protected:
     KeyFileIo() {
-        values.languageDirectory = dir.dos();
-        values.currentKeyFileName = "TEST    ";  // padded as the file list pads names
+        paths = PathsOf(dir.dos(), "TEST    ");  // padded as the file list pads names
     }
     fs::path keyFile() const { return dir / "TEST.KEY"; }
     fs::path tempFile() const { return dir / "$TMP$.KEY"; }
 
     std::vector<std::string> Scan() const {
         std::vector<std::string> lines;
-        ScanKeyFile(values, [&](std::string_view line) {
+        ScanKeyFile(paths.keyFile, [&](std::string_view line) {
             lines.emplace_back(line);
             return true;
         });
         return lines;
     }
     bool Copy() {
-        return RewriteKeyFile(values, [](const std::string& line, LineWriter& out) { out.writeLine(line); })
+        return RewriteKeyFile(paths, [](const std::string& line, LineWriter& out) { out.writeLine(line); })
             .done();
     }
     std::vector<std::string> DirectoryListing() const {
@@ -47,7 +46,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    ProgramValues values;
+    KeyFilePaths paths;
 };
 
 std::string Dos(const std::vector<std::string>& lines) {
@@ -60,7 +59,7 @@ TEST_F(KeyFileIo, AnEmptyFileHasNoLinesAndGetsItsFirstGroupAppended) {
     WriteFile(keyFile(), "");
     EXPECT_TRUE(Scan().empty());
     EXPECT_TRUE(RewriteKeyFile(
-        values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+        paths, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
         [](LineWriter& out) {
             out.writeLine(SeparatorLine());
             out.writeLine(GroupLine("07"));
@@ -73,7 +72,7 @@ TEST_F(KeyFileIo, AMissingFileHasNoLinesAndIsNotRewritten) {
     EXPECT_TRUE(Scan().empty());
     bool transformCalled = false;
     EXPECT_FALSE(RewriteKeyFile(
-        values, [&](const std::string&, LineWriter&) { transformCalled = true; },
+        paths, [&](const std::string&, LineWriter&) { transformCalled = true; },
         [&](LineWriter& out) {
             transformCalled = true;
             out.writeLine(SeparatorLine());
@@ -114,7 +113,7 @@ TEST_F(KeyFileIo, AFileThatDoesNotReadWholeIsNeverRewritten) {
         EXPECT_EQ(Scan(), c.lines) << c.name;
         bool atEndCalled = false;
         const RewriteOutcome outcome = RewriteKeyFile(
-            values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+            paths, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
             [&](LineWriter& out) {
                 atEndCalled = true;
                 out.writeLine(SeparatorLine());
@@ -129,7 +128,7 @@ TEST_F(KeyFileIo, AFileThatDoesNotReadWholeIsNeverRewritten) {
 TEST_F(KeyFileIo, AnAbandonedRewriteChangesNothing) {
     WriteFile(keyFile(), Dos({"one", "two", "three"}));
     std::vector<std::string> seen;
-    const RewriteOutcome outcome = RewriteKeyFile(values, [&](const std::string& line, LineWriter& out) {
+    const RewriteOutcome outcome = RewriteKeyFile(paths, [&](const std::string& line, LineWriter& out) {
         seen.push_back(line);
         out.writeLine("changed");
         if (line == "two") out.abandon();
@@ -148,7 +147,7 @@ TEST_F(KeyFileIo, ALastLineWithoutLineEndIsALine) {
 TEST_F(KeyFileIo, TheScanStopsWhenTheVisitSaysSo) {
     WriteFile(keyFile(), Dos({"1", "2", "3", "4", "5"}));
     std::vector<std::string> seen;
-    ScanKeyFile(values, [&](std::string_view line) {
+    ScanKeyFile(paths.keyFile, [&](std::string_view line) {
         seen.emplace_back(line);
         return seen.size() < 2;
     });
@@ -158,7 +157,7 @@ TEST_F(KeyFileIo, TheScanStopsWhenTheVisitSaysSo) {
 TEST_F(KeyFileIo, TheTransformDecidesWhatReplacesEachLine) {
     WriteFile(keyFile(), Dos({"keep", "drop", "double", "replace"}));
     EXPECT_TRUE(RewriteKeyFile(
-        values,
+        paths,
         [](const std::string& line, LineWriter& out) {
             if (line == "drop") return;
             if (line == "double") out.writeLine("before");
@@ -191,12 +190,11 @@ TEST_F(KeyFileIo, ARewriteThatCannotHaveTheDirectoryChangesNothing) {
     // directory, waits for it in vain.
     WriteFile(keyFile(), Dos({"outer"}));
     WriteFile(dir / "OTHER.KEY", Dos({"inner"}));
-    ProgramValues other = values;
-    other.currentKeyFileName = "OTHER";
+    const KeyFilePaths other = PathsOf(dir.dos(), "OTHER");
     bool innerResult = true;
-    EXPECT_TRUE(RewriteKeyFile(values, [&](const std::string& line, LineWriter& out) {
+    EXPECT_TRUE(RewriteKeyFile(paths, [&](const std::string& line, LineWriter& out) {
         const RewriteOutcome inner = RewriteKeyFile(
-            other, [](const std::string&, LineWriter& innerOut) { innerOut.writeLine("changed"); }, {}, 50);
+            other, [](const std::string&, LineWriter& innerOut) { innerOut.writeLine("changed"); }, {}, {50});
         innerResult = inner.done();
         EXPECT_EQ(inner.error, EBUSY);
         out.writeLine(line + " rewritten");
@@ -218,12 +216,12 @@ TEST_F(KeyFileIo, AReadOnlyKeyFileIsNotRewritten) {
 
 TEST_F(KeyFileIo, OnlyAKeyFileWithoutLinesIsDeleted) {
     WriteFile(keyFile(), Dos({""}));
-    EXPECT_FALSE(DeleteKeyFileIfEmpty(values));
+    EXPECT_FALSE(DeleteKeyFileIfEmpty(paths));
     EXPECT_EQ(ReadFile(keyFile()), Dos({""}));
     WriteFile(keyFile(), "");
-    EXPECT_TRUE(DeleteKeyFileIfEmpty(values));
+    EXPECT_TRUE(DeleteKeyFileIfEmpty(paths));
     EXPECT_TRUE(DirectoryListing().empty());
-    EXPECT_FALSE(DeleteKeyFileIfEmpty(values));
+    EXPECT_FALSE(DeleteKeyFileIfEmpty(paths));
 }
 
 TEST_F(KeyFileIo, AnEmptyKeyFileIsNotDeletedWhileARewriteRuns) {
@@ -231,13 +229,13 @@ TEST_F(KeyFileIo, AnEmptyKeyFileIsNotDeletedWhileARewriteRuns) {
     // for it in vain; afterwards the file holds the line and is kept.
     WriteFile(keyFile(), "");
     bool deleted = true;
-    EXPECT_TRUE(RewriteKeyFile(values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+    EXPECT_TRUE(RewriteKeyFile(paths, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
                                [&](LineWriter& out) {
-                                   deleted = DeleteKeyFileIfEmpty(values, 50);
+                                   deleted = DeleteKeyFileIfEmpty(paths, 50);
                                    out.writeLine(SeparatorLine());
                                }));
     EXPECT_FALSE(deleted);
-    EXPECT_FALSE(DeleteKeyFileIfEmpty(values, 50));
+    EXPECT_FALSE(DeleteKeyFileIfEmpty(paths, 50));
     EXPECT_EQ(ReadFile(keyFile()), Dos({SeparatorLine()}));
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});
 }
@@ -246,7 +244,7 @@ TEST_F(KeyFileIo, AFatalErrorDuringARewriteLeavesTheKeyFileAndNoTemporaryFile) {
     std::vector<std::string> lines(5000, EntryLine('C', kSeparator, "01", "", "", "text", ""));
     WriteFile(keyFile(), Dos(lines));
     int seen = 0;
-    EXPECT_THROW(RewriteKeyFile(values,
+    EXPECT_THROW(RewriteKeyFile(paths,
                                 [&](const std::string& line, LineWriter& out) {
                                     out.writeLine(line + "changed");
                                     if (++seen == 4000) platform::Fatal(5, "cannot read");
@@ -261,7 +259,7 @@ TEST_F(KeyFileIo, AFailedWriteLeavesTheKeyFileAndNoTemporaryFileAndSaysWhy) {
     WriteFile(keyFile(), Dos(lines));
     FileSizeLimit limit(64 * 1024);  // the new contents cannot be written in full
     const RewriteOutcome outcome =
-        RewriteKeyFile(values, [](const std::string& line, LineWriter& out) { out.writeLine(line + "x"); });
+        RewriteKeyFile(paths, [](const std::string& line, LineWriter& out) { out.writeLine(line + "x"); });
     EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::NotDone);
     EXPECT_EQ(outcome.error, EFBIG);
     EXPECT_EQ(ReadFile(keyFile()), Dos(lines));
@@ -287,7 +285,7 @@ TEST_F(KeyFileIo, XAndRLinesInsideAGroupAreEntriesAndBlankStartLinesAreNot) {
     std::vector<int> entryLines;  // line numbers of group 5's entries
     int lineNumber = 0;
     GroupWalk walk(5);
-    ScanKeyFile(values, [&](std::string_view line) {
+    ScanKeyFile(paths.keyFile, [&](std::string_view line) {
         ++lineNumber;
         if (walk.visit(line) == GroupWalk::Step::Entry) entryLines.push_back(lineNumber);
         return true;

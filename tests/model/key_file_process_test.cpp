@@ -65,13 +65,12 @@ std::string Dos(const std::string& line, int times) {
 class KeyFileProcesses : public ::testing::Test {
 protected:
     KeyFileProcesses() {
-        values.languageDirectory = dir.dos();
-        values.currentKeyFileName = "BIG";
+        paths = PathsOf(dir.dos(), "BIG");
     }
     fs::path keyFile() const { return dir / "BIG.KEY"; }
 
     testsupport::TempDir dir;
-    ProgramValues values;
+    KeyFilePaths paths;
 };
 
 TEST_F(KeyFileProcesses, AKilledRewriteLeavesTheOldOrTheNewContents) {
@@ -87,8 +86,8 @@ TEST_F(KeyFileProcesses, AKilledRewriteLeavesTheOldOrTheNewContents) {
 
     // The kills fall anywhere in the first few rewrites of each child.
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(RewriteKeyFile(values, flip));
-    ASSERT_TRUE(RewriteKeyFile(values, flip));
+    ASSERT_TRUE(RewriteKeyFile(paths, flip));
+    ASSERT_TRUE(RewriteKeyFile(paths, flip));
     const auto rewriteTime = (std::chrono::steady_clock::now() - start) / 2;
     ASSERT_EQ(ReadFile(keyFile()), contentsA);
 
@@ -104,7 +103,7 @@ TEST_F(KeyFileProcesses, AKilledRewriteLeavesTheOldOrTheNewContents) {
     int seenA = 0, seenB = 0, killedMidRewrite = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t child = Spawn([&] {
-            for (;;) RewriteKeyFile(values, flip);
+            for (;;) RewriteKeyFile(paths, flip);
             return 0;
         });
         ASSERT_GT(child, 0);
@@ -126,7 +125,7 @@ TEST_F(KeyFileProcesses, AKilledRewriteLeavesTheOldOrTheNewContents) {
 
     // A temporary file left by a kill does not hinder the next rewrite, which removes it.
     const std::string before = ReadFile(keyFile());
-    ASSERT_TRUE(RewriteKeyFile(values, flip));
+    ASSERT_TRUE(RewriteKeyFile(paths, flip));
     EXPECT_EQ(ReadFile(keyFile()), before == contentsA ? contentsB : contentsA);
     EXPECT_FALSE(fs::exists(dir / "$TMP$.KEY"));
 }
@@ -138,12 +137,12 @@ TEST_F(KeyFileProcesses, TwoProcessesRewritingAtOnceLoseAndInterleaveNoLine) {
     // Each appends its tag and the number of its rewrites so far, plus one, pausing briefly
     // between rewrites as a user would; the exit code is the number of rewrites that took place.
     const auto appender = [&](const std::string& tag) {
-        return [&values = values, tag] {
+        return [&paths = paths, tag] {
             int done = 0;
             for (int i = 0; i < kAttempts; ++i) {
                 const std::string line = EntryLine('M', kSeparator, "", tag, "", std::to_string(done + 1), "");
                 if (RewriteKeyFile(
-                        values, [](const std::string& old, LineWriter& out) { out.writeLine(old); },
+                        paths, [](const std::string& old, LineWriter& out) { out.writeLine(old); },
                         [&](LineWriter& out) { out.writeLine(line); }))
                     ++done;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -166,7 +165,7 @@ TEST_F(KeyFileProcesses, TwoProcessesRewritingAtOnceLoseAndInterleaveNoLine) {
     // Every line whole, the initial lines first, then each process's lines numbered 1, 2, ... in
     // order: a lost line or one of a rewrite that did not take place breaks the numbering.
     std::vector<std::string> lines;
-    ScanKeyFile(values, [&](std::string_view line) {
+    ScanKeyFile(paths.keyFile, [&](std::string_view line) {
         lines.emplace_back(line);
         return true;
     });

@@ -90,13 +90,10 @@ TEST(KeyLine, EntryLinesAreThoseNotStartingWithStarBangOrBlank) {
 }
 
 TEST(KeyFilePaths, TrailingBlanksOfTheNameAreNotPartOfTheFileName) {
-    ProgramValues values;
-    values.languageDirectory = "C:\\SUITE\\LANG\\";
-    values.currentKeyFileName = "PRICES  ";
-    EXPECT_EQ(KeyFilePath(values), "C:\\SUITE\\LANG\\PRICES.KEY");
-    values.currentKeyFileName = "A B";
-    EXPECT_EQ(KeyFilePath(values), "C:\\SUITE\\LANG\\A B.KEY");
-    EXPECT_EQ(TempFilePath(values), "C:\\SUITE\\LANG\\$TMP$.KEY");
+    const std::string lang = "C:\\SUITE\\LANG\\";
+    EXPECT_EQ(KeyFilePath(lang, "PRICES  "), "C:\\SUITE\\LANG\\PRICES.KEY");
+    EXPECT_EQ(KeyFilePath(lang, "A B"), "C:\\SUITE\\LANG\\A B.KEY");
+    EXPECT_EQ(TempFilePath(lang), "C:\\SUITE\\LANG\\$TMP$.KEY");
 }
 
 // ---- the group walk ----

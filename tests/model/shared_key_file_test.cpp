@@ -33,14 +33,13 @@ const std::vector<std::string> kLines = {SeparatorLine(), GroupLine("07"),
 class SharedKeyFile : public ::testing::Test {
 protected:
     SharedKeyFile() {
-        values.languageDirectory = dir.dos();
-        values.currentKeyFileName = "TEST";
+        paths = PathsOf(dir.dos(), "TEST");
     }
     fs::path keyFile() const { return dir / "TEST.KEY"; }
     RewriteOutcome AddLine(const platform::FileCalls& calls = platform::SystemFileCalls()) {
         return RewriteKeyFile(
-            values, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
-            [](LineWriter& out) { out.writeLine(SeparatorLine()); }, kRewriteLockWaitMs, calls);
+            paths, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+            [](LineWriter& out) { out.writeLine(SeparatorLine()); }, {kRewriteLockWaitMs, &calls});
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -50,7 +49,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    ProgramValues values;
+    KeyFilePaths paths;
 };
 
 TEST_F(SharedKeyFile, TheNewFileKeepsTheOwnerGroupAndMode) {
@@ -90,14 +89,14 @@ TEST_F(SharedKeyFile, ALinkToTheTemporaryFileIsRefusedAndItsLinesKept) {
     EXPECT_EQ(outcome.error, EPERM);
     EXPECT_EQ(ReadFile(dir / "$TMP$.KEY"), Dos(kLines));
     EXPECT_TRUE(fs::is_symlink(keyFile()));
-    EXPECT_FALSE(DeleteKeyFileIfEmpty(values));
+    EXPECT_FALSE(DeleteKeyFileIfEmpty(paths));
     EXPECT_EQ(Names(), (std::vector<std::string>{"$TMP$.KEY", "TEST.KEY"}));
 }
 
 TEST_F(SharedKeyFile, AnEmptiedFileReachedThroughALinkGoesWithTheLink) {
     WriteFile(dir / "REAL.DAT", "");
     fs::create_symlink("REAL.DAT", keyFile());
-    EXPECT_TRUE(DeleteKeyFileIfEmpty(values));
+    EXPECT_TRUE(DeleteKeyFileIfEmpty(paths));
     EXPECT_TRUE(Names().empty());
 }
 

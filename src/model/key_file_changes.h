@@ -1,0 +1,67 @@
+#pragma once
+// Every change of a key file, as one rewrite each: the flag line, groups, entries and code lines.
+// Each checks, in the rewrite's turn, that the file still holds what the change was made for, and
+// otherwise abandons the rewrite (RewriteOutcome::Kind::Abandoned) and writes nothing. The
+// screens, the tools and the tests all change key files through these.
+#include <optional>
+#include <string>
+
+#include "model/key_file.h"
+
+namespace keyfile {
+
+// The flag line on (written first) or off (every flag line dropped). Abandoned when the file's
+// flag state already is newState.
+RewriteOutcome SwitchFlagLine(const KeyFilePaths& paths, bool newState,
+                              const RewriteSettings& settings = {});
+
+// A separator line and the group line of the number after the last line. Abandoned when the file
+// holds a group line of that number.
+RewriteOutcome AppendGroup(const KeyFilePaths& paths, int number,
+                           const RewriteSettings& settings = {});
+
+// Removes the group: its separator line, its group line and its region; a file left without any
+// line is deleted then (fileDeleted).
+struct GroupDeletion {
+    RewriteOutcome outcome;
+    bool fileDeleted = false;
+};
+GroupDeletion DeleteGroup(const KeyFilePaths& paths, int number, const RewriteSettings& settings = {});
+
+// Writes newLine at the entry number of the group: in place of the entry there (replace), or
+// before it (insert); where the group has fewer entries, as its last entry. listedLine is the
+// line that stood at the entry number when the entries were listed (empty: there was none): the
+// store is abandoned unless the file still holds that line there, or the group is gone.
+// landedAt: the new line's entry number afterwards.
+enum class EntryStore { Insert, Replace };
+struct EntryStoring {
+    RewriteOutcome outcome;
+    int landedAt = 0;
+};
+EntryStoring StoreEntry(const KeyFilePaths& paths, int group, int entryNumber, EntryStore how,
+                        const std::string& newLine, const std::string& listedLine,
+                        const RewriteSettings& settings = {});
+
+// Removes the entry at the entry number of the group; abandoned unless it is listedLine.
+RewriteOutcome DeleteEntry(const KeyFilePaths& paths, int group, int entryNumber,
+                           const std::string& listedLine, const RewriteSettings& settings = {});
+
+// A code line as a list showed it: the n-th code line of the file (counted from 0), and its text.
+struct ListedCodeLine {
+    size_t position = 0;
+    std::string line;
+};
+
+// Writes the code line (newLine, of the code) in place of every line with the code, or else
+// directly before the first group line, or at the end of a file without one. With listed, the
+// store is abandoned unless that code line still stands where it was listed.
+RewriteOutcome StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
+                             const std::string& newLine, const std::optional<ListedCodeLine>& listed,
+                             const RewriteSettings& settings = {});
+
+// Removes every code line with the code; with listed, as for a store.
+RewriteOutcome DeleteCodeLine(const KeyFilePaths& paths, const std::string& code,
+                              const std::optional<ListedCodeLine>& listed,
+                              const RewriteSettings& settings = {});
+
+}  // namespace keyfile
