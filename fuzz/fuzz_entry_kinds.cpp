@@ -1,10 +1,11 @@
 // The entry kinds' load and store on fuzzed entry lines, and the escape form on any bytes: an
-// entry loaded and stored again keeps its main text as far as the form shows it, and the escape
-// form decodes to what it encoded.
+// entry loaded and stored again keeps its whole main text field (kind A as far as the form shows
+// it), and the escape form decodes to what it encoded.
 #include <string>
 
 #include "fuzz_support.h"
 #include "keyfile/entry_kinds.h"
+#include "model/entry_values.h"
 #include "model/key_file.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool CanonicalNumber(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
+    FuzzInput in(data, size);
     const char kind = "CDEGKLMPUIA"[in.ConsumeIntegralInRange(0, 10)];
     const std::string bytes = in.ConsumeRemainingBytesAsString();
 
@@ -53,14 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                          " became " + Shown(stored));
             Check(stored.size() == 80, "kind A is stored as its 80 characters");
             break;
-        case 'P':
-            Check(stored == keyfile::Columns(line, 24, 103), "kind P keeps its whole field");
-            break;
+
         case 'L':
             if (CanonicalNumber(Trimmed(shown)))
                 Check(stored == Trimmed(shown), "kind L keeps its list number");
             break;
-        default: Check(stored == shown, std::string("kind ") + kind + " keeps its main text"); break;
+        default:
+            Check(stored == keyfile::WholeMainText(line),
+                  std::string("kind ") + kind + " keeps its whole main text field");
+            break;
     }
     return 0;
 }

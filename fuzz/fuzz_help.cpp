@@ -23,7 +23,7 @@ std::string Rows(const platform::ScriptedTerminal& term, int last) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
+    FuzzInput in(data, size);
     static const char* kNames[] = {"", "-T0", "-T1", "MAIN", "1"};
     const std::string name = kNames[in.ConsumeIntegralInRange(0, 4)];
     const auto number = in.ConsumeIntegralInRange<int16_t>(-1, 20);

@@ -24,7 +24,7 @@ enum Operation { kScan, kFlag, kAppendGroup, kDeleteGroup, kInsertEntry, kChange
                  kDeleteEntry, kStoreCode, kDeleteCode, kOperations };
 
 // A text as a prompt may hand it over: characters 32 to 255.
-std::string FieldText(FuzzedDataProvider& in, size_t maxLength) {
+std::string FieldText(FuzzInput& in, size_t maxLength) {
     std::string text(in.ConsumeIntegralInRange<size_t>(0, maxLength), ' ');
     for (char& c : text) c = static_cast<char>(32 + in.ConsumeIntegral<uint8_t>() % 224);
     return text;
@@ -60,7 +60,7 @@ void CheckScan(const ProgramValues& values, const m::Lines& expected, size_t sto
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
+    FuzzInput in(data, size);
     const int operation = in.ConsumeIntegralInRange(0, kOperations - 1);
     const int group = in.ConsumeIntegralInRange(1, 99);
     const int entryNumber = in.ConsumeIntegralInRange(1, 40);

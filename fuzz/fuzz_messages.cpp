@@ -24,7 +24,7 @@ std::string ModelLookUp(const std::string& file, int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
+    FuzzInput in(data, size);
     const auto number = in.ConsumeIntegral<int16_t>();
     const bool monochrome = in.ConsumeBool();
     const std::string file = in.ConsumeRemainingBytesAsString();

@@ -53,7 +53,7 @@ constexpr int kEscapesToLeave = 20;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
+    FuzzInput in(data, size);
     const size_t steps = in.ConsumeIntegralInRange<size_t>(0, 120);
     const std::string original = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 4096));
 

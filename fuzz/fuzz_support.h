@@ -2,7 +2,6 @@
 // What the fuzz targets share: one scratch directory per fuzzing process, whole-file reads and
 // writes, the checks that make libFuzzer keep an input, and a program context on the scripted
 // terminal.
-#include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "app.h"
+#include "fuzz_input.h"
 #include "platform/scripted_terminal.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
@@ -130,7 +130,7 @@ struct Program {
 
 // Fuzzed keys and mouse states for the scripted terminal: each step takes two bytes. Most are
 // the keys the screens act on, so that a run gets somewhere; the rest are any byte.
-inline void ScriptSteps(FuzzedDataProvider& data, platform::ScriptedTerminal& term, size_t steps) {
+inline void ScriptSteps(FuzzInput& data, platform::ScriptedTerminal& term, size_t steps) {
     static constexpr uint8_t kScans[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 84, 85, 93,
                                          94, 95, 96, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 114};
     for (size_t i = 0; i < steps && data.remaining_bytes() > 0; ++i) {

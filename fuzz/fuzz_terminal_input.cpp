@@ -37,7 +37,7 @@ const std::set<uint8_t>& KnownScanCodes() {
     return codes;
 }
 
-void CheckSequences(FuzzedDataProvider& in) {
+void CheckSequences(FuzzInput& in) {
     std::vector<std::string> answers;
     for (int i = 0; i < 8; ++i) answers.push_back(in.ConsumeRandomLengthString(8));
     size_t asked = 0;
@@ -50,7 +50,7 @@ void CheckSequences(FuzzedDataProvider& in) {
     }
 }
 
-void CheckDecoding(FuzzedDataProvider& in) {
+void CheckDecoding(FuzzInput& in) {
     static constexpr char32_t kCharacters[] = {27, '[', 'O', '1', ';', '2', '~', 'A', 'P', 'h',
                                                'q', 'd', 'C', 0, 8, 9, 10, 13, 28, 127, 0x263A,
                                                0x2502, 0xE9, 0x110000, 0xFFFD};
@@ -81,7 +81,7 @@ void CheckDecoding(FuzzedDataProvider& in) {
     Check(keys <= items.size(), "no more keys than items");
 }
 
-void CheckMouse(FuzzedDataProvider& in) {
+void CheckMouse(FuzzInput& in) {
     platform::MouseTracking tracking;
     tracking.now.buttons = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7);
     tracking.now.column = in.ConsumeIntegralInRange(0, platform::kScreenColumns - 1);
@@ -119,7 +119,7 @@ void CheckMouse(FuzzedDataProvider& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
+    FuzzInput in(data, size);
     switch (in.ConsumeIntegralInRange(0, 2)) {
         case 0: CheckSequences(in); break;
         case 1: CheckDecoding(in); break;

@@ -5,6 +5,7 @@
 
 #include "lists/help_viewer.h"
 #include "lists/pick_list.h"
+#include "model/key_file.h"
 #include "platform/terminal.h"
 #include "program_values.h"
 #include "screen/screen_lib.h"
@@ -30,4 +31,7 @@ struct App {
     lists::PickList pickList;
     lists::HelpList helpList;
     GroupChoice group;
+    // How long a key file change waits for another process's change in the same directory to
+    // finish (a test shortens it).
+    int rewriteLockWaitMs = keyfile::kRewriteLockWaitMs;
 };

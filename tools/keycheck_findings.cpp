@@ -381,12 +381,11 @@ void FileChecker::end(std::optional<int64_t> endMark, int64_t size) {
         const int64_t after = size - *endMark - 1;
         const long line = lastLineOpen ? lines_ : lines_ + 1;
         const int column = lastLineOpen ? ReadColumn(last_.length) : 1;
+        // A character 26 at the very end is the DOS end of a text file, which a rewrite keeps.
         if (after > 0)
             add(line, column, true, "eof-character",
                 "character 26 ends the file here for every reader; the " + Count(after) +
                     " bytes after it are never read, so keyedit changes nothing in this file");
-        else
-            add(line, column, false, "eof-character", "character 26 ends the file here; a rewrite leaves it out");
     } else if (lastLineOpen) {
         add(lines_, ReadColumn(last_.length), false, "no-final-crlf", "the last line has no CR LF; a rewrite adds it");
     }

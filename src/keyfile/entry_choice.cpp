@@ -79,7 +79,7 @@ void ChooseEntry(App& app, EntryEditorState& state) {
 }
 
 void LoadEntry(App& app, EntryEditorState& state, const std::string& line) {
-    state.secondText = SecondText(line);
+    state.secondText = WholeSecondText(line);
     state.entryKind = LineKind(line);
     LoadMainText(app, state, line);
     const char marker = line.size() > 1 ? line[1] : kSeparator;

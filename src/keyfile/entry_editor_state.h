@@ -22,9 +22,11 @@ struct EntryEditorState {
     std::string codeLabel;
     std::string freeField;
     std::string logoField;
+    // A loaded text holds its whole field, all 80 columns; a prompt shows and edits the first 70
+    // and keeps the rest when its value is confirmed as it stands.
     std::string mainText;  // the edited form (kind A: the escape form)
     std::string secondText;
-    std::string firstPart, secondPart;  // kind P
+    std::string firstPart, secondPart;  // kind P: either side of the first ","
     int listNumber = 0;                 // kind L; kept when the state is reset
     // Kind L: the entry has a list number (loaded or chosen), stored whatever its list line
     // reads; a blank one, or none since the kind was chosen, is stored blank.

@@ -1,4 +1,5 @@
 // Items 2, 3, 4, 6, 7 and 9 of the entry form: the fields that are the same for every kind.
+#include "keyfile/entry_kinds.h"
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
 #include "screen/messages.h"
@@ -68,9 +69,11 @@ void SwitchSecondMark(EntryEditorState& state) {
     if (state.secondMark) state.firstMark = false;
 }
 
+// Confirmed unchanged, the second text keeps the columns beyond the prompt's width.
 void EditSecondText(App& app, EntryEditorState& state) {
-    std::string value = state.secondText.substr(0, kSecondTextWidth);
-    if (PromptForValue(app, value, kSecondTextWidth, 487, 488)) state.secondText = value;
+    std::string value;
+    if (PromptOverText(app, state.secondText, kSecondTextWidth, 487, 488, value) == Answer::Changed)
+        state.secondText = value;
 }
 
 }  // namespace keyfile

@@ -1,5 +1,8 @@
 #include "keyfile/entry_kinds.h"
 
+#include <tuple>
+#include <utility>
+
 #include "keyfile/entry_file_choice.h"
 #include "keyfile/entry_operations.h"
 #include "keyfile/group_operations.h"
@@ -11,8 +14,8 @@ namespace {
 
 constexpr char kCarriageReturn = 13, kEndOfFile = 26;  // end a line or the file when read back
 constexpr size_t kEditedLength = 70, kStoredLength = 80;
-constexpr size_t kSecondPartLength = 30;
 constexpr int kFirstPartWidth = 40, kSecondPartWidth = 30;
+constexpr char kPartSeparator = ',';
 constexpr int kListSlot = 5;
 constexpr int kTypeNumberLine = 1;
 constexpr int kNameWidth = 8;
@@ -24,15 +27,12 @@ std::string PaddedTo(std::string text, size_t length) {
     return text;
 }
 
-void SplitParts(EntryEditorState& state) {
-    const size_t comma = state.mainText.find(',');
-    if (comma == std::string::npos) {
-        state.firstPart.clear();
-        state.secondPart = state.mainText.substr(0, kSecondPartLength);
-    } else {
-        state.firstPart = state.mainText.substr(0, comma);
-        state.secondPart = state.mainText.substr(comma + 1, kSecondPartLength);
-    }
+// Kind P: the text before its first "," and all of it after; without a "," the whole text is
+// the second part.
+std::pair<std::string, std::string> Parts(const std::string& mainText) {
+    const size_t comma = mainText.find(kPartSeparator);
+    if (comma == std::string::npos) return {std::string(), mainText};
+    return {mainText.substr(0, comma), mainText.substr(comma + 1)};
 }
 
 bool KeepsTheFileReadable(const std::string& stored) {
@@ -88,24 +88,36 @@ void ChooseListLine(App& app, EntryEditorState& state) {
     CloseListWindow(app, kEntryListSlot);
 }
 
-// The first part and the second part: an escape at the second keeps the new first part.
+// The first part and the second part, each confirmed unchanged keeping its whole text. A ","
+// typed into the first part is refused: the text would be split at it when it is loaded again.
+// An escape at the second prompt keeps the new first part and leaves the main text as it was.
 void PromptParts(App& app, EntryEditorState& state) {
-    std::string value = state.firstPart.substr(0, kFirstPartWidth);
-    if (!PromptForValue(app, value, kFirstPartWidth, 516, 517)) return;
-    state.firstPart = value;
-    value = state.secondPart.substr(0, kFirstPartWidth);
-    if (!PromptForValue(app, value, kSecondPartWidth, 518, 519)) return;
-    state.secondPart = value;
-    state.mainText = state.firstPart + "," + state.secondPart;
+    std::string value;
+    switch (PromptOverText(app, state.firstPart, kFirstPartWidth, 516, 517, value)) {
+        case Answer::None: return;
+        case Answer::Unchanged: break;
+        case Answer::Changed:
+            if (value.find(kPartSeparator) != std::string::npos) return Refuse(app, 672);
+            state.firstPart = value;
+            break;
+    }
+    switch (PromptOverText(app, state.secondPart, kSecondPartWidth, 518, 519, value)) {
+        case Answer::None: return;
+        case Answer::Unchanged: break;
+        case Answer::Changed: state.secondPart = value; break;
+    }
+    // Parts that are still those of the main text leave it as it stands: a text without ","
+    // gains none.
+    if (Parts(state.mainText) != std::pair(state.firstPart, state.secondPart))
+        state.mainText = state.firstPart + kPartSeparator + state.secondPart;
 }
 
 // Kind A texts are typed in the escape form; a text that would hold character 13 or 26 is refused,
 // since either breaks the key file when it is read back.
 void PromptText(App& app, EntryEditorState& state) {
-    std::string value = state.mainText.substr(0, kEditedLength);
-    if (!PromptForValue(app, value, static_cast<int>(kEditedLength), 496, 497)) return;
-    // Confirmed unchanged: an escape form longer than the field keeps its end.
-    if (WithoutTrailingBlanks(value) == WithoutTrailingBlanks(state.mainText.substr(0, kEditedLength)))
+    std::string value;
+    if (PromptOverText(app, state.mainText, static_cast<int>(kEditedLength), 496, 497, value) !=
+        Answer::Changed)
         return;
     if (state.entryKind == 'A' && !KeepsTheFileReadable(DecodeEscapeForm(value))) {
         Refuse(app, 672);
@@ -116,6 +128,17 @@ void PromptText(App& app, EntryEditorState& state) {
 
 }  // namespace
 
+Answer PromptOverText(App& app, const std::string& text, int width, int16_t prompt1,
+                      int16_t prompt2, std::string& answer) {
+    const std::string shown = text.substr(0, static_cast<size_t>(width));
+    answer = shown;
+    if (!PromptForValue(app, answer, width, prompt1, prompt2)) return Answer::None;
+    return WithoutTrailingBlanks(answer) == WithoutTrailingBlanks(shown) ? Answer::Unchanged
+                                                                          : Answer::Changed;
+}
+
+// The whole field, all 80 columns: what the item line and the prompt do not show is stored back
+// unless the user changes the text.
 void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
     switch (LineKind(line)) {
         case 'L': {
@@ -129,14 +152,13 @@ void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
         case 'A':
             // The whole escape form is kept, so that a text with many control characters is
             // stored back unchanged.
-            state.mainText = PaddedTo(EscapeForm(WithoutTrailingBlanks(MainText(line))), kEditedLength);
+            state.mainText = PaddedTo(EscapeForm(WithoutTrailingBlanks(WholeMainText(line))), kEditedLength);
             break;
         case 'P':
-            // The whole field: the two parts together may take 71 characters.
-            state.mainText = Columns(line, 24, 103);
-            SplitParts(state);
+            state.mainText = WholeMainText(line);
+            std::tie(state.firstPart, state.secondPart) = Parts(state.mainText);
             break;
-        default: state.mainText = MainText(line); break;
+        default: state.mainText = WholeMainText(line); break;
     }
 }
 

@@ -18,4 +18,12 @@ void EditLogoField(App& app, EntryEditorState& state);
 // Item 8, by kind.
 void EditMainText(App& app, EntryEditorState& state);
 
+// What the user did at a value prompt over a text that may be longer than the prompt shows.
+enum class Answer { None, Unchanged, Changed };
+// The value prompt over the first `width` characters of text. Unchanged: the user confirmed
+// what the prompt showed, so the whole text stands, with what the prompt could not show;
+// Changed: answer holds the new value; None: Esc or Tab.
+Answer PromptOverText(App& app, const std::string& text, int width, int16_t prompt1,
+                      int16_t prompt2, std::string& answer);
+
 }  // namespace keyfile

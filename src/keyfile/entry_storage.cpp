@@ -37,6 +37,7 @@ void StoreEntry(App& app, EntryEditorState& state) {
         walk.leave();
     };
     const auto eachLine = [&](const std::string& line, LineWriter& out) {
+        const bool wasInside = walk.inside();
         const Step step = walk.visit(line);
         if (landedAt == 0 && step == Step::Entry && walk.entryCounter() == state.entryNumber) {
             if (line != slot) return out.abandon();
@@ -46,7 +47,10 @@ void StoreEntry(App& app, EntryEditorState& state) {
             walk.leave();
             return;
         }
-        if (landedAt == 0 && step == Step::EndOfEntries) appendToGroup(out);
+        // The group's entries end at a separator line, or at the next group's line where no
+        // separator line stands before it.
+        const bool groupEnds = step == Step::EndOfEntries || (wasInside && !walk.inside());
+        if (landedAt == 0 && groupEnds) appendToGroup(out);
         out.writeLine(line);
     };
     const auto atEnd = [&](LineWriter& out) {

@@ -17,24 +17,23 @@ constexpr int kListSlot = 4;
 constexpr int kListLeft = 50, kListTop = 4, kListWidth = 9, kListHeight = 15;
 constexpr int kNewGroupLine = 1;
 constexpr int kNumberWidth = 2;
+constexpr int16_t kGroupExistsMessage = 520;
 
-bool GroupExists(const App& app, int number) {
-    bool exists = false;
-    ScanKeyFile(app.values, [&](std::string_view line) {
-        exists = LineKind(line) == kGroupLine && GroupNumberOf(line) == number;
-        return !exists;
-    });
-    return exists;
-}
-
-// The new group's separator line and group line go after the last line of the file.
-void AppendGroup(App& app) {
+// The new group's separator line and group line go after the last line of the file, unless the
+// file holds a group of that number by then: the check is made in the rewrite's turn, so that two
+// users who create the same group at once get one group line and one refusal.
+void AppendGroup(App& app, int number) {
     const bool rewritten = Rewrite(
-        app, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+        app,
+        [&](const std::string& line, LineWriter& out) {
+            if (LineKind(line) == kGroupLine && GroupNumberOf(line) == number) return out.abandon();
+            out.writeLine(line);
+        },
         [&](LineWriter& out) {
             out.writeLine(SeparatorLine());
             out.writeLine(GroupLine(app.group.groupText));
-        });
+        },
+        kGroupExistsMessage);
     if (!rewritten) app.group.groupText.clear();  // the group does not exist: nothing to edit
 }
 
@@ -48,19 +47,14 @@ void CreateGroup(App& app) {
     }
     app.group.currentGroupNumber = *number;
     app.group.groupText = TwoDigits(*number);
-    if (GroupExists(app, *number)) {
-        Refuse(app, 520);
-        app.group.groupText.clear();
-        return;
-    }
-    AppendGroup(app);
+    AppendGroup(app, *number);
 }
 
 // text is columns 3-4 of the chosen group line. A group line whose number does not read as one
 // above 0 cannot be worked on, so choosing it leaves no group chosen.
 void ChooseExistingGroup(App& app, int mode, const std::string& text) {
     if (mode == kCreateMode) {
-        Refuse(app, 520);
+        Refuse(app, kGroupExistsMessage);
         app.group.groupText.clear();
         return;
     }

@@ -40,7 +40,8 @@ void DeleteGroup(App& app) {
     };
     if (!Rewrite(app, eachLine, atEnd)) return;
     app.group.groupText.clear();
-    if (DeleteKeyFileIfEmpty(app.values)) app.values.currentKeyFileName.clear();
+    if (DeleteKeyFileIfEmpty(app.values, app.rewriteLockWaitMs))
+        app.values.currentKeyFileName.clear();
 }
 
 }  // namespace keyfile

@@ -62,41 +62,30 @@ bool LeadsBackToItself(const platform::DirectoryEntry& entry,
     });
 }
 
-// The new-file prompt. Returns whether the answer names a key file that now exists (or is
-// empty: no key file chosen); a refused name leaves the current key file name as it was.
-bool NameKeyFile(App& app) {
+// The new-file prompt. A name is taken in upper case, the case of every new file's name, so that
+// it leads to exactly that name where names of another spelling exist beside it. An empty
+// answer leaves no key file chosen; a refused name leaves the current key file name as it was.
+void NameKeyFile(App& app) {
     std::string answer = app.values.currentKeyFileName;
-    if (!PromptForValue(app, answer, kNameWidth, 463, 464)) return false;
+    if (!PromptForValue(app, answer, kNameWidth, 463, 464)) return;
     if (WithoutTrailingBlanks(answer).empty()) {
         app.values.currentKeyFileName.clear();
-        return true;
+        return;
     }
-    if (!IsValidKeyFileName(WithoutTrailingBlanks(answer))) {
+    if (!IsNewKeyFileName(WithoutTrailingBlanks(answer))) {
         Refuse(app, kInvalidNameMessage);
-        return false;
+        return;
     }
     const std::string previousName = app.values.currentKeyFileName;
-    app.values.currentKeyFileName = answer;
+    app.values.currentKeyFileName = Upper(answer);
     // Only a name under which no file exists gets a new empty file: an existing file that cannot
     // be read is never emptied.
     const std::string path = KeyFilePath(app.values);
     if (int error = 0; !platform::EnsureFileExists(path, error, *app.screen.fileCalls)) {
         app.values.currentKeyFileName = previousName;
         Refuse(app, kInvalidNameMessage, error);
-        return false;
+        return;
     }
-    return true;
-}
-
-// On when at least one line begins with "R"; unchanged when the file cannot be opened.
-void ReadFlagState(const App& app, bool& flagState) {
-    std::optional<platform::TextReader> reader = platform::TextReader::open(KeyFilePath(app.values));
-    if (!reader) return;
-    bool found = false;
-    std::string line;
-    while (reader->readLine(line))
-        if (LineKind(line) == kFlagLine) found = true;
-    flagState = found;
 }
 
 }  // namespace
@@ -106,6 +95,24 @@ bool IsValidKeyFileName(const std::string& name) {
     if (!std::all_of(name.begin(), name.end(), IsNameCharacter)) return false;
     const std::string upperName = Upper(name);
     return !IsDeviceName(upperName) && upperName != kTempFileBaseName;
+}
+
+bool IsNewKeyFileName(const std::string& name) {
+    const auto plain = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               std::string_view("!#$%&'()-@^_{}~").find(c) != std::string_view::npos;
+    };
+    return IsValidKeyFileName(name) && std::all_of(name.begin(), name.end(), plain);
+}
+
+void ReadFlagState(const App& app, bool& flagState) {
+    std::optional<platform::TextReader> reader = platform::TextReader::open(KeyFilePath(app.values));
+    if (!reader) return;
+    bool found = false;
+    std::string line;
+    while (reader->readLine(line))
+        if (LineKind(line) == kFlagLine) found = true;
+    flagState = found;
 }
 
 void FreeKeyFileList(KeyFileList& keyFiles) { keyFiles.clear(); }
@@ -138,13 +145,14 @@ void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
 
     if (line == kNewFileLine) {
         CloseListWindow(app, kListSlot);
-        if (!NameKeyFile(app)) return;
+        NameKeyFile(app);
     } else {
         const KeyFileRecord* record = keyFiles.at(line - 1);
         CloseListWindow(app, kListSlot);
-        if (record == nullptr) return;
-        app.values.currentKeyFileName = record->name;
+        if (record != nullptr) app.values.currentKeyFileName = record->name;
     }
+    // In every case, also after Esc or a refused name: another program may have changed the
+    // file's flag line since it was last read.
     ReadFlagState(app, flagState);
 }
 

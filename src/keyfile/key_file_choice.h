@@ -15,5 +15,13 @@ void ShowKeyFileList(App& app, const KeyFileList& keyFiles);
 void FreeKeyFileList(KeyFileList& keyFiles);
 // A DOS file name of 1 to 8 characters that names no device and is not the temporary key file.
 bool IsValidKeyFileName(const std::string& name);
+// Whether a name typed for a new key file may be created: a valid key file name of the letters,
+// digits and marks that DOS names allow and every code page shares, so that it is the same
+// plain-character name on every system. Lower-case letters count as their upper case, in which
+// new names are created.
+bool IsNewKeyFileName(const std::string& name);
+// On when at least one line of the key file begins with "R"; unchanged when the file cannot be
+// opened.
+void ReadFlagState(const App& app, bool& flagState);
 
 }  // namespace keyfile

@@ -89,24 +89,34 @@ void MainMenu(App& app) {
     screen::CloseWindow(s, kMainSlot);
 }
 
+// The flag state the switch starts from is checked in the rewrite's turn: a file that another
+// user or program has switched meanwhile is not switched again (no second flag line), and the
+// mark then shows what the file holds.
 void SwitchFlagLine(App& app, bool& flagState) {
     const bool newState = !flagState;
-    bool flagLineWritten = false;
+    bool flagLineWritten = false, flagLineFound = false;
     const bool rewritten = Rewrite(
         app,
         [&](const std::string& line, LineWriter& out) {
-            if (newState) {
-                if (!flagLineWritten) out.writeLine(FlagLine());
-                flagLineWritten = true;
-                out.writeLine(line);
-            } else if (LineKind(line) != kFlagLine) {
-                out.writeLine(line);
+            if (LineKind(line) == kFlagLine) {
+                flagLineFound = true;
+                if (newState) out.abandon();
+                return;  // every flag line is dropped
             }
+            if (newState && !flagLineWritten) {
+                out.writeLine(FlagLine());
+                flagLineWritten = true;
+            }
+            out.writeLine(line);
         },
         [&](LineWriter& out) {
             if (newState && !flagLineWritten) out.writeLine(FlagLine());  // an empty key file
+            if (!newState && !flagLineFound) out.abandon();
         });
-    if (rewritten) flagState = newState;
+    if (rewritten)
+        flagState = newState;
+    else
+        ReadFlagState(app, flagState);
 }
 
 }  // namespace keyfile

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int16_t kRewriteNotDoneMessage = 670;
 constexpr int16_t kLinesNotKeptMessage = 674;
-constexpr int16_t kChangedMeanwhileMessage = 675;
 
 }  // namespace
 
@@ -24,13 +23,14 @@ void Refuse(App& app, int16_t message, int error) {
 }
 
 bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)>& eachLine,
-             const std::function<void(LineWriter&)>& atEnd) {
+             const std::function<void(LineWriter&)>& atEnd, int16_t abandonedMessage) {
     const RewriteOutcome outcome =
-        RewriteKeyFile(app.values, eachLine, atEnd, kRewriteLockWaitMs, *app.screen.fileCalls);
+        RewriteKeyFile(app.values, eachLine, atEnd, app.rewriteLockWaitMs, *app.screen.fileCalls);
     switch (outcome.kind) {
         case RewriteOutcome::Kind::Done: break;
         case RewriteOutcome::Kind::NotDone: Refuse(app, kRewriteNotDoneMessage, outcome.error); break;
         case RewriteOutcome::Kind::LinesNotKept: Refuse(app, kLinesNotKeptMessage); break;
+        case RewriteOutcome::Kind::Abandoned: Refuse(app, abandonedMessage); break;
         case RewriteOutcome::Kind::ChangedMeanwhile: Refuse(app, kChangedMeanwhileMessage); break;
     }
     return outcome.done();

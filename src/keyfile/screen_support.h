@@ -14,11 +14,14 @@ namespace keyfile {
 void Refuse(App& app, int16_t message);
 // The same with the host's reason for it after the message, when there is one (error not 0).
 void Refuse(App& app, int16_t message, int error);
+// The message of a rewrite that the file's lines, as they are now, do not allow.
+inline constexpr int16_t kChangedMeanwhileMessage = 675;
 // Rewrites the key file (RewriteKeyFile) through the program's file calls. A rewrite that did
-// not take place changed nothing and is refused with the message that says why; returns whether
-// it took place.
+// not take place changed nothing and is refused with the message that says why (abandonedMessage
+// when the transform abandoned it); returns whether it took place.
 bool Rewrite(App& app, const std::function<void(const std::string&, LineWriter&)>& eachLine,
-             const std::function<void(LineWriter&)>& atEnd = {});
+             const std::function<void(LineWriter&)>& atEnd = {},
+             int16_t abandonedMessage = kChangedMeanwhileMessage);
 // The value prompt of the key file screens, with the prompt texts of two messages. Returns
 // whether the user gave an answer, which value then holds; after Esc or Tab value is as it was.
 bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2);

@@ -1,5 +1,7 @@
 #include "model/entry_values.h"
 
+#include "model/key_file.h"
+
 namespace keyfile {
 namespace {
 
@@ -9,6 +11,9 @@ constexpr char kEscape = '#';
 constexpr int kLastEscapedCode = 26;
 
 }  // namespace
+
+std::string WholeMainText(std::string_view line) { return Columns(line, 24, 103); }
+std::string WholeSecondText(std::string_view line) { return Columns(line, 105, 184); }
 
 int KindMessage(char kind) {
     const std::string letters = kEntryKinds;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/messages.h"
 
@@ -18,6 +19,12 @@ inline constexpr int16_t kLListTitle = 550, kLListFirst = 551, kLListLast = 657;
 
 // The message whose text describes the kind (500 to 510); 0 for a character that is no kind.
 int KindMessage(char kind);
+
+// The whole text fields of an entry line, of which the screens show the first 70 characters:
+// columns 24-103 (main text) and 105-184 (second text). A field the user leaves as it is keeps
+// what the screens do not show.
+std::string WholeMainText(std::string_view line);
+std::string WholeSecondText(std::string_view line);
 
 // The escape form of kind A: characters 0 to 26, and "#" itself, as "#" followed by the
 // character 96 codes higher. Decoding takes a "#" that is not the last character together with

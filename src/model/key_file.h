@@ -85,7 +85,8 @@ struct RewriteOutcome {
         Done,
         NotDone,           // the file could not be opened, replaced or written; error says why
         LinesNotKept,      // the file holds lines that a rewrite would cut or drop
-        ChangedMeanwhile,  // the transform abandoned it
+        Abandoned,         // the transform abandoned it: the lines are not what it was made for
+        ChangedMeanwhile,  // the file changed after it was read (another program wrote to it)
     };
     Kind kind = Kind::NotDone;
     int error = 0;  // NotDone: the host's error number, 0 when there is none
@@ -96,13 +97,17 @@ struct RewriteOutcome {
 // Rewrites the key file: eachLine sees every line in order and writes what replaces it; atEnd may
 // write further lines after the last one. The key file is at every moment either its old or its
 // new contents, and it is left as it is (no "$TMP$.KEY" left either) unless the rewrite is Done:
-// when it cannot be opened, is read-only, is a symbolic link out of its directory, cannot be
-// written in full (a full disk, say), when another process's rewrite held the directory for
-// longer than lockWaitMs, when the file does not read whole (a line over 255 characters, or
-// anything after a character 26: its lines alone would lose it), or when the transform abandons
-// it. Where the directory's file system cannot lock, a "$TMP$.KEY" present is taken for another
-// process's rewrite: it is waited for, and one left by a killed process stops rewrites.
-// The file is written through calls (the system's own unless a test puts in failing ones).
+// when it cannot be opened, is read-only, has more than one name, is a symbolic link out of its
+// directory or to "$TMP$.KEY", cannot keep its owner or group where that would take a right from
+// someone, cannot be written in full (a full disk or a file-size limit, say), when another
+// process's rewrite held the directory for longer than lockWaitMs, when the file does not read
+// whole (a line over 255 characters, or anything after a character 26: its lines alone would
+// lose it), when the file changed between the end of its reading and the rename (another program
+// appended to it, say), or when the transform abandons it. A character 26 that ends the file is
+// kept at its end. Where the directory's file system cannot lock, a "$TMP$.KEY" present is taken
+// for another process's rewrite: it is waited for, and one left by a killed process stops
+// rewrites. The file is written through calls (the system's own unless a test puts in failing
+// ones).
 RewriteOutcome RewriteKeyFile(const ProgramValues& values,
                               const std::function<void(const std::string&, LineWriter&)>& eachLine,
                               const std::function<void(LineWriter&)>& atEnd = {},

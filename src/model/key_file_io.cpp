@@ -64,7 +64,7 @@ RewriteOutcome RewriteKeyFile(const ProgramValues& values,
     // another process's rewrite, whose lines would then be lost. Should the open fail now, the
     // replacement is abandoned as it goes out of scope (temporary file removed, turn ended).
     std::optional<platform::TextReader> reader = platform::TextReader::open(keyFilePath);
-    if (!reader) return NotDone(ENOENT);
+    if (!reader) return NotDone(errno);
 
     ReplacementWriter writer(*replacement);
     std::string line;
@@ -73,10 +73,17 @@ RewriteOutcome RewriteKeyFile(const ProgramValues& values,
     while (reader->readLine(line))
         if (!writer.abandoned()) eachLine(line, writer);
     if (!reader->readWhole()) return {RewriteOutcome::Kind::LinesNotKept};
+    // Other programs of the suite write key files without taking turns: what one of them adds
+    // after this point must not be lost by the rename.
+    const std::optional<platform::FileState> read = reader->stateReadToEnd();
+    const bool endMark = reader->endMarkOffset().has_value();
     reader.reset();
     if (atEnd && !writer.abandoned()) atEnd(writer);
-    if (writer.abandoned()) return {RewriteOutcome::Kind::ChangedMeanwhile};
-    if (!replacement->commit(error)) return NotDone(error);
+    if (writer.abandoned()) return {RewriteOutcome::Kind::Abandoned};
+    if (!read) return {RewriteOutcome::Kind::ChangedMeanwhile};
+    if (endMark) replacement->writeEndOfFileMark();  // a byte the user never touched
+    if (!replacement->commit(error, read))
+        return error == ESTALE ? RewriteOutcome{RewriteOutcome::Kind::ChangedMeanwhile} : NotDone(error);
     return {RewriteOutcome::Kind::Done};
 }
 

@@ -57,17 +57,6 @@ bool RecordFile::read(int64_t index, uint8_t* buffer) {
 
 // ---- Whole files ----
 
-bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error,
-                    const FileCalls& calls) {
-    // A symbolic link planted under the name must not redirect the write to another file.
-    io::Fd fd = io::OpenRegularFile(HostPath(dosPath), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
-                                    0666, false, calls);
-    const bool written =
-        fd && io::WriteAll(fd.get(), bytes.data(), bytes.size(), calls) && fd.close(calls);
-    error = written ? 0 : errno;
-    return written;
-}
-
 bool EnsureFileExists(const std::string& dosPath, int& error, const FileCalls& calls) {
     // Exclusive creation: a file made meanwhile by someone else is never emptied, and a planted
     // symbolic link is not followed.
@@ -94,19 +83,6 @@ bool FileExists(const std::string& dosPath) {
 bool DirectoryExists(const std::string& dosPath) {
     struct stat st {};
     return ::stat(HostPath(dosPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-void DeleteFile(const std::string& dosPath) {
-    const std::string host = HostPath(dosPath);
-    if (::unlink(host.c_str()) != 0) Fatal(errno, "cannot delete " + host);
-}
-
-void RenameFile(const std::string& fromDosPath, const std::string& toDosPath) {
-    const std::string from = HostPath(fromDosPath), to = HostPath(toDosPath);
-    // As on DOS, a rename never replaces an existing file.
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) Fatal(EEXIST, "cannot rename " + from + " to " + to);
-    if (::rename(from.c_str(), to.c_str()) != 0) Fatal(errno, "cannot rename " + from + " to " + to);
 }
 
 // ---- Errors ----

@@ -15,6 +15,14 @@
 
 namespace platform {
 
+// What tells one state of a file from another: which file it is, how long, and when it was last
+// changed (to the nanosecond).
+struct FileState {
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, changeTimeNs = 0;
+    bool operator==(const FileState&) const = default;
+};
+
 // The host path for a DOS path: existing components matched case-insensitively, the missing
 // rest (a file to be created) upper-cased.
 std::string HostPath(const std::string& dosPath);
@@ -61,6 +69,9 @@ public:
     LineShape lastLineShape() const;
     // Where a character 26 ended the file (its offset from the start), once reading reached it.
     std::optional<int64_t> endMarkOffset() const;
+    // Once reading has reached the end: the file's state, when every byte it holds now was read
+    // (nothing was added since the end was reached); nullopt otherwise.
+    std::optional<FileState> stateReadToEnd() const;
 
 private:
     struct Impl;
@@ -76,7 +87,8 @@ int SystemLock(int fd, int operation);
 // Replaces a file in one step: lines are written to a temporary file beside it, which commit()
 // flushes to the disk and renames over the target, so that the target is at every moment either
 // its old or its new contents. The temporary file is created exclusively and never through a
-// symbolic link, and gets the target's permission bits.
+// symbolic link, and gets the target's permission bits, and its owner and group wherever the
+// system allows it.
 // Writers of one directory take turns, from begin() to commit() or abort(): by a lock on the
 // directory, under which a regular file left at the temporary name by a killed writer is removed
 // (a symbolic link or anything else there is refused); or, where the file system cannot lock, by
@@ -86,9 +98,11 @@ class FileReplacement {
 public:
     // nullopt, with nothing written, when the replacement cannot begin; error then says why (an
     // errno value): EBUSY when another writer kept the directory past lockWaitMs, EACCES for a
-    // read-only target, EPERM for a symbolic link that leads out of its directory (a link into
-    // it is replaced through: its target gets the new contents), or the failure of the
-    // temporary file's creation.
+    // read-only target, EMLINK for a target with more than one name (a new file would split
+    // them), EPERM for a symbolic link that leads out of its directory or to the temporary file
+    // (a link to another file of the directory is replaced through: its target gets the new
+    // contents) and for a target whose owner or group the new file cannot keep where that would
+    // take a right from its owner or its group, or the failure of the temporary file's creation.
     static std::optional<FileReplacement> begin(const std::string& targetDosPath,
                                                 const std::string& tempDosPath, int& error,
                                                 int lockWaitMs = 5000, LockCall lock = SystemLock,
@@ -97,9 +111,12 @@ public:
     FileReplacement& operator=(FileReplacement&&) noexcept;
     ~FileReplacement();  // aborts unless committed
     void writeLine(const std::string& line);  // a failure is kept for commit()
+    void writeEndOfFileMark();                // a character 26 after the last line
     // Writes out, syncs and renames. False, with the errno of the first failure, when any write
-    // or step failed: the target is then unchanged and the temporary file removed.
-    bool commit(int& error);
+    // or step failed: the target is then unchanged and the temporary file removed. With
+    // unchangedSince, the rename takes place only while the target is still in that state, right
+    // before it; otherwise false with ESTALE.
+    bool commit(int& error, const std::optional<FileState>& unchangedSince = std::nullopt);
     void abort();  // removes the temporary file, ends the turn
 
 private:
@@ -110,9 +127,11 @@ private:
 
 // Deletes a file that holds no line by the text line rules (it is empty or starts with character
 // 26), in the same turn of its directory's writers as a FileReplacement with that temporary file,
-// so that no replacement lands between the check and the deletion. Whether the file was deleted:
-// false when the turn could not be had within lockWaitMs, the file is missing, read-only or holds
-// a line. A failed deletion ends the program through Fatal.
+// so that no replacement lands between the check and the deletion. A symbolic link that a
+// FileReplacement would replace through goes with its target, so that no link is left leading
+// nowhere. Whether the file was deleted: false when the turn could not be had within lockWaitMs,
+// the file is missing, read-only or holds a line. A failed deletion ends the program through
+// Fatal.
 bool DeleteFileIfEmpty(const std::string& dosPath, const std::string& tempDosPath,
                        int lockWaitMs = 5000, LockCall lock = SystemLock);
 
@@ -133,19 +152,12 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Creates a file and writes the bytes; false, with the errno of the failure, when it cannot be
-// created or written.
-bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error,
-                    const FileCalls& calls = SystemFileCalls());
-
 // Creates an empty file unless a regular file of that name is already there; false, with the
 // errno of the failure, when there is none afterwards.
 bool EnsureFileExists(const std::string& dosPath, int& error,
                       const FileCalls& calls = SystemFileCalls());
 bool FileExists(const std::string& dosPath);  // a regular file
 bool DirectoryExists(const std::string& dosPath);  // links followed
-void DeleteFile(const std::string& dosPath);  // Fatal on failure
-void RenameFile(const std::string& fromDosPath, const std::string& toDosPath);  // Fatal on failure
 
 // Directory search with a DOS pattern ("*", "?", name and extension parts, case-insensitive).
 inline constexpr uint8_t kReadOnly = 1, kHidden = 2, kSystem = 4, kVolumeLabel = 8,

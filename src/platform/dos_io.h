@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dos_files.h"
 #include "platform/file_calls.h"
 
 namespace platform::io {
@@ -74,6 +75,17 @@ private:
 
 // One read, retrying an interrupted one; -1 (errno set) on failure.
 ssize_t ReadSome(int fd, char* data, size_t size);
+
+// The state that tells this version of a file from another (platform::FileState).
+FileState StateOf(const struct stat& st);
+
+// Gives a new file (fd) the owner, group and permission bits of the file it replaces (target):
+// the owner where the system allows it, the group where this user belongs to it. False, with
+// error set, when that fails or when what could not be kept would take a right from someone who
+// had it (EPERM): the replaced file's owner, unless the new owner is the same, root, or keeps
+// the same rights through the group; its group's members, unless the group gives them no more
+// than everybody has.
+bool KeepAccess(int fd, const struct stat& target, int& error);
 
 // The directory part of a host path: "." when it has none.
 std::string DirectoryOf(const std::string& hostPath);

@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <thread>
+#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/dos_io.h"
@@ -112,11 +115,23 @@ struct Turn {
 
 };
 
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string NameOf(const std::string& hostPath) {
+    const size_t slash = hostPath.find_last_of('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
 // A symbolic link is replaced through: its target gets the new contents and the link stays.
 // Only a target in the link's own directory is taken, where the temporary file and the lock
-// are; a link that leads anywhere else is refused (EPERM). Returns the host path to replace, or
-// empty with error set.
-std::string ReplacedFile(const std::string& hostPath, int& error) {
+// are, and never the temporary file itself, which a turn removes or replaces; a link that leads
+// anywhere else is refused (EPERM). Returns the host path to replace, or empty with error set.
+std::string ReplacedFile(const std::string& hostPath, const std::string& hostTemp, int& error) {
     struct stat st {};
     if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return hostPath;
     char target[PATH_MAX], directory[PATH_MAX];
@@ -125,11 +140,35 @@ std::string ReplacedFile(const std::string& hostPath, int& error) {
         error = errno;
         return {};
     }
-    if (io::DirectoryOf(target) != directory) {
+    if (io::DirectoryOf(target) != directory || SameNameIgnoringCase(NameOf(target), NameOf(hostTemp))) {
         error = EPERM;
         return {};
     }
     return target;
+}
+
+// The new file's owner, group and mode: those of the file it replaces, or those of a newly
+// created file.
+bool GiveAccess(int tempFd, const std::string& hostTarget, int& error) {
+    struct stat st {};
+    if (::stat(hostTarget.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // The rename would replace a read-only file as readily as any other, and would give one
+        // of its names a file of its own.
+        if (io::IsReadOnly(AT_FDCWD, hostTarget.c_str(), st)) {
+            error = EACCES;
+            return false;
+        }
+        if (st.st_nlink > 1) {
+            error = EMLINK;
+            return false;
+        }
+        return io::KeepAccess(tempFd, st, error);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(tempFd, 0666 & ~mask) == 0) return true;
+    error = errno;
+    return false;
 }
 
 }  // namespace
@@ -140,6 +179,7 @@ struct FileReplacement::Impl {
     explicit Impl(const FileCalls& fileCalls) : calls(fileCalls), out(fileCalls) {}
     const FileCalls& calls;
     std::string hostTarget;
+    io::Fd original;  // the file being replaced, kept open to see what is added to it late
     Turn turn;
     io::BlockWriter out;
     int error = 0;  // the first failure: nothing is written after it
@@ -172,33 +212,15 @@ std::optional<FileReplacement> FileReplacement::begin(const std::string& targetD
                                                       const FileCalls& calls) {
     auto impl = std::make_unique<Impl>(calls);
     error = 0;
-    impl->hostTarget = ReplacedFile(HostPath(targetDosPath), error);
-    if (impl->hostTarget.empty()) return std::nullopt;
     impl->turn.hostTemp = HostPath(tempDosPath);
+    impl->hostTarget = ReplacedFile(HostPath(targetDosPath), impl->turn.hostTemp, error);
+    if (impl->hostTarget.empty()) return std::nullopt;
     if (!impl->turn.take(io::DirectoryOf(impl->hostTarget), lockWaitMs, lock, calls)) {
         error = impl->turn.busy ? EBUSY : errno;
         return std::nullopt;
     }
-
-    // The rename would replace a read-only file as readily as any other; the new file gets the
-    // target's permission bits, or those of a newly created file.
-    mode_t permissions;
-    struct stat st {};
-    if (::stat(impl->hostTarget.c_str(), &st) == 0) {
-        if (io::IsReadOnly(AT_FDCWD, impl->hostTarget.c_str(), st)) {
-            error = EACCES;
-            return std::nullopt;
-        }
-        permissions = st.st_mode & 0777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        permissions = 0666 & ~mask;
-    }
-    if (::fchmod(impl->turn.temp.get(), permissions) != 0) {
-        error = errno;
-        return std::nullopt;
-    }
+    if (!GiveAccess(impl->turn.temp.get(), impl->hostTarget, error)) return std::nullopt;
+    impl->original = io::Fd(::open(impl->hostTarget.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     return FileReplacement(std::move(impl));
 }
 
@@ -207,17 +229,54 @@ void FileReplacement::writeLine(const std::string& line) {
     impl_->append("\r\n", 2);
 }
 
-bool FileReplacement::commit(int& error) {
+void FileReplacement::writeEndOfFileMark() {
+    constexpr char kEndOfFile = 26;
+    impl_->append(&kEndOfFile, 1);
+}
+
+namespace {
+
+// Whether the file at the path, and the file open as fd, are both in the state; false with errno
+// set otherwise.
+bool StillInState(const std::string& hostPath, int fd, const std::optional<FileState>& state) {
+    if (!state) return true;
+    struct stat atPath {}, open {};
+    if (::stat(hostPath.c_str(), &atPath) == 0 && io::StateOf(atPath) == *state &&
+        (fd < 0 || (::fstat(fd, &open) == 0 && io::StateOf(open) == *state)))
+        return true;
+    errno = ESTALE;
+    return false;
+}
+
+// A writer that does not take turns may append to the replaced file between the last look at it
+// and the rename. What it added there is added to the new file too, so that no line is lost.
+void KeepLateAppends(int original, const std::string& hostTarget, const FileState& state) {
+    struct stat st {};
+    if (original < 0 || ::fstat(original, &st) != 0 || st.st_size <= state.size) return;
+    io::Fd target(::open(hostTarget.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    if (!target) return;
+    std::string late(static_cast<size_t>(st.st_size - state.size), '\0');
+    const ssize_t n = ::pread(original, late.data(), late.size(), static_cast<off_t>(state.size));
+    if (n > 0 && io::WriteAll(target.get(), late.data(), static_cast<size_t>(n))) ::fsync(target.get());
+}
+
+}  // namespace
+
+bool FileReplacement::commit(int& error, const std::optional<FileState>& unchangedSince) {
     Impl& r = *impl_;
     Turn& t = r.turn;
     error = 0;
+    // The target's state is taken last, after the slow flush and sync, so that a change made by
+    // a writer that does not take turns (another program appending) is seen up to the rename.
     if (r.error != 0 || !r.out.flush(t.temp.get()) || r.calls.fsync(t.temp.get()) != 0 ||
-        !t.temp.close(r.calls) || r.calls.rename(t.hostTemp.c_str(), r.hostTarget.c_str()) != 0) {
+        !t.temp.close(r.calls) || !StillInState(r.hostTarget, r.original.get(), unchangedSince) ||
+        r.calls.rename(t.hostTemp.c_str(), r.hostTarget.c_str()) != 0) {
         const bool failed = r.fail(error);
         impl_.reset();
         return failed;
     }
     t.tempPresent = false;
+    if (unchangedSince) KeepLateAppends(r.original.get(), r.hostTarget, *unchangedSince);
     // The rename has happened: the target holds the new contents whatever the directory's sync
     // says (some file systems cannot sync a directory at all).
     r.calls.fsync(t.dir.get());
@@ -232,7 +291,9 @@ bool DeleteFileIfEmpty(const std::string& dosPath, const std::string& tempDosPat
     const std::string host = HostPath(dosPath);
     Turn turn;
     turn.hostTemp = HostPath(tempDosPath);
-    if (!turn.take(io::DirectoryOf(host), lockWaitMs, lock)) return false;
+    int error = 0;
+    const std::string target = ReplacedFile(host, turn.hostTemp, error);
+    if (target.empty() || !turn.take(io::DirectoryOf(host), lockWaitMs, lock)) return false;
     {
         std::optional<TextReader> reader = TextReader::open(dosPath);
         // A character 26 ends the file for the line rules, but a file that goes on after it is
@@ -240,11 +301,15 @@ bool DeleteFileIfEmpty(const std::string& dosPath, const std::string& tempDosPat
         if (!reader || !reader->atEnd() || !reader->readWhole()) return false;
     }
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0 || io::IsReadOnly(AT_FDCWD, host.c_str(), st)) return false;
-    if (::unlink(host.c_str()) != 0) {
-        const int error = errno;
-        turn.end();
-        Fatal(error, "cannot delete " + host);
+    if (::stat(target.c_str(), &st) != 0 || io::IsReadOnly(AT_FDCWD, target.c_str(), st)) return false;
+    // The link goes first: should the program stop between the two, an empty file is left, never
+    // a link that leads nowhere.
+    for (const std::string& name : target == host ? std::vector{host} : std::vector{host, target}) {
+        if (::unlink(name.c_str()) != 0) {
+            error = errno;
+            turn.end();
+            Fatal(error, "cannot delete " + name);
+        }
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 namespace platform {
 
 ProgramHost ProgramHost::FromProcess(int argc, char** argv) {
@@ -22,5 +24,7 @@ std::optional<std::string> ProgramHost::getEnv(const std::string& name) const {
     if (found == environment.end()) return std::nullopt;
     return found->second;
 }
+
+void FailWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace platform

@@ -15,4 +15,9 @@ struct ProgramHost {
     std::optional<std::string> getEnv(const std::string& name) const;
 };
 
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, like a full disk, instead
+// of killing the process in the middle of a rewrite with the terminal still in the program's
+// modes.
+void FailWritesPastTheFileSizeLimit();
+
 }  // namespace platform

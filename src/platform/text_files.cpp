@@ -1,6 +1,7 @@
 // Text files by the DOS line rules.
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -124,6 +125,15 @@ bool TextReader::readWhole() const { return !impl_->lost; }
 TextReader::LineShape TextReader::lastLineShape() const { return impl_->shape; }
 
 std::optional<int64_t> TextReader::endMarkOffset() const { return impl_->endMark; }
+
+std::optional<FileState> TextReader::stateReadToEnd() const {
+    const Impl& r = *impl_;
+    struct stat st {};
+    if (!r.ended || r.lost || ::fstat(r.fd.get(), &st) != 0) return std::nullopt;
+    const int64_t read = r.bufferOffset + static_cast<int64_t>(r.bytesRead);
+    if (st.st_size != read) return std::nullopt;
+    return io::StateOf(st);
+}
 
 bool TextReader::readLine(std::string_view& line) {
     Impl& r = *impl_;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/whole_file.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 
@@ -10,7 +10,7 @@ namespace screen {
 
 namespace {
 
-constexpr int16_t kDumpFailedMessage = 673, kDumpWrittenMessage = 676;
+constexpr int16_t kDumpFailedMessage = 673;
 
 }  // namespace
 
@@ -29,8 +29,10 @@ std::string DumpFileName(const std::string& installationDirectory, int16_t numbe
     return installationDirectory + "DUMP" + digits + ".SCR";
 }
 
-// A dump that cannot be written is reported in the message line and the form goes on: on Unix an
-// installation directory is often read-only, and a convenience must not end an editing session.
+// A dump leaves the screen as it was, so that two dumps of one screen are the same; the names of
+// the dumps written are told when the program ends. A dump that cannot be written is reported
+// at once, in the message line, and the form goes on: on Unix an installation directory is often
+// read-only, and a convenience must not end an editing session.
 void DumpScreen(ScreenLib& s) {
     ++s.dumpCounter;
     const std::string name = DumpFileName(s.values.installationDirectory, s.dumpCounter);
@@ -44,15 +46,14 @@ void DumpScreen(ScreenLib& s) {
             image += static_cast<char>(attribute);
         }
     }
+    // A new file under the name: an earlier run's dump there may be a name of some other file.
     int error = 0;
-    if (!platform::WriteWholeFile(name, image, error, *s.fileCalls)) {
+    if (!platform::ReplaceWholeFile(name, image, error, *s.fileCalls)) {
         Alarm(s);
         ShowMessageLine(s, WithReason(GetMessage(s, kDumpFailedMessage), error));
         return;
     }
-    // The file's own name: the directory would push it out of the message line.
-    ShowMessageLine(s, GetMessage(s, kDumpWrittenMessage) + " " +
-                           name.substr(s.values.installationDirectory.size()));
+    s.dumpsWritten.push_back(s.dumpCounter);
 }
 
 }  // namespace screen

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/messages.h"
 #include "platform/file_calls.h"
@@ -80,6 +81,7 @@ struct ScreenLib {
     WindowTable windows;
     KeyLabelTable keyLabels;
     int16_t dumpCounter = 0;
+    std::vector<int16_t> dumpsWritten;  // the numbers of this run's dumps, told at its end
     MouseLayer mouse;
     model::MessageFiles messages;
     ShowHelpFunction showHelp;

@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/fatal.h"
+#include "platform/host.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/signals.h"
 #include "startup/command_line.h"
@@ -32,6 +33,7 @@ int RunMain(int argc, char** argv) {
     case CommandLineRequest::Run:
         break;
     }
+    platform::FailWritesPastTheFileSizeLimit();
     platform::NcursesTerminal terminal;
     App app(terminal);
     try {
@@ -39,7 +41,7 @@ int RunMain(int argc, char** argv) {
         const int exitCode = RunProgram(app, host, stopReason);
         terminal.restore();
         if (!stopReason.empty()) WriteErrorLines({stopReason});
-        else WriteErrorLines(MessageFileProblems(app.screen));
+        else WriteErrorLines(EndOfRunLines(app.screen));
         return exitCode;
     } catch (const platform::FatalError& error) {
         terminal.restore();
@@ -49,9 +51,10 @@ int RunMain(int argc, char** argv) {
         platform::WriteFatalReport(platform::FatalError(ENOMEM, "out of memory"));
     } catch (const platform::TerminationRequest& request) {
         terminal.restore();
+        WriteErrorLines(EndOfRunLines(app.screen));
         platform::RaiseDefault(request.signalNumber());
     }
-    WriteErrorLines(MessageFileProblems(app.screen));
+    WriteErrorLines(EndOfRunLines(app.screen));
     return platform::kFatalExitCode;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dos_files.h"
 #include "screen/messages.h"
+#include "screen/screen_dump.h"
 #include "startup/config.h"
 
 namespace startup {
@@ -63,6 +64,32 @@ std::vector<std::string> MessageFileProblems(screen::ScreenLib& s) {
             "; its texts read as marker texts");
     }
     return problems;
+}
+
+std::vector<std::string> DumpsWritten(const screen::ScreenLib& s) {
+    const std::vector<int16_t>& numbers = s.dumpsWritten;
+    if (numbers.empty()) return {};
+    const auto name = [](int16_t number) { return screen::DumpFileName("", number); };
+    // Three or more consecutive numbers as one range: "DUMP0001.SCR to DUMP0004.SCR, DUMP0006.SCR".
+    std::string names;
+    for (size_t first = 0; first < numbers.size();) {
+        size_t last = first;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+        if (last < first + 2) last = first;
+        names += (names.empty() ? "" : ", ") + name(numbers[first]);
+        if (last > first) names += " to " + name(numbers[last]);
+        first = last + 1;
+    }
+    const size_t count = numbers.size();
+    return {kProgram + std::to_string(count) + (count == 1 ? " screen dump" : " screen dumps") +
+            " written in " + Shown(s.values.installationDirectory) + ": " + names};
+}
+
+std::vector<std::string> EndOfRunLines(screen::ScreenLib& s) {
+    std::vector<std::string> lines = MessageFileProblems(s);
+    const std::vector<std::string> dumps = DumpsWritten(s);
+    lines.insert(lines.end(), dumps.begin(), dumps.end());
+    return lines;
 }
 
 }  // namespace startup

@@ -1,7 +1,8 @@
 #pragma once
 // What the terse start-up messages and the message lookup's marker texts mean, said in plain
 // words for the standard error output once the terminal has been given back: what is missing
-// and where. Each line starts with "keyedit: " and has no line end.
+// and where; and, at the end of a run, the screen dumps it wrote. Each line starts with
+// "keyedit: " and has no line end.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,5 +23,10 @@ std::string SettingProblem(const ProgramValues& values, const std::string& setti
 std::string PathTooLongProblem(const std::string& setting, const std::string& directory);
 // One line for each message file that cannot be opened (whose texts show as marker texts).
 std::vector<std::string> MessageFileProblems(screen::ScreenLib& s);
+// One line naming the screen dumps of the run (none when it wrote none): a dump leaves the
+// screen as it was, so this is where the user learns their names.
+std::vector<std::string> DumpsWritten(const screen::ScreenLib& s);
+// Every line told when a run that got its screen ends, whatever ended it.
+std::vector<std::string> EndOfRunLines(screen::ScreenLib& s);
 
 }  // namespace startup

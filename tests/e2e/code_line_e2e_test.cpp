@@ -13,6 +13,7 @@
 
 #include "e2e/key_file_text.h"
 #include "e2e/tmux_session.h"
+#include "support/key_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -31,10 +32,8 @@ constexpr int kCodeItemRow1 = 8;
 constexpr int kFileListRow1 = 6;  // the key file list's, from column 32
 constexpr int kListRow1 = 7, kCodeListColumn = 52;
 
-std::string CodeLine(const std::string& code, std::string text) {
-    text.resize(80, ' ');
-    return "X|" + code + "|" + std::string(8, ' ') + "|" + std::string(8, ' ') + "|" + text + "|" +
-           std::string(80, ' ') + "|";
+std::string CodeLine(const std::string& code, const std::string& text) {
+    return testsupport::KeyLine('X', '|', code, "", "", text);
 }
 
 // A copy of the demo installation with keyedit started on it, a key file chosen and the code

@@ -11,6 +11,7 @@
 #include "e2e/key_file_text.h"
 #include "e2e/tmux_session.h"
 #include "platform/cp437.h"
+#include "support/key_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -23,17 +24,8 @@ constexpr int kFileListColumn = 32, kListColumn = 52;
 constexpr int kMainTextRow = 14, kPreviewRow = 21, kPromptLine2Row = 14, kPromptValueRow = 16;
 constexpr size_t kChunk = 47;  // the preview shows the first 47 characters of a main text
 
-std::string Padded(std::string text, size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
-// A key file line: kind and marker, then the fields padded to their widths.
-std::string KeyLine(const std::string& kindAndMarker, const std::string& code,
-                    const std::string& free, const std::string& main, const std::string& second) {
-    return kindAndMarker + Padded(code, 2) + "|" + Padded(free, 8) + "|" + Padded("", 8) + "|" +
-           Padded(main, 80) + "|" + Padded(second, 80) + "|";
-}
+using testsupport::KeyLine;
+using testsupport::PaddedField;
 
 std::string Utf8(char32_t c) {
     std::string s;
@@ -65,8 +57,8 @@ public:
         ASSERT_TRUE(s.waitFor("Leave keyedit")) << s.screenText();
         s.sendKeys({"F1"});
         ASSERT_TRUE(s.waitFor("<Type a name>")) << s.screenText();
-        pickListLine(Padded(keyFile, 9), kFileListColumn, kFileListRow1);
-        ASSERT_TRUE(s.waitFor("Key file [" + Padded(keyFile, 8) + "]")) << s.screenText();
+        pickListLine(PaddedField(keyFile, 9), kFileListColumn, kFileListRow1);
+        ASSERT_TRUE(s.waitFor("Key file [" + PaddedField(keyFile, 8) + "]")) << s.screenText();
         s.sendKeys({"F4"});
         ASSERT_TRUE(s.waitFor("Back to the main menu")) << s.screenText();
         chooseGroup(group);
@@ -119,10 +111,10 @@ TEST(ConfirmedValuesE2E, EveryCharacterShowsItsGlyph) {
     for (int b = 0; b < 256; ++b)
         if (b != 13 && b != 26) bytes += static_cast<char>(b);
     std::vector<std::string> chunks;
-    std::vector<std::string> lines = {KeyLine("!|", "", "", "", ""), KeyLine("*|", "01", "", "", "")};
+    std::vector<std::string> lines = {KeyLine('!', '|', ""), KeyLine('*', '|', "01")};
     for (size_t at = 0; at < bytes.size(); at += kChunk) chunks.push_back(bytes.substr(at, kChunk));
     for (size_t k = 0; k < chunks.size(); ++k)
-        lines.push_back(KeyLine("E|", "", "G" + std::to_string(k + 1), chunks[k], chunks[k]));
+        lines.push_back(KeyLine('E', '|', "", "G" + std::to_string(k + 1), "", chunks[k], chunks[k]));
     testsupport::WriteFile(run.language() / "GLYPHS.KEY", e2e::Text(lines));
     // Message 488, the second text prompt's second line, as the message file holds it.
     {

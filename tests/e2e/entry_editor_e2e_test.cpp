@@ -16,6 +16,7 @@
 
 #include "e2e/key_file_text.h"
 #include "e2e/tmux_session.h"
+#include "support/key_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -36,16 +37,8 @@ constexpr int kFileListRow1 = 6;  // the key file list's, from column 32
 constexpr int kListRow1 = 7;
 constexpr int kGroupListColumn = 52, kEntryListColumn = 52;
 
-std::string Padded(std::string text, size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-std::string EntryLine(const std::string& kindAndMarker, const std::string& code,
-                      const std::string& free, const std::string& logo, const std::string& main,
-                      const std::string& second) {
-    return kindAndMarker + code + "|" + Padded(free, 8) + "|" + Padded(logo, 8) + "|" +
-           Padded(main, 80) + "|" + Padded(second, 80) + "|";
-}
+using testsupport::KeyLine;
+using testsupport::PaddedField;
 
 // A copy of the demo installation with keyedit started on it and CUSTOMER chosen.
 class EntryRun : public e2e::DemoSession {
@@ -168,8 +161,7 @@ TEST(EntryEditorE2E, AnInsertedEntryStandsBeforeTheChosenEntryWithEveryFieldInIt
     EXPECT_EQ(ReadFile(run.customer()), run.originalFile("CUSTOMER.KEY"));
 
     session.sendKeys({"F10"});
-    const std::string stored = EntryLine("A*", "02", "KEYS", "", "\x01Hi#", "New second text");
-    ASSERT_EQ(stored.size(), 185u);
+    const std::string stored = KeyLine('A', '*', "02", "KEYS", "", "\x01Hi#", "New second text");
     std::vector<std::string> expected = run.originalLines();
     expected.insert(expected.begin() + static_cast<long>(IndexOf(expected, "M|  |        |        |INVOICE")), stored);
     ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
@@ -228,7 +220,7 @@ TEST(EntryEditorE2E, ChangingTheSecondTextRewritesOnlyThatLine) {
     session.sendKeys({"F10"});
     std::vector<std::string> expected = run.originalLines();
     std::string& changed = expected[IndexOf(expected, "A|16|LETTER")];
-    changed = changed.substr(0, 104) + Padded("Greeting, changed", 80) + "|";
+    changed = changed.substr(0, 104) + PaddedField("Greeting, changed", 80) + "|";
     ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
     // Storing again writes the same line again: a new file (the replacement's) with it.
     const auto inode = [&] {
@@ -293,7 +285,7 @@ TEST(EntryEditorE2E, ASecondUsersChangeUnderTheChosenEntryIsNeverOverwritten) {
     run.chooseEntry("02  M|");
     ASSERT_TRUE(session.waitFor("Entry [02]")) << session.screenText();
     run.answerPrompt("F9", "Second text of the entry", "Changed by the first user");
-    const std::string inserted = EntryLine("E|", "  ", "", "", "", "");
+    const std::string inserted = KeyLine('E', '|', "");
     run.asOtherUser([&] {
         run.openEntryForm("02", "F2", "Insert as entry ");
         run.chooseEntry("01  U|");
@@ -306,7 +298,7 @@ TEST(EntryEditorE2E, ASecondUsersChangeUnderTheChosenEntryIsNeverOverwritten) {
         ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
     });
     session.sendKeys({"F10"});
-    ASSERT_TRUE(session.waitFor("File changed meanwhile: choose the entry again")) << session.screenText();
+    ASSERT_TRUE(session.waitFor("File changed meanwhile: nothing written")) << session.screenText();
     EXPECT_TRUE(session.bellRang());
     EXPECT_EQ(ReadFile(run.customer()), Text(expected));
 
@@ -316,7 +308,7 @@ TEST(EntryEditorE2E, ASecondUsersChangeUnderTheChosenEntryIsNeverOverwritten) {
     run.answerPrompt("F9", "Second text of the entry", "Changed by the first user");
     session.sendKeys({"F10"});
     std::string& changed = expected[IndexOf(expected, "M|  |        |        |INVOICE")];
-    changed = changed.substr(0, 104) + Padded("Changed by the first user", 80) + "|";
+    changed = changed.substr(0, 104) + PaddedField("Changed by the first user", 80) + "|";
     ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
 
     // The other user deletes the entry before which this user is about to insert one.

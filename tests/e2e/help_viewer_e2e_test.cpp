@@ -7,17 +7,11 @@
 
 namespace {
 
-using e2e::SessionOptions;
 using e2e::TmuxSession;
 
-SessionOptions Demo() {
-    SessionOptions o;
-    o.environment = {"KELVOR=" + std::string(KEYEDIT_DEMO_DIR) + "/"};
-    return o;
-}
-
 TEST(HelpViewerE2E, MainMenuItemHelpOpensScrollsAndClosesLeavingTheScreen) {
-    TmuxSession session(Demo());
+    e2e::DemoSession run;  // a copy: the help viewer must change nothing of it
+    TmuxSession& session = run.session();
     ASSERT_TRUE(session.waitFor("Leave keyedit"));
     const std::string before = session.screenText();
 
@@ -41,6 +35,9 @@ TEST(HelpViewerE2E, MainMenuItemHelpOpensScrollsAndClosesLeavingTheScreen) {
     // The next item's topic.
     session.sendKeys({"Down", "C-F1"});
     ASSERT_TRUE(session.waitFor("ANWENDER : ANWENDER1.7"));
+    session.sendKeys({"Escape", "Escape"});
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
 }
 
 }  // namespace

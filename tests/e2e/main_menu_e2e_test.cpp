@@ -13,6 +13,7 @@
 
 #include "e2e/key_file_text.h"
 #include "e2e/tmux_session.h"
+#include "support/key_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -27,13 +28,11 @@ using testsupport::ReadFile;
 constexpr int kMainItemRow1 = 8;
 constexpr int kGroupItemRow1 = 8;
 
-std::string FixedLine(char kind, const std::string& code) {
-    return std::string(1, kind) + "|" + code + "|" + std::string(8, ' ') + "|" +
-           std::string(8, ' ') + "|" + std::string(80, ' ') + "|" + std::string(80, ' ') + "|";
-}
-const std::string kFlagLine = FixedLine('R', "  ");
-const std::string kSeparatorLine = FixedLine('!', "  ");
-std::string GroupLine(const std::string& digits) { return FixedLine('*', digits); }
+using testsupport::KeyLine;
+
+const std::string kFlagLine = KeyLine('R', '|', "");
+const std::string kSeparatorLine = KeyLine('!', '|', "");
+std::string GroupLine(const std::string& digits) { return KeyLine('*', '|', digits); }
 std::string Dos(const std::string& line) { return line + "\r\n"; }
 
 // A copy of the demo installation with keyedit started on it.
@@ -113,10 +112,15 @@ TEST(MainMenuE2E, ChooseCreateSwitchDeleteAndLeaveChangeTheFilesAsTheUserAsked) 
     const std::string withGroup = original + Dos(kSeparatorLine) + Dos(GroupLine("42"));
     ASSERT_TRUE(FileBecomes(products, withGroup)) << ReadFile(products);
     ASSERT_TRUE(session.waitFor("Group [42]")) << session.screenText();
-    EXPECT_FALSE(session.bellRang(std::chrono::milliseconds(300)));
     // The same number again, and the new group's line chosen from the list: refused, nothing
     // appended, no group chosen.
-    run.typeNewGroup("42");
+    run.chooseGroupLine("<New>");
+    ASSERT_TRUE(session.waitFor("Group number")) << session.screenText();
+    // The program has read the keys that came after the new group, and tmux what it wrote
+    // before: no alarm for the group created.
+    EXPECT_FALSE(session.bellRang(std::chrono::milliseconds(0)));
+    session.sendText("42");
+    session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor("This group already exists")) << session.screenText();
     EXPECT_TRUE(session.bellRang());
     EXPECT_TRUE(session.waitFor("Group []"));

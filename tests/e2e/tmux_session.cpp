@@ -73,7 +73,7 @@ std::string SgrReport(int button, int column, int row, char end) {
 }  // namespace
 
 TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket(socketDir_)) {
-    std::string command = "env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) + " LANG=C.UTF-8";
+    std::string command = options.launcher + " env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) + " LANG=C.UTF-8";
     for (const std::string& e : options.environment) command += " " + ShellQuote(e);
     command += " " + ShellQuote(KEYEDIT_BINARY);
     for (const std::string& a : options.arguments) command += " " + ShellQuote(a);

@@ -19,6 +19,9 @@ struct SessionOptions {
     std::vector<std::string> arguments;
     std::string term = "xterm-256color";
     int width = 80, height = 25;
+    // Shell text put before the program's command: a limit ("ulimit -f 4;") or a command that
+    // runs it as another user ("setpriv --reuid=2 ...").
+    std::string launcher;
 };
 
 class TmuxSession {

@@ -47,9 +47,14 @@ public:
         ASSERT_TRUE(session_->waitFor("(1 to 8 characters, without .KEY)"));
     }
 
-    // Waits until the field shows the text.
+    // Waits until the field shows the text, with the blank cells either side of it unchanged.
     bool fieldBecomes(const std::string& text) {
-        return e2e::Eventually([&] { return field() == text; }, std::chrono::seconds(3));
+        return e2e::Eventually(
+            [&] {
+                const std::string cells = session_->columns(kFieldRow, kFieldFirst - 1, kFieldLast + 1);
+                return cells == " " + text + " ";
+            },
+            std::chrono::seconds(3));
     }
 };
 
@@ -90,9 +95,10 @@ TEST_P(PromptEditing, TheFieldFollowsTheKeysAndEnterCreatesTheNamedEmptyKeyFile)
     session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor("Key file [" + c.created + "]")) << session.screenText();
     EXPECT_EQ(session.rowText(kItem1Row + 4).find("\u221a"), std::string::npos);  // flag off
-    EXPECT_FALSE(session.bellRang(std::chrono::milliseconds(300)));
     session.sendKeys({"F7"});
     EXPECT_EQ(session.waitForExit(), 0);
+    // The program has ended, so tmux has read all it wrote: no key of the run sounded the alarm.
+    EXPECT_FALSE(session.bellRang(std::chrono::milliseconds(0)));
     std::map<std::string, std::string> expected = run.originalFiles();
     expected[c.created + ".KEY"] = "";  // created empty, nothing else changed
     EXPECT_EQ(e2e::DifferingFiles(run.files(), expected), "");
@@ -160,13 +166,14 @@ TEST(ValuePromptE2E, ABlankAnswerLeavesNoKeyFileChosen) {
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
 }
 
-// Names that would not be a plain DOS file name of the language directory: the alarm and
-// message 671, nothing created, the choice as it was.
+// A name that would not be a plain DOS file name of the language directory (the rule has its
+// table in the key file tests): the alarm and message 671, nothing created, the choice as it
+// was; and the prompt refuses again when it is opened anew.
 TEST(ValuePromptE2E, ARefusedNameSoundsTheAlarmShowsTheMessageAndCreatesNothing) {
     PromptRun run;
     TmuxSession& session = run.session();
     run.chooseKeyFile("ORDERS");
-    for (const std::string name : {"A.B", "CON", "nul", "LPT1", "A*", "A?B", "A/B", "..", "A\\B", "C:X", "$TMP$", "A|B"}) {
+    for (const std::string name : {"A.B", "$TMP$"}) {
         run.openPrompt();
         ASSERT_EQ(session.rowText(25).find("Not a valid key file name"), std::string::npos);
         session.sendText(name);

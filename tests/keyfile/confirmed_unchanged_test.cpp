@@ -1,7 +1,8 @@
 // A user who opens an entry (or a code line), confirms every prompt and every list choice as it
 // stands and stores it finds the key file byte for byte as it was, apart from what the kind
-// itself prescribes. The fields hold random bytes and end in "@"; the screens run as the user
-// meets them: the group screen, the entry editor, the code line screen.
+// itself prescribes. The fields hold random bytes and end in "@"; the two text fields of entries
+// often use all 80 columns, of which the screens show 70. The screens run as the user meets
+// them: the group screen, the entry editor, the code line screen.
 #include <cstdio>
 #include <random>
 #include <set>
@@ -10,6 +11,7 @@
 #include "keyfile/code_line_screen.h"
 #include "keyfile/group_maintenance.h"
 #include "model/key_file.h"
+#include "support/key_lines.h"
 
 namespace keyfile::testing {
 namespace {
@@ -57,20 +59,14 @@ private:
     std::mt19937 engine_;
 };
 
-// Every line of these files: the fields in their columns, the two texts holding what the
-// screens read (70 characters) and blanks beyond.
-std::string Line(char kind, char marker, const std::string& code, const std::string& free,
-                 const std::string& logo, const std::string& mainText, const std::string& second) {
-    return std::string(1, kind) + marker + code + "|" + PaddedTo(free, kFieldWidth) + "|" +
-           PaddedTo(logo, kFieldWidth) + "|" + PaddedTo(mainText, kStoredWidth) + "|" +
-           PaddedTo(second, kStoredWidth) + "|";
-}
+// Every line of these files: the fields in their columns, each padded with blanks.
+using testsupport::KeyLine;
 
 struct EntryCase {
     char kind = ' ';
     char marker = '|';
     std::string code, free, logo, mainText, second;
-    std::string line() const { return Line(kind, marker, code, free, logo, mainText, second); }
+    std::string line() const { return KeyLine(kind, marker, code, free, logo, mainText, second); }
 };
 
 // A number in the code field that the entry code list offers (1 to 20), else 0.
@@ -104,12 +100,12 @@ EntryCase RandomEntry(Fields& f, char kind) {
     }
     c.free = f.text(kFieldWidth);
     c.logo = f.text(kFieldWidth);
-    c.second = f.text(kTextWidth);
+    c.second = f.text(kStoredWidth);
     switch (kind) {
         case 'G': {
             const std::string number = std::to_string(f.number(1, 99));
             const std::string two = number.size() == 2 ? number : f.number(0, 1) ? " " + number : "0" + number;
-            c.mainText = two + f.text(kTextWidth - 2);
+            c.mainText = two + f.text(kStoredWidth - 2);
             break;
         }
         case 'L':
@@ -126,26 +122,20 @@ EntryCase RandomEntry(Fields& f, char kind) {
             }
             break;
         case 'P':
-            if (f.number(0, 4) == 0)
-                c.mainText = f.text(30, ",");  // no comma: all of it is the second part
-            else
-                c.mainText = Trimmed(f.text(40, ",")) + "," + f.text(30);
+            if (f.number(0, 4) == 0) {
+                c.mainText = f.text(kStoredWidth, ",");  // no comma: all of it is the second part
+            } else {
+                // A first part as it was typed, often with a comma of its own (then the text is
+                // split at that one), and a second part that may fill the field.
+                std::string first = Trimmed(f.text(40));
+                if (f.number(0, 1))
+                    first.insert(static_cast<size_t>(f.number(0, static_cast<int>(first.size()))), ",");
+                c.mainText = first + "," + f.text(kStoredWidth - 1 - first.size());
+            }
             break;
-        default: c.mainText = f.text(kTextWidth); break;
+        default: c.mainText = f.text(kStoredWidth); break;
     }
     return c;
-}
-
-// The two parts of kind P as the prompts hand them back: the first at most 40 characters before
-// the first ",", the second the 30 after it (without a "," the whole text is the second part),
-// each without trailing blanks.
-std::string StoredParts(const std::string& mainText) {
-    const std::string text = PaddedTo(mainText, kStoredWidth);
-    const size_t comma = text.find(',');
-    const std::string first = comma == std::string::npos ? "" : text.substr(0, comma);
-    const std::string second =
-        comma == std::string::npos ? text.substr(0, 30) : text.substr(comma + 1, 30);
-    return Trimmed(first.substr(0, 40)) + "," + Trimmed(second);
 }
 
 // The line as the editor stores it back. What the kinds prescribe:
@@ -155,8 +145,9 @@ std::string StoredParts(const std::string& mainText) {
 // - kind G keeps its group number, as two digits with a leading zero;
 // - kind L stores its list number in decimal without leading zeros or blanks ("0" for a text
 //   that is no number), whatever its list line reads; a blank one stays blank;
-// - kind P stores its two parts joined by "," (StoredParts);
 // - kind A stores its text in 80 columns from the escape form, which gives the same characters.
+// Every other field stands as it was: the two text fields whole, also the columns that no screen
+// shows; the two parts of kind P, confirmed as they stand, give the text they were split from.
 std::string Expected(const EntryCase& c) {
     EntryCase e = c;
     if (e.marker != '*' && e.marker != '$') e.marker = '|';
@@ -165,7 +156,6 @@ std::string Expected(const EntryCase& c) {
         case 'K': e.mainText = c.mainText.substr(0, 1); break;
         case 'G': e.mainText = TwoDigits(ListNumber(c.mainText.substr(0, 2))); break;
         case 'L': e.mainText = Trimmed(c.mainText).empty() ? "" : std::to_string(ListNumber(c.mainText)); break;
-        case 'P': e.mainText = StoredParts(c.mainText); break;
         default: break;
     }
     return e.line();
@@ -258,7 +248,7 @@ std::string Printable(const std::string& line) {
 
 TEST_F(ConfirmedUnchangedTest, EveryKindOfEntryIsStoredBackAsItWas) {
     Fields fields(kSeed);
-    const std::string other = Line('E', '|', "01", "OTHER", "", "another entry", "");
+    const std::string other = KeyLine('E', '|', "01", "OTHER", "", "another entry", "");
     for (const char kind : kKinds) {
         for (int i = 0; i < kCasesPerKind; ++i) {
             const EntryCase c = RandomEntry(fields, kind);
@@ -287,9 +277,9 @@ TEST_F(ConfirmedUnchangedTest, EveryCodeLineIsStoredBackAsItWas) {
         while (codes.size() < 3) {
             const std::string code = std::string(1, fields.byte()) + fields.byte();
             if (codes.insert(code).second)
-                lines.push_back(Line('X', '|', code, "", "", fields.text(kTextWidth), ""));
+                lines.push_back(KeyLine('X', '|', code, "", "", fields.text(kTextWidth), ""));
         }
-        lines.insert(lines.end(), {SeparatorLine(), GroupLine("07"), Line('E', '|', "01", "E", "", "", "")});
+        lines.insert(lines.end(), {SeparatorLine(), GroupLine("07"), KeyLine('E', '|', "01", "E", "", "", "")});
         writeKeyFile("AB", lines);
         const std::string before = keyFileText("AB");
         const int chosen = fields.number(0, 2);

@@ -75,6 +75,9 @@ TEST_F(EntryEditorTest, Mode1NumberBeyondTheGroupMakesTheNewLineItsLastEntry) {
     const std::vector<PlacementCase> cases = {
         {Group7(3) + kGroup9, Group7(3) + Lines{kNewLine} + kGroup9},
         {kGroup9 + Group7(3), kGroup9 + Group7(3) + Lines{kNewLine}},
+        // The next group's line with no separator line before it ends the group as well.
+        {Group7(3) + Lines{GroupLine("08"), Entry("N1")},
+         Group7(3) + Lines{kNewLine, GroupLine("08"), Entry("N1")}},
     };
     for (const PlacementCase& c : cases) {
         writeKeyFile("AB", c.before);

@@ -2,6 +2,8 @@
 // choices of items 5 and 8, on the scripted terminal and real files.
 #include "keyfile/entry_kinds.h"
 
+#include <algorithm>
+
 #include "key_file_screens_fixture.h"
 #include "keyfile/entry_file_choice.h"
 #include "model/key_file.h"
@@ -15,6 +17,12 @@ std::string Line(char kind, const std::string& mainText) {
 
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
+// A main text as the entry line holds it: 80 columns.
+std::string Field(std::string text) {
+    text.resize(80, ' ');
+    return text;
+}
+
 class EntryKindsTest : public EntryScreens {
 protected:
     EntryKindsTest() { state.entryKind = 'A'; }
@@ -22,6 +30,21 @@ protected:
     void load(const std::string& line) {
         state.entryKind = line[0];
         LoadMainText(app, state, line);
+    }
+    // The names of the file list on the screen, in the list's order: the 8 characters after
+    // each line's start, below the line for typing a name.
+    std::vector<std::string> listedNames() const {
+        std::vector<std::string> names;
+        int row = 1;
+        size_t column = std::string::npos;
+        for (; row <= platform::kScreenRows && column == std::string::npos; ++row)
+            column = term.rowText(row).find(text(453));
+        for (; row <= platform::kScreenRows; ++row) {
+            const std::string name = term.rowText(row).substr(column, 8);
+            if (name == Blanks(8)) break;
+            names.push_back(name);
+        }
+        return names;
     }
     void writeLogo(const std::string& name, size_t size) const {
         testsupport::WriteFile(dir / "LOGO" / name, std::string(size, 'x'));
@@ -84,17 +107,27 @@ TEST_F(EntryKindsTest, KindALongEscapeFormConfirmedUnchangedKeepsItsEnd) {
     EXPECT_EQ(StoredMainText(state), text + Blanks(10));
 }
 
+TEST_F(EntryKindsTest, KindAConfirmedUnchangedKeepsAllEightyColumns) {
+    const std::string text = std::string(70, 'y') + "0123456789";
+    load(Line('A', text));
+    term.key(kEnter);
+    EditMainText(app, state);
+    EXPECT_TRUE(term.scriptDone());
+    EXPECT_EQ(StoredMainText(state), text);
+}
+
 TEST_F(EntryKindsTest, KindAStoredTextWithAHashIsStoredBackUnchanged) {
     load(Line('A', "#a is no control"));
     EXPECT_EQ(StoredMainText(state), "#a is no control" + Blanks(64));
 }
 
-TEST_F(EntryKindsTest, OtherKindsTakeTheSeventyCharactersAsTheyStand) {
-    const std::string text = "KEYFILE";
+// The whole field, also the ten columns beyond what the item line and the prompt show.
+TEST_F(EntryKindsTest, OtherKindsTakeTheWholeFieldAsItStands) {
+    const std::string text = "KEYFILE" + Blanks(63) + "0123456789";
     for (const char kind : std::string("CDEGKMUI?")) {
         load(Line(kind, text));
-        EXPECT_EQ(state.mainText, text + Blanks(63)) << kind;
-        EXPECT_EQ(StoredMainText(state), state.mainText) << kind;
+        EXPECT_EQ(state.mainText, text) << kind;
+        EXPECT_EQ(StoredMainText(state), text) << kind;
     }
 }
 
@@ -104,11 +137,12 @@ struct PartsCase {
 
 TEST_F(EntryKindsTest, KindPSplitsAtTheFirstComma) {
     const std::vector<PartsCase> cases = {
-        {"name,value", "name", "value" + Blanks(25)},
-        {"a,b,c", "a", "b,c" + Blanks(27)},
-        {"no comma here", "", "no comma here" + Blanks(17)},
+        {"name,value", "name", "value" + Blanks(70)},
+        {"a,b,c", "a", "b,c" + Blanks(75)},
+        {"no comma here", "", "no comma here" + Blanks(67)},
         {std::string(40, 'f') + "," + std::string(30, 's'), std::string(40, 'f'),
-         std::string(30, 's')},
+         std::string(30, 's') + Blanks(9)},
+        {"a," + std::string(78, 's'), "a", std::string(78, 's')},
     };
     for (const PartsCase& c : cases) {
         load(Line('P', c.stored));
@@ -125,8 +159,86 @@ TEST_F(EntryKindsTest, KindPOfSeventyOneCharactersLoadsAgainWhole) {
     EXPECT_EQ(stored, std::string(40, 'f') + "," + std::string(30, 's'));
     load(Line('P', stored));
     EXPECT_EQ(state.firstPart, std::string(40, 'f'));
-    EXPECT_EQ(state.secondPart, std::string(30, 's'));
+    EXPECT_EQ(state.secondPart, std::string(30, 's') + Blanks(9));
     EXPECT_EQ(StoredMainText(state).substr(0, 71), stored);
+}
+
+// Each part confirmed as the prompt shows it keeps its whole text: the first up to the first ","
+// of the stored text, the second all of it after that ",", though its prompt shows 30 characters.
+struct PartsAnswerCase {
+    const char* name;
+    std::string stored;
+    std::string first, second;  // typed; empty: confirmed as it stands
+    std::string mainText;
+};
+
+TEST_F(EntryKindsTest, KindPPartsConfirmedUnchangedKeepTheirWholeText) {
+    const std::string bees(38, 'B');
+    const std::vector<PartsAnswerCase> cases = {
+        {"a comma in the second part", "A," + bees + ",CCCC", "", "", "A," + bees + ",CCCC"},
+        {"the first part changed", "A," + bees + ",CCCC", "Z", "", "Z," + bees + ",CCCC"},
+        {"the second part changed", "A," + bees + ",CCCC", "", "X", "A,X"},
+        {"both parts fill the field", std::string(40, 'f') + "," + std::string(39, 's'), "", "",
+         std::string(40, 'f') + "," + std::string(39, 's')},
+        {"no comma: the text stays without one", std::string(80, 'n'), "", "", std::string(80, 'n')},
+        {"no comma, a first part typed", "plain", "F", "", "F,plain" + Blanks(75)},
+        {"a long first part stays whole; what passes the field is cut", std::string(50, 'f') + ",s",
+         "", "X" + std::string(29, 'x'), std::string(50, 'f') + ",X" + std::string(29, 'x')},
+        {"a blank before the comma", "AB  ,CD", "", "", "AB  ,CD"},
+    };
+    for (const PartsAnswerCase& c : cases) {
+        load(Line('P', c.stored));
+        for (const std::string& typed : {c.first, c.second}) {
+            if (!typed.empty()) term.type(typed);
+            term.key(kEnter);
+        }
+        EditMainText(app, state);
+        EXPECT_TRUE(term.scriptDone()) << c.name;
+        EXPECT_EQ(Field(StoredMainText(state)), Field(c.mainText)) << c.name;
+        EXPECT_FALSE(alarmed()) << c.name;
+    }
+}
+
+// A "," in the first part would split the text there when it is loaded again.
+TEST_F(EntryKindsTest, KindPRefusesACommaTypedIntoTheFirstPart) {
+    load(Line('P', "old,value"));
+    const std::string before = state.mainText;
+    term.type("A,B").key(kEnter);
+    EditMainText(app, state);
+    EXPECT_TRUE(term.scriptDone());  // the second part is not asked for
+    EXPECT_TRUE(alarmed());
+    EXPECT_TRUE(messageLineShowsText(672));
+    EXPECT_EQ(state.firstPart, "old");
+    EXPECT_EQ(state.mainText, before);
+}
+
+// The prompt over a text longer than its field: an answer that is what it showed (trailing
+// blanks aside) keeps the text whole; any other answer is handed back.
+struct OverTextCase {
+    const char* name;
+    std::string typed;  // empty: Enter on the text as shown; the first key typed blanks the field
+    Answer answer;
+    std::string value;
+};
+
+TEST_F(EntryKindsTest, APromptOverALongerTextTellsWhetherTheUserChangedIt) {
+    const std::string text = "shown" + Blanks(65) + "hidden end";
+    const std::vector<OverTextCase> cases = {
+        {"confirmed", "", Answer::Unchanged, "shown"},
+        {"typed over", "other", Answer::Changed, "other"},
+        {"blanked", " ", Answer::Changed, ""},
+    };
+    for (const OverTextCase& c : cases) {
+        if (!c.typed.empty()) term.type(c.typed);
+        term.key(kEnter);
+        std::string answer = "before";
+        EXPECT_EQ(PromptOverText(app, text, 70, 487, 488, answer), c.answer) << c.name;
+        EXPECT_EQ(answer, c.value) << c.name;
+    }
+    term.type("typed").key(kEsc);
+    std::string answer;
+    EXPECT_EQ(PromptOverText(app, text, 70, 487, 488, answer), Answer::None);
+    EXPECT_TRUE(term.scriptDone());
 }
 
 TEST_F(EntryKindsTest, KindPSecondEscapeKeepsTheNewFirstPartAndTheMainText) {
@@ -291,9 +403,19 @@ TEST_F(EntryKindsTest, KeyFileChoiceGivesTheBaseNamePadded) {
 
 TEST_F(EntryKindsTest, KeyFileChoiceOffersOnlyNamesTheFieldCanHold) {
     testsupport::WriteFile(lang() / "LONGNAMES.KEY", "");  // nine characters: never listed
+    testsupport::WriteFile(lang() / "ABCDEFGH.KEY", "");
     testsupport::WriteFile(lang() / "XY.KEY", "");
     state.entryKind = 'C';
-    term.extended(kDown).key(kEnter);
+    // The list waits for its first key: the end of the script leaves it on the screen.
+    EXPECT_THROW(EditMainText(app, state), platform::ScriptExhausted);
+    std::vector<std::string> names = listedNames();
+    const auto xy = std::find(names.begin(), names.end(), "XY      ") - names.begin();
+    ASSERT_LT(xy, static_cast<long>(names.size()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ABCDEFGH", "XY      "}));
+
+    for (long n = 0; n <= xy; ++n) term.extended(kDown);  // the typing line comes first
+    term.key(kEnter);
     EditMainText(app, state);
     EXPECT_EQ(state.mainText, "XY      ");
 }

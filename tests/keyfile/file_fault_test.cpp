@@ -77,10 +77,10 @@ protected:
         texts[463] = "Key file name";
         texts[464] = "(1 to 8)";
         texts[673] = "No dump";
-        texts[676] = "Dump written:";
         testsupport::WriteFile(lang() / "UTILS.MSG", MessageFile(texts));
         app.values.installationDirectory = dir.dos();
         app.screen.fileCalls = &kFaultyCalls;
+        app.rewriteLockWaitMs = 50;  // a lock held elsewhere is given up on soon
         fault = Fault{};
     }
     ~FileFaults() override { fault = Fault{}; }
@@ -99,6 +99,7 @@ const char* ErrorName(int error) {
         case ENOSPC: return "ENOSPC";
         case EIO: return "EIO";
         case EACCES: return "EACCES";
+        case EFBIG: return "EFBIG";
         default: return "EROFS";
     }
 }
@@ -122,7 +123,10 @@ const Step kRewriteSteps[] = {
 TEST_F(FileFaults, ARewriteThatTheDiskFailsLeavesTheKeyFileAsItWas) {
     const std::string before = Dos(kLines);
     for (const Step& step : kRewriteSteps) {
-        for (const int error : {ENOSPC, EIO, EACCES, EROFS}) {
+        // A write past the file-size limit fails too (the limit's signal is ignored).
+        std::vector<int> errors = {ENOSPC, EIO, EACCES, EROFS};
+        if (step.call == Call::Write) errors.push_back(EFBIG);
+        for (const int error : errors) {
             writeKeyFile("AB", kLines);
             app.values.currentKeyFileName = "AB";
             term.tones.clear();
@@ -181,7 +185,7 @@ TEST_F(FileFaults, ANewKeyFileThatCannotBeMadeIsNotChosenAndNotLeftBehind) {
 }
 
 TEST_F(FileFaults, AScreenDumpThatCannotBeWrittenSaysWhyAndTheNextOneIsWritten) {
-    for (const Call call : {Call::Open, Call::Write, Call::Close}) {
+    for (const Call call : {Call::Open, Call::Write, Call::Fsync, Call::Close, Call::Rename}) {
         for (const int error : {ENOSPC, EIO, EACCES, EROFS}) {
             term.tones.clear();
             fault = Fault{call, error};
@@ -189,12 +193,14 @@ TEST_F(FileFaults, AScreenDumpThatCannotBeWrittenSaysWhyAndTheNextOneIsWritten) 
             EXPECT_GT(fault.made, 0) << ErrorName(error);
             EXPECT_TRUE(alarmed());
             EXPECT_TRUE(showsWithReason("No dump", error)) << term.rowText(25);
+            for (const auto& entry : fs::directory_iterator(dir.path()))  // nothing left behind
+                EXPECT_NE(entry.path().filename().string().substr(0, 4), "DUMP") << entry.path();
         }
     }
     fault = Fault{};
     screen::DumpScreen(app.screen);
-    EXPECT_NE(term.rowText(25).find("Dump written: DUMP0013.SCR"), std::string::npos) << term.rowText(25);
-    EXPECT_EQ(fs::file_size(dir / "DUMP0013.SCR"), 4000u);
+    EXPECT_EQ(fs::file_size(dir / "DUMP0021.SCR"), 4000u);
+    EXPECT_EQ(app.screen.dumpsWritten, std::vector<int16_t>{21});
 }
 
 // The steps of a rewrite, in the order that keeps the key file whole through a power loss: the

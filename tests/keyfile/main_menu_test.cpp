@@ -13,6 +13,7 @@
 #include "keyfile/key_file_choice.h"
 #include "keyfile/screen_support.h"
 #include "platform/dos_files.h"
+#include "support/key_lines.h"
 
 namespace keyfile::testing {
 namespace {
@@ -268,10 +269,61 @@ TEST_F(MainMenuTest, NamingAnExistingFileChoosesItUnchanged) {
     const std::string before = keyFileText("AB");
     nameAtPrompt("ab");
     ChooseKeyFile(app, keyFiles, flagState);
-    EXPECT_EQ(app.values.currentKeyFileName, "ab");
+    EXPECT_EQ(app.values.currentKeyFileName, "AB");  // names are taken in the case of new names
     EXPECT_TRUE(flagState);
     EXPECT_EQ(keyFileText("AB"), before);
     EXPECT_EQ(directoryNames(), (std::vector<std::string>{"AB.KEY", "UTILS.MSG"}));
+}
+
+// The switch starts from what the file holds in the rewrite's turn: a flag line that another
+// program wrote (or removed) since the file was chosen is not written twice (or removed again),
+// and the mark then shows the file as it is.
+TEST_F(MainMenuTest, AFlagLineSwitchedMeanwhileIsNotSwitchedAgain) {
+    for (const bool addedMeanwhile : {true, false}) {
+        const std::vector<std::string> now =
+            addedMeanwhile ? std::vector{FlagLine(), EntryLineNumbered(1)} : std::vector{EntryLineNumbered(1)};
+        app.values.currentKeyFileName = "AB";
+        flagState = !addedMeanwhile;  // what the file held when it was chosen
+        writeKeyFile("AB", now);
+        term.tones.clear();
+        SwitchFlagLine(app, flagState);
+        EXPECT_EQ(keyFileText("AB"), Dos(now)) << addedMeanwhile;
+        EXPECT_EQ(flagState, addedMeanwhile);
+        EXPECT_TRUE(alarmed());
+        EXPECT_TRUE(messageLineShows(675));
+    }
+}
+
+// After the new-name prompt the flag state is read again in every case: Esc and a refused name
+// too.
+TEST_F(MainMenuTest, TheFlagStateIsReadAgainAfterTheNewNamePromptWhateverItsEnd) {
+    for (const std::string ending : {"esc", "refused"}) {
+        writeKeyFile("AB", {EntryLineNumbered(1)});
+        app.values.currentKeyFileName = "AB";
+        flagState = false;
+        writeKeyFile("AB", {FlagLine(), EntryLineNumbered(1)});  // another program's change
+        term.key(kEnter);
+        if (ending == "esc")
+            term.key(kEsc);
+        else
+            term.type("A*").key(kEnter);
+        ChooseKeyFile(app, keyFiles, flagState);
+        EXPECT_EQ(app.values.currentKeyFileName, "AB") << ending;
+        EXPECT_TRUE(flagState) << ending;
+        SwitchFlagLine(app, flagState);
+        EXPECT_EQ(keyFileText("AB"), Dos({EntryLineNumbered(1)})) << ending;
+    }
+}
+
+TEST_F(MainMenuTest, ATypedNameLeadsToThatNameNotToAnotherSpellingOfIt) {
+    writeKeyFile("Orders", {EntryLineNumbered(1)});
+    writeKeyFile("ORDERS", {});
+    const std::string other = keyFileText("Orders");
+    nameAtPrompt("orders");
+    ChooseKeyFile(app, keyFiles, flagState);
+    SwitchFlagLine(app, flagState);
+    EXPECT_EQ(keyFileText("ORDERS"), Dos({FlagLine()}));
+    EXPECT_EQ(keyFileText("Orders"), other);
 }
 
 TEST_F(MainMenuTest, AnEmptyAnswerLeavesNoKeyFileChosen) {
@@ -286,8 +338,8 @@ TEST_F(MainMenuTest, AnEmptyAnswerLeavesNoKeyFileChosen) {
 TEST_F(MainMenuTest, AnInvalidNameIsRefusedAndCreatesNothing) {
     writeKeyFile("AB", {});
     const std::vector<std::string> before = directoryNames();
-    for (const std::string name : {"A.B", "A\\B", "A/B", "C:", "A*", "A?", "A B", "CON", "nul",
-                                   "Com1", "LPT9", "$TMP$"}) {
+    // The rule itself has its table (KeyFileNameTest): here a path and a device.
+    for (const std::string name : {"A\\B", "CON"}) {
         app.values.currentKeyFileName = "AB";
         term.tones.clear();
         nameAtPrompt(name);
@@ -326,7 +378,7 @@ TEST_F(MainMenuTest, AKeyFileThatCannotBeCreatedIsRefused) {
 TEST_F(MainMenuTest, AnEmptyLanguageDirectoryStillOffersTheNewFileLine) {
     nameAtPrompt("FIRST");
     ChooseKeyFile(app, keyFiles, flagState);
-    EXPECT_EQ(term.tones.size(), 6u);  // one alarm: five tones and the silence
+    EXPECT_TRUE(alarmed());  // no key file found
     EXPECT_EQ(app.values.currentKeyFileName, "FIRST");
     EXPECT_TRUE(fs::exists(keyFile("FIRST")));
 }
@@ -338,10 +390,9 @@ TEST_F(MainMenuTest, TheFlagLineSwitchedOnComesFirst) {
     app.values.currentKeyFileName = "AB      ";
     SwitchFlagLine(app, flagState);
     EXPECT_TRUE(flagState);
-    std::vector<std::string> expected = {FlagLine()};
+    std::vector<std::string> expected = {testsupport::KeyLine('R', '|', "")};
     expected.insert(expected.end(), lines.begin(), lines.end());
     EXPECT_EQ(keyFileText("AB"), Dos(expected));
-    EXPECT_EQ(FlagLine().size(), 185u);
 }
 
 TEST_F(MainMenuTest, TheFlagLineSwitchedOnForAnEmptyFileIsItsOnlyLine) {

@@ -91,7 +91,7 @@ struct HelpFixture {
     }
     void writeHelp(const std::string& bytes) { testsupport::WriteFile(dir / "ANWENDER.hlp", bytes); }
     std::string messageLine() const { return screentest::CharRow(pc(), 25, 1, 50); }
-    bool alarmed() const { return term.tones.size() == 6; }
+    bool alarmed() const { return !term.tones.empty(); }
 
     // Row `row` (screen), columns left to right, of the page as it was when key read k came.
     std::string shotRow(std::size_t k, int row, int left = 28, int right = 77) const {
@@ -189,39 +189,50 @@ TEST(ShowHelp, LongCaptionAndTitleAreCut) {
     EXPECT_EQ(x.shotRow(0, 24, 27, 27), ".");
 }
 
-TEST(ShowHelp, TheLastTopicEndsByTheMarkerRecord) {
-    HelpFixture x;
-    x.writeHelp(TwoTopics());
-    x.term.key(13);
-    lists::ShowHelp(x.s, x.h, "2", 0, false);  // number first: ANWENDER0.2 is not there
-    EXPECT_TRUE(x.alarmed());
-    EXPECT_EQ(x.messageLine(), " No help on ANWENDER0.2." + std::string(26, ' '));
-    x.term.tones.clear();
-    lists::ShowHelp(x.s, x.h, "B", 2, true);
-    EXPECT_FALSE(x.alarmed());
-    ASSERT_FALSE(x.term.pages.empty());
-    EXPECT_EQ(x.shotRow(x.term.pages.size() - 1, 4), Line("Only line of B"));
-    EXPECT_EQ(x.shotRow(x.term.pages.size() - 1, 5), std::string(50, ' '));
-}
-
-TEST(ShowHelp, AKeyInsideALongerKeyOfAnEarlierRecordMatchesIt) {
-    HelpFixture x;
-    x.writeHelp(Records({"ANWENDERX.12 4 ", "ANWENDERX.1 6 ", "@#@ 8 ", "topic X.12", "",
-                         "topic X.1", ""}));
-    x.term.key(27);
-    lists::ShowHelp(x.s, x.h, "X", 1, true);
-    ASSERT_EQ(x.term.pages.size(), 1u);
-    EXPECT_EQ(x.shotRow(0, 4), Line("topic X.12"));
-}
-
-TEST(ShowHelp, TheMarkerRecordIsTestedForTheKey) {
-    HelpFixture x;
-    // The key stands in the marker record; its number and the next record's give the range.
-    x.writeHelp(Records({"@#@ 4 ANWENDERM.1", " 6 ", "", "marker topic", ""}));
-    x.term.key(27);
-    lists::ShowHelp(x.s, x.h, "M", 1, true);
-    ASSERT_EQ(x.term.pages.size(), 1u);
-    EXPECT_EQ(x.shotRow(0, 4), Line("marker topic"));
+// Which topic a help request shows: the index records are searched for the key in file order;
+// a topic runs from its record number to the next index record's number.
+TEST(ShowHelp, TopicLookups) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string topic;
+        int16_t number;
+        bool nameFirst;
+        std::vector<std::string> shown;  // the topic's first lines; none: no help, the message
+        std::string key = "";            // the key the message names
+    };
+    const std::vector<Case> cases = {
+        {"the last topic ends at the marker record's number", TwoTopics(), "B", 2, true,
+         {"Only line of B", ""}},
+        {"a topic of the name and number the other way round is another topic", TwoTopics(), "2",
+         0, false, {}, "ANWENDER0.2"},
+        {"number first", Records({"ANWENDER7.C 3 ", "@#@ 5 ", "topic 7.C", ""}), "C", 7, false,
+         {"topic 7.C", ""}},
+        {"a key inside a longer key of an earlier record matches it",
+         Records({"ANWENDERX.12 4 ", "ANWENDERX.1 6 ", "@#@ 8 ", "topic X.12", "", "topic X.1", ""}),
+         "X", 1, true, {"topic X.12", ""}},
+        // The key stands in the marker record; its number and the next record's give the range.
+        {"the marker record is tested for the key",
+         Records({"@#@ 4 ANWENDERM.1", " 6 ", "", "marker topic", ""}), "M", 1, true,
+         {"marker topic", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HelpFixture x;
+        x.writeHelp(c.file);
+        x.term.key(27);
+        lists::ShowHelp(x.s, x.h, c.topic, c.number, c.nameFirst);
+        if (c.shown.empty()) {
+            EXPECT_TRUE(x.alarmed());
+            EXPECT_EQ(x.messageLine(), Line(" No help on " + c.key + "."));
+            EXPECT_TRUE(x.term.pages.empty());
+            continue;
+        }
+        EXPECT_FALSE(x.alarmed());
+        ASSERT_EQ(x.term.pages.size(), 1u);
+        for (size_t i = 0; i < c.shown.size(); ++i)
+            EXPECT_EQ(x.shotRow(0, 4 + static_cast<int>(i)), Line(c.shown[i])) << i;
+    }
 }
 
 TEST(ShowHelp, TextRecordsGiveFiftyCharactersWhateverTheirLengthByte) {

@@ -90,7 +90,7 @@ TEST_F(KeyFileIo, ReadingFollowsTheDosLineRulesAndARewriteWritesWhatWasRead) {
         "a", "b", "c\nd", "", std::string(1, '\0') + "\x01\x1b\x7f\x80\xff", std::string(255, 'L'), "last"};
     EXPECT_EQ(Scan(), expected);
     EXPECT_TRUE(Copy());
-    EXPECT_EQ(ReadFile(keyFile()), Dos(expected));
+    EXPECT_EQ(ReadFile(keyFile()), Dos(expected) + "\x1a");  // the character 26 that ended it stays
     EXPECT_EQ(Scan(), expected);
 }
 
@@ -134,7 +134,7 @@ TEST_F(KeyFileIo, AnAbandonedRewriteChangesNothing) {
         out.writeLine("changed");
         if (line == "two") out.abandon();
     });
-    EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::ChangedMeanwhile);
+    EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::Abandoned);
     EXPECT_EQ(seen, (std::vector<std::string>{"one", "two"}));  // it stops reading there
     EXPECT_EQ(ReadFile(keyFile()), Dos({"one", "two", "three"}));
     EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"});

@@ -2,39 +2,49 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <string>
 
 namespace {
 
 using platform::Cp437ToUnicode;
 using platform::UnicodeToCp437;
 
-TEST(Cp437, GlyphsOfTheBytesTheScreensUse) {
-    const std::pair<uint8_t, char32_t> cases[] = {
-        {0x00, U' '},    {0x10, U'\u25BA'}, {0x1E, U'\u25B2'}, {0x1F, U'\u25BC'},
-        {0x7F, U'\u2302'}, {'A', U'A'},     {0xB3, U'\u2502'}, {0xC4, U'\u2500'},
-        {0xC9, U'\u2554'}, {0xBC, U'\u255D'}, {0xDB, U'\u2588'}, {0xDF, U'\u2580'},
-        {0xDC, U'\u2584'}, {0xFB, U'\u221A'}, {0x8E, U'\u00C4'}, {0xE1, U'\u00DF'},
-        {0xFF, U'\u00A0'},
-    };
-    for (const auto& [byte, glyph] : cases) EXPECT_EQ(Cp437ToUnicode(byte), glyph) << int(byte);
+// The published code page 437 glyphs, sixteen bytes a row; byte 0 shows as a blank, and the
+// control codes and 0x7F show the PC's symbols for them.
+const std::u32string kPublished[16] = {
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",
+    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼",
+    U" !\"#$%&'()*+,-./",
+    U"0123456789:;<=>?",
+    U"@ABCDEFGHIJKLMNO",
+    U"PQRSTUVWXYZ[\\]^_",
+    U"`abcdefghijklmno",
+    U"pqrstuvwxyz{|}~⌂",
+    U"ÇüéâäàåçêëèïîìÄÅ",
+    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",
+    U"áíóúñÑªº¿⌐¬½¼¡«»",
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧",
+    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",
+    U"αßΓπΣσµτΦΘΩδ∞φε∩",
+    U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
+};
+
+char32_t Published(int byte) { return kPublished[byte / 16].at(byte % 16); }
+
+TEST(Cp437, EveryByteShowsThePublishedGlyph) {
+    for (const std::u32string& row : kPublished) ASSERT_EQ(row.size(), 16u);
+    for (int byte = 0; byte < 256; ++byte)
+        EXPECT_EQ(static_cast<uint32_t>(Cp437ToUnicode(static_cast<uint8_t>(byte))),
+                  static_cast<uint32_t>(Published(byte)))
+            << "byte " << byte;
 }
 
-TEST(Cp437, NoByteIsShownRawAndEveryGlyphIsDistinct) {
-    std::set<char32_t> glyphs;
-    for (int byte = 1; byte < 256; ++byte) {
-        const char32_t glyph = Cp437ToUnicode(static_cast<uint8_t>(byte));
-        EXPECT_GE(glyph, U' ') << byte;
-        EXPECT_NE(glyph, U'\x7F') << byte;
-        glyphs.insert(glyph);
-    }
-    EXPECT_EQ(glyphs.size(), 255u);
-}
-
-TEST(Cp437, EveryByteButZeroRoundTrips) {
+// What a text compiler stores for a character, and what a typed character becomes.
+TEST(Cp437, EveryPublishedGlyphIsStoredAsItsByte) {
     for (int byte = 1; byte < 256; ++byte)
-        EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(byte))), byte) << byte;
-    EXPECT_EQ(UnicodeToCp437(U' '), 0x20);
+        EXPECT_EQ(UnicodeToCp437(Published(byte)), byte) << "byte " << byte;
+    EXPECT_EQ(UnicodeToCp437(U' '), 0x20);  // never 0, which shows the same
 }
 
 TEST(Cp437, CharactersOutsideTheCodePageAreRefused) {

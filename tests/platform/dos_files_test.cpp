@@ -40,26 +40,11 @@ TEST(RecordFile, OpensOnlyRegularFiles) {
     EXPECT_FALSE(platform::RecordFile::open(dir.dos() + "NONE.MSG", 62));
 }
 
-bool WriteWhole(const std::string& dosPath, const std::string& bytes) {
-    int error = 0;
-    const bool written = platform::WriteWholeFile(dosPath, bytes, error);
-    EXPECT_EQ(error == 0, written);
-    return written;
-}
-
 bool Ensure(const std::string& dosPath) {
     int error = 0;
     const bool exists = platform::EnsureFileExists(dosPath, error);
     EXPECT_EQ(error == 0, exists);
     return exists;
-}
-
-TEST(WholeFiles, AWriteIsNeverRedirectedByASymbolicLink) {
-    TempDir dir;
-    WriteFile(dir / "PRECIOUS", "keep");
-    fs::create_symlink(dir / "PRECIOUS", dir / "DUMP1.SCR");
-    EXPECT_FALSE(WriteWhole(dir.dos() + "DUMP1.SCR", "dump"));
-    EXPECT_EQ(ReadFile(dir / "PRECIOUS"), "keep");
 }
 
 TEST(WholeFiles, EnsureFileExistsCreatesAnEmptyFileAndNeverEmptiesOne) {
@@ -76,29 +61,12 @@ TEST(WholeFiles, EnsureFileExistsCreatesAnEmptyFileAndNeverEmptiesOne) {
     EXPECT_FALSE(Ensure(dir.dos() + "SUB.KEY"));
 }
 
-TEST(WholeFiles, WriteExistDeleteRename) {
+TEST(WholeFiles, FileExistsFindsAFileInAnyCaseAndNoDirectory) {
     TempDir dir;
-    ASSERT_TRUE(WriteWhole(dir.dos() + "dump1.scr", std::string("\0\x01z", 3)));
-    EXPECT_EQ(ReadFile(dir / "DUMP1.SCR"), std::string("\0\x01z", 3));
+    WriteFile(dir / "DUMP1.SCR", "x");
     EXPECT_TRUE(platform::FileExists(dir.dos() + "Dump1.Scr"));
     EXPECT_FALSE(platform::FileExists(dir.dos()));  // a directory is no file
-    EXPECT_FALSE(WriteWhole(dir.dos() + "NODIR\\X", "x"));
-
-    platform::RenameFile(dir.dos() + "DUMP1.SCR", dir.dos() + "other.scr");
-    EXPECT_EQ(ReadFile(dir / "OTHER.SCR"), std::string("\0\x01z", 3));
-    WriteFile(dir / "TAKEN", "keep");
-    EXPECT_THROW(platform::RenameFile(dir.dos() + "OTHER.SCR", dir.dos() + "taken"),
-                 platform::FatalError);
-    EXPECT_EQ(ReadFile(dir / "TAKEN"), "keep");
-
-    platform::DeleteFile(dir.dos() + "other.scr");
-    EXPECT_FALSE(fs::exists(dir / "OTHER.SCR"));
-    try {
-        platform::DeleteFile(dir.dos() + "OTHER.SCR");
-        FAIL() << "no fatal error";
-    } catch (const platform::FatalError& e) {
-        EXPECT_EQ(e.errorNumber(), ENOENT);
-    }
+    EXPECT_FALSE(platform::FileExists(dir.dos() + "NODIR\\X"));
 }
 
 }  // namespace

@@ -33,15 +33,11 @@ TEST(PcColours, AnsiOrderSwapsTheBlueAndRedBits) {
 TEST(PcColours, VgaShadesTakeTheNearestFixedEntries) {
     EXPECT_EQ(Nearest256(0, 0, 0), 16);
     EXPECT_EQ(Nearest256(255, 255, 255), 231);
-    EXPECT_EQ(Vga256Colour(0), 16);
-    EXPECT_EQ(Vga256Colour(1), 19);    // 0000AA: blue level 175
-    EXPECT_EQ(Vga256Colour(7), 248);   // AAAAAA: the grey ramp is nearer than the cube
-    EXPECT_EQ(Vga256Colour(8), 240);   // 555555
-    EXPECT_EQ(Vga256Colour(6), 130);   // AA5500 brown, not dark yellow
-    EXPECT_EQ(Vga256Colour(15), 231);
-    for (int pc = 0; pc < 16; ++pc) {
-        EXPECT_GE(Vga256Colour(pc), 16);  // never the themed 16
-    }
+    // The VGA palette (00, 55, AA, FF levels; brown AA5500) on the 256-colour cube and grey ramp:
+    // AA is nearest cube level 175, 55 nearest 95; the greys AAAAAA and 555555 take ramp entries
+    // 168 and 88. Never one of the themed first 16.
+    const int vga256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(Vga256Colour(pc), vga256[pc]) << pc;
 }
 
 TEST(PcColours, CellStylesAtEachDepth) {

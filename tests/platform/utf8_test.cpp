@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"StrayContinuationByte", "ab\x80", U"", "a byte that starts no character at byte 3"},
         Utf8Case{"FiveByteLead", "\xf8\x88\x80\x80\x80", U"", "a byte that starts no character"},
         Utf8Case{"CutShortAtTheEnd", "\xe2\x94", U"", "a character cut short"},
-        Utf8Case{"CutShortByAnAsciiByte", "\xe2x\x80", U"", "a character cut short"}),
+        Utf8Case{"CutShortByAnAsciiByte", "\xe2x\x80", U"", "a character cut short"},
+        // Latin-1 text: a lead byte is no continuation byte, whatever its high bit says.
+        Utf8Case{"Latin1AfterALeadByte", "\xc3\xc4", U"", "a character cut short at byte 1"},
+        Utf8Case{"LeadByteAsTheLastContinuation", "\xe2\x94\xc4", U"",
+                 "a character cut short at byte 1"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(Utf8Encoding, EveryLengthDecodesBack) {

@@ -74,6 +74,17 @@ struct FormFixture : screentest::ScreenFixture {
     std::string FieldAttrs() const {
         return AttrRow(pc(), kValueRow, kFieldFirst, kFieldFirst + kFieldWidth - 1);
     }
+    // The characters of the value row, one byte a cell.
+    std::string ValueRowCells() const {
+        std::string cells;
+        for (int c = 1; c <= platform::kScreenColumns; ++c)
+            cells += static_cast<char>(pc().charAt(c, kValueRow));
+        return cells;
+    }
+    std::string AttrsBesideField() const {
+        return AttrRow(pc(), kValueRow, 1, kFieldFirst - 1) +
+               AttrRow(pc(), kValueRow, kFieldFirst + kFieldWidth);
+    }
 };
 
 // --- The bar over a menu: arrow keys, the skip, function keys -------------------------------
@@ -319,10 +330,17 @@ TEST(RunFormValue, Editing) {
         SCOPED_TRACE(c.name);
         FormFixture f;
         f.DrawValueForm(c.value);
+        // The field shows what is stored, and no cell beside it changes.
+        std::string shown = f.ValueRowCells();
+        shown.replace(kFieldFirst - 1, kFieldWidth,
+                      c.result + std::string(kFieldWidth - c.result.size(), ' '));
+        const std::string attrsBeside = f.AttrsBesideField();
         std::string value = c.value;
         c.script(f.term);
         const int result = f.RunValueForm(value);
         EXPECT_EQ(value, c.result);
+        EXPECT_EQ(f.ValueRowCells(), shown);
+        EXPECT_EQ(f.AttrsBesideField(), attrsBeside);
         EXPECT_EQ(result, c.formResult);
         EXPECT_TRUE(f.term.scriptDone());
         EXPECT_EQ(f.term.mouseShows, f.term.mouseHides);

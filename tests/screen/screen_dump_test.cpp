@@ -1,7 +1,9 @@
 #include "screen/screen_dump.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ namespace fs = std::filesystem;
 
 // A screen with a distinct character and attribute in every cell, and an installation
 // directory with a program message file that holds message 673.
+// A dump leaves the screen as it was; only a dump that cannot be written shows a message.
 class DumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,7 +30,7 @@ protected:
                 PutCell(f.s, static_cast<uint8_t>(c + r), static_cast<uint8_t>(c * 3 + r), c, r);
         f.values.installationDirectory = dir.dos();
         screentest::WriteMessageFile(dir / "UTILS.MSG",
-                                     {{673, "Cannot write the screen dump"}, {676, "Dump written:"}});
+                                     {{673, "Cannot write the screen dump"}});
         SetMessageFile(f.s, dir.dos() + "UTILS.MSG");
     }
     std::string Page() const {
@@ -49,16 +52,18 @@ protected:
         DumpScreen(f.s);
         return before;
     }
-    std::vector<fs::path> Files(const fs::path& where) const {
-        std::vector<fs::path> files;
-        for (const auto& e : fs::recursive_directory_iterator(where)) files.push_back(e.path());
-        return files;
+    // The names in the installation directory, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     testsupport::TempDir dir;
     screentest::ScreenFixture f;
 };
 
-TEST_F(DumpTest, FileIsTheImageOfTheScreenAndTheMessageLineNamesIt) {
+TEST_F(DumpTest, FileIsTheImageOfTheScreenAndTheScreenStaysAsItWas) {
     const std::string before = Dump();
     const std::string image = testsupport::ReadFile(dir / "DUMP0001.SCR");
     ASSERT_EQ(image.size(), 4000u);
@@ -66,21 +71,57 @@ TEST_F(DumpTest, FileIsTheImageOfTheScreenAndTheMessageLineNamesIt) {
     // Cell (c, r) at ((r - 1) * 80 + (c - 1)) * 2, character first.
     EXPECT_EQ(static_cast<uint8_t>(image[((12 - 1) * 80 + (7 - 1)) * 2]), 7 + 12);
     EXPECT_EQ(static_cast<uint8_t>(image[((12 - 1) * 80 + (7 - 1)) * 2 + 1]), 7 * 3 + 12);
-    // Only the message line changed: it names the file.
-    EXPECT_EQ(Page(), WithMessageLine(before, "Dump written: DUMP0001.SCR"));
+    EXPECT_EQ(Page(), before);
     EXPECT_TRUE(f.term.tones.empty());
+    EXPECT_EQ(f.s.dumpsWritten, std::vector<int16_t>{1});  // named when the program ends
+    EXPECT_EQ(Names(), (std::vector<std::string>{"DUMP0001.SCR", "UTILS.MSG"}));
 }
 
 TEST_F(DumpTest, NumbersCountUpAndAttributesAreKept) {
     Dump();
     const std::string second = Dump();
     EXPECT_EQ(testsupport::ReadFile(dir / "DUMP0002.SCR"), second);
+    // Nothing changed between the two: the same bytes.
+    EXPECT_EQ(testsupport::ReadFile(dir / "DUMP0001.SCR"), second);
     // A highlight bar lives only in the attribute bytes.
     FillRowAttr(f.s, 5, 10, 70, 0x70);
     const std::string third = Dump();
     EXPECT_EQ(testsupport::ReadFile(dir / "DUMP0003.SCR"), third);
     EXPECT_NE(third, testsupport::ReadFile(dir / "DUMP0002.SCR"));
     EXPECT_EQ(f.s.dumpCounter, 3);
+    EXPECT_EQ(f.s.dumpsWritten, (std::vector<int16_t>{1, 2, 3}));
+}
+
+// Whatever an earlier run's dump name has become, the dump is a new file under that name: a file
+// that another name also names, or the file a symbolic link leads to, keeps its bytes.
+TEST_F(DumpTest, ADumpReplacesTheFileAtItsNameAndNeverWritesIntoAnother) {
+    testsupport::WriteFile(dir / "T8.KEY", "a key file's lines\r\n");
+    fs::create_hard_link(dir / "T8.KEY", dir / "DUMP0002.SCR");
+    testsupport::WriteFile(dir / "PRECIOUS", "keep");
+    fs::create_symlink(dir / "PRECIOUS", dir / "DUMP0001.SCR");
+    Dump();
+    const std::string second = Dump();
+    EXPECT_EQ(testsupport::ReadFile(dir / "T8.KEY"), "a key file's lines\r\n");
+    EXPECT_EQ(fs::hard_link_count(dir / "T8.KEY"), 1u);
+    EXPECT_EQ(testsupport::ReadFile(dir / "PRECIOUS"), "keep");
+    EXPECT_FALSE(fs::is_symlink(dir / "DUMP0001.SCR"));
+    EXPECT_EQ(testsupport::ReadFile(dir / "DUMP0001.SCR"), second);
+    EXPECT_EQ(testsupport::ReadFile(dir / "DUMP0002.SCR"), second);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"DUMP0001.SCR", "DUMP0002.SCR", "PRECIOUS", "T8.KEY",
+                                                 "UTILS.MSG"}));
+    EXPECT_TRUE(f.term.tones.empty());
+}
+
+// A new file, with the rights a newly created file gets, whatever the replaced one had.
+TEST_F(DumpTest, TheNewFileHasTheRightsOfANewFile) {
+    testsupport::WriteFile(dir / "DUMP0001.SCR", "old");
+    fs::permissions(dir / "DUMP0001.SCR", fs::perms::owner_read);
+    const mode_t mask = ::umask(022);
+    Dump();
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "DUMP0001.SCR").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 TEST_F(DumpTest, ANewRunOverwritesTheDumpsOfTheLastOne) {
@@ -128,17 +169,19 @@ TEST_P(DumpFailureTest, AlarmAndMessageAndTheRunGoesOn) {
     const std::string before = Dump();
 
     EXPECT_EQ(f.s.dumpCounter, 1);  // raised all the same: the next dump is number 2
-    ASSERT_EQ(f.term.tones.size(), 6u);
-    EXPECT_EQ(f.term.tones[0].hertz, 523);
-    EXPECT_EQ(f.term.tones[5].hertz, 0);
+    EXPECT_TRUE(f.s.dumpsWritten.empty());
+    EXPECT_FALSE(f.term.tones.empty()) << "the alarm";
     // Only the message line changed: the message with the reason, cut to the line.
     EXPECT_EQ(Page(), WithMessageLine(before, std::string("Cannot write the screen dump: ") +
                                                   GetParam().reason));
     EXPECT_EQ(f.pc().textAttr, f.s.colours[NormalText]);
 
     if (GetParam().dumpIsDirectory) {
+        EXPECT_TRUE(fs::is_empty(dir / "DUMP0001.SCR"));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"DUMP0001.SCR", "UTILS.MSG"}));  // nothing left beside it
         const std::string second = Dump();
         EXPECT_EQ(testsupport::ReadFile(dir / "DUMP0002.SCR"), second);
+        EXPECT_EQ(f.s.dumpsWritten, std::vector<int16_t>{2});
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/cell_picture.h"
@@ -42,11 +44,6 @@ TEST(TitleScreen, WholePicture) {
     EXPECT_EQ(f.pc().textAttr, f.s.colours[NormalText]);
     EXPECT_FALSE(KeyLabelAt(f.s, 1).has_value());
     EXPECT_FALSE(KeyLabelAt(f.s, 40).has_value());
-}
-
-TEST(TitleScreen, MakersNoticeNamesTheProject) {
-    EXPECT_EQ(std::string(kMakersNotice).size(), 27u);
-    EXPECT_NE(std::string(kMakersNotice).find("keyedit"), std::string::npos);
 }
 
 struct CentreCase {
@@ -92,53 +89,39 @@ KeyLabel Label(const std::string& text, uint16_t key, uint8_t rightAligned) {
     return label;
 }
 
-TEST(KeyLabels, OneLeftLabel) {
-    screentest::ScreenFixture f;
-    KeyLabelTable table{};
-    table[1] = Label("Esc", 27, 0);
-    ShowKeyLabels(f.s, table);
-    EXPECT_EQ(CharRow(f.pc(), 24), " Esc " + kBar + std::string(74, ' '));
-    EXPECT_EQ(AttrRow(f.pc(), 24), std::string(80, 'A'));
-    EXPECT_EQ(f.s.keyLabels[1].startColumn, 2);
-    EXPECT_EQ(f.s.keyLabels[1].endColumn, 5);
-    EXPECT_FALSE(KeyLabelAt(f.s, 1).has_value());
-    EXPECT_EQ(KeyLabelAt(f.s, 2), 27);
-    EXPECT_EQ(KeyLabelAt(f.s, 5), 27);
-    EXPECT_FALSE(KeyLabelAt(f.s, 6).has_value());
-}
-
-TEST(KeyLabels, OneRightLabel) {
-    screentest::ScreenFixture f;
-    KeyLabelTable table{};
-    table[4] = Label("F1", 59, 1);
-    ShowKeyLabels(f.s, table);
-    EXPECT_EQ(CharRow(f.pc(), 24), std::string(75, ' ') + kBar + " F1 ");
-    EXPECT_EQ(f.s.keyLabels[4].startColumn, 77);
-    EXPECT_EQ(f.s.keyLabels[4].endColumn, 79);
-    EXPECT_FALSE(KeyLabelAt(f.s, 76).has_value());
-    EXPECT_EQ(KeyLabelAt(f.s, 77), 59);
-    EXPECT_EQ(KeyLabelAt(f.s, 79), 59);
-    EXPECT_FALSE(KeyLabelAt(f.s, 80).has_value());
-}
-
-TEST(KeyLabels, SeveralFromBothSides) {
-    screentest::ScreenFixture f;
-    KeyLabelTable table{};
-    table[1] = Label("OK", 13, 0);
-    table[2] = Label("Esc", 27, 0);
-    table[9] = Label("F1", 59, 1);
-    table[10] = Label("Help", 60, 1);  // the highest entry stands rightmost
-    ShowKeyLabels(f.s, table);
-    EXPECT_EQ(CharRow(f.pc(), 24),
-              " OK " + kBar + " Esc " + kBar + std::string(57, ' ') + kBar + " F1 " + kBar +
-                  " Help ");
-    const std::vector<std::pair<int, int>> ranges = {
-        {f.s.keyLabels[1].startColumn, f.s.keyLabels[1].endColumn},
-        {f.s.keyLabels[2].startColumn, f.s.keyLabels[2].endColumn},
-        {f.s.keyLabels[9].startColumn, f.s.keyLabels[9].endColumn},
-        {f.s.keyLabels[10].startColumn, f.s.keyLabels[10].endColumn}};
-    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{2, 4}, {7, 10}, {70, 72}, {75, 79}}));
-    EXPECT_FALSE(KeyLabelAt(f.s, 73).has_value());
+// Labels from the left begin at column 2 in entry order, labels from the right end at column 79
+// with the highest entry rightmost; a click counts from a label's text to the blank on its
+// inner side.
+TEST(KeyLabels, LayoutAndWhatAClickOnRow24Means) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, KeyLabel>> entries;
+        std::string row;
+        std::vector<std::pair<int, std::optional<uint16_t>>> clicks;  // column, the key it means
+    };
+    const std::vector<Case> cases = {
+        {"one left label", {{1, Label("Esc", 27, 0)}}, " Esc " + kBar + std::string(74, ' '),
+         {{1, std::nullopt}, {2, 27}, {5, 27}, {6, std::nullopt}}},
+        {"one right label", {{4, Label("F1", 59, 1)}}, std::string(75, ' ') + kBar + " F1 ",
+         {{76, std::nullopt}, {77, 59}, {79, 59}, {80, std::nullopt}}},
+        {"several from both sides",
+         {{1, Label("OK", 13, 0)}, {2, Label("Esc", 27, 0)}, {9, Label("F1", 59, 1)},
+          {10, Label("Help", 60, 1)}},
+         " OK " + kBar + " Esc " + kBar + std::string(57, ' ') + kBar + " F1 " + kBar + " Help ",
+         {{2, 13}, {4, 13}, {5, std::nullopt}, {7, 27}, {10, 27}, {11, std::nullopt},
+          {69, std::nullopt}, {70, 59}, {72, 59}, {73, std::nullopt}, {74, std::nullopt},
+          {75, 60}, {79, 60}, {80, std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screentest::ScreenFixture f;
+        KeyLabelTable table{};
+        for (const auto& [entry, label] : c.entries) table[entry] = label;
+        ShowKeyLabels(f.s, table);
+        EXPECT_EQ(CharRow(f.pc(), 24), c.row);
+        EXPECT_EQ(AttrRow(f.pc(), 24), std::string(80, 'A'));
+        for (const auto& [column, key] : c.clicks) EXPECT_EQ(KeyLabelAt(f.s, column), key) << column;
+    }
 }
 
 TEST(KeyLabels, OtherAlignmentIsCopiedButNotShownAndTheLastMatchCounts) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,66 +53,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 using screentest::WriteMessageFile;
 
-class ColourSettingsTest : public ::testing::Test {
-protected:
-    void Load(const std::map<int, std::string>& texts, int videoMode = 3) {
-        WriteMessageFile(dir / "STANDARD.MSG", texts);
+std::vector<int> Colours(int first, int rest) {
+    std::vector<int> v(kColourCount, rest);
+    v[0] = first;
+    return v;
+}
+std::vector<int> Colours(std::vector<int> leading, int rest) {
+    leading.resize(kColourCount, rest);
+    return leading;
+}
+
+TEST(LoadColourSettings, ReadsTheNineteenSettingsOfTheDisplaysMessages) {
+    struct Case {
+        const char* name;
+        std::optional<std::map<int, std::string>> texts;  // the standard messages; none: no file
+        int videoMode;
+        std::vector<int> colours;
+    };
+    const std::map<int, std::string> bothDisplays = {
+        {27, "MONO 7 "}, {28, "112"}, {29, "COLOUR 30 "}, {30, "31"}};
+    const std::vector<Case> cases = {
+        {"the label word is dropped", {{{29, "COLOURS 7 "}, {30, "112"}}}, 3, Colours(7, 112)},
+        {"the first word is dropped even when a number", {{{29, "15 7 112"}, {30, ""}}}, 3,
+         Colours(7, 112)},
+        // "...7" + "31..." is the single token 731, above 255.
+        {"the messages are joined without a separator", {{{29, "COLOURS 1 2 7"}, {30, "31 5"}}}, 3,
+         Colours({1, 2, 0}, 5)},
+        {"all nineteen in order",
+         {{{29, "COLOURS 1 2 3 4 5 6 7 8 9 10 11 12 "}, {30, "13 14 15 16 17 18 19 20"}}}, 3,
+         Colours({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 0)},
+        {"the monochrome display reads messages 27 and 28", bothDisplays, 7, Colours(7, 112)},
+        {"the colour display reads messages 29 and 30", bothDisplays, 3, Colours(30, 31)},
+        {"no standard message file gives black on black", std::nullopt, 3, Colours(0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        if (c.texts) WriteMessageFile(dir / "STANDARD.MSG", *c.texts);
+        screentest::ScreenFixture f;
         f.s.messages.standardMessageDirectory = dir.dos();
-        f.term.screen().setVideoMode(videoMode);
-        f.s.colours = ColourSettings{};
+        f.term.screen().setVideoMode(c.videoMode);
+        for (int p = 1; p <= kColourCount; ++p) f.s.colours[p] = 9;  // every one is read anew
         LoadColourSettings(f.s);
+        std::vector<int> colours;
+        for (int p = 1; p <= kColourCount; ++p) colours.push_back(f.s.colours[p]);
+        EXPECT_EQ(colours, c.colours);
     }
-    std::vector<int> Colours() const {
-        std::vector<int> v;
-        for (int p = 1; p <= kColourCount; ++p) v.push_back(f.s.colours[p]);
-        return v;
-    }
-    static std::vector<int> Expect(int first, int rest) {
-        std::vector<int> v(kColourCount, rest);
-        v[0] = first;
-        return v;
-    }
-    testsupport::TempDir dir;
-    screentest::ScreenFixture f;
-};
-
-TEST_F(ColourSettingsTest, LabelWordIsDropped) {
-    Load({{29, "COLOURS 7 "}, {30, "112"}});
-    EXPECT_EQ(Colours(), Expect(7, 112));
-}
-
-TEST_F(ColourSettingsTest, FirstWordIsDroppedEvenWhenANumber) {
-    Load({{29, "15 7 112"}, {30, ""}});
-    EXPECT_EQ(Colours(), Expect(7, 112));
-}
-
-TEST_F(ColourSettingsTest, MessagesAreJoinedWithoutSeparator) {
-    // "...7" + "31..." is the single token 731, above 255.
-    Load({{29, "COLOURS 1 2 7"}, {30, "31 5"}});
-    std::vector<int> want = {1, 2, 0};
-    want.resize(kColourCount, 5);
-    EXPECT_EQ(Colours(), want);
-}
-
-TEST_F(ColourSettingsTest, AllNineteenInOrder) {
-    Load({{29, "COLOURS 1 2 3 4 5 6 7 8 9 10 11 12 "}, {30, "13 14 15 16 17 18 19 20"}});
-    std::vector<int> want;
-    for (int p = 1; p <= kColourCount; ++p) want.push_back(p);
-    EXPECT_EQ(Colours(), want);
-}
-
-TEST_F(ColourSettingsTest, MonochromeReadsMessages27And28) {
-    Load({{27, "MONO 7 "}, {28, "112"}, {29, "COLOUR 30 "}, {30, "31"}}, 7);
-    EXPECT_EQ(Colours(), Expect(7, 112));
-    Load({{27, "MONO 7 "}, {28, "112"}, {29, "COLOUR 30 "}, {30, "31"}}, 3);
-    EXPECT_EQ(Colours(), Expect(30, 31));
-}
-
-TEST_F(ColourSettingsTest, MissingFileGivesBlackOnBlack) {
-    f.s.messages.standardMessageDirectory = dir.dos() + "nowhere\\";
-    f.s.colours[NormalText] = 9;
-    LoadColourSettings(f.s);
-    EXPECT_EQ(Colours(), Expect(0, 0));
 }
 
 // --- Cells -------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "app.h"
 #include "platform/scripted_terminal.h"
 #include "startup/startup.h"
+#include "support/key_lines.h"
 #include "support/test_support.h"
 
 namespace {
@@ -28,10 +29,7 @@ using testsupport::WriteFile;
 
 constexpr uint8_t kEnter = 13, kEsc = 27, kF1 = 59, kF5 = 63, kDown = 80, kPgDn = 81;
 
-std::string Fixed(char kind, const std::string& code) {
-    std::string line = std::string(1, kind) + "|" + code + "|        |        |";
-    return line + std::string(80, ' ') + "|" + std::string(80, ' ') + "|";
-}
+std::string Fixed(char kind, const std::string& code) { return testsupport::KeyLine(kind, '|', code); }
 const std::string kFlag = Fixed('R', "  "), kSeparator = Fixed('!', "  ");
 
 std::string Dos(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
@@ -82,6 +80,7 @@ public:
     fs::path lang() const { return dir / "LANG"; }
     testsupport::TempDir dir;
     testsupport::TempDir outside;  // a place beyond the installation
+    std::string kelvor = root().string();
 };
 
 // Help asked for on the main menu first (Ctrl+F1): the viewer shows the topic and is closed with
@@ -94,7 +93,6 @@ enum class KeyFileAfter { Unchanged, FlagAdded, AnyWholeFile };
 struct Case {
     std::string name;
     std::function<void(Installation&)> damage;
-    std::string kelvor = "";  // "" = the installation's root
     int exitCode = 0;
     std::string consoleLine = "";
     std::vector<std::string> listed = {"AB"};
@@ -133,15 +131,15 @@ std::vector<Case> Cases() {
     std::vector<Case> cases = {
         {"a good key file", [](Installation&) {}},
         {"a line of 100,000 characters", keyFile(Dos({kSeparator, std::string(100000, 'L')})),
-         "", 0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
+         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
         {"NUL bytes in a line", keyFile(Dos({kSeparator, "L|01|" + std::string(5, '\0') + "x"}))},
         {"bare LF line ends: one long line", keyFile(Dos({kSeparator, Fixed('*', "05"), Fixed('L', "01")}, "\n")),
-         "", 0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
-        {"bare CR line ends", keyFile(Dos({kSeparator, Fixed('*', "05")}, "\r")), "", 0, "", {"AB"},
+         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
+        {"bare CR line ends", keyFile(Dos({kSeparator, Fixed('*', "05")}, "\r")), 0, "", {"AB"},
          {}, KeyFileAfter::AnyWholeFile},
         {"a character 26 in the middle", keyFile(Dos({kSeparator}) + "\x1a" + Dos({Fixed('*', "05")})),
-         "", 0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
-        {"random bytes", keyFile(RandomBytes(5000, 14)), "", 0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
+         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
+        {"random bytes", keyFile(RandomBytes(5000, 14)), 0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
         {"60,000 groups",
          [](Installation& i) {
              std::string bytes;
@@ -150,36 +148,56 @@ std::vector<Case> Cases() {
          }},
         {"a FIFO named like a key file",
          [](Installation& i) { ASSERT_EQ(mkfifo((i.lang() / "FIFO.KEY").c_str(), 0644), 0); },
-         "", 0, "", {"AB"}, {"FIFO"}},
+         0, "", {"AB"}, {"FIFO"}},
         {"a directory named like a key file",
-         [](Installation& i) { fs::create_directories(i.lang() / "DIR.KEY"); }, "", 0, "", {"AB"},
+         [](Installation& i) { fs::create_directories(i.lang() / "DIR.KEY"); }, 0, "", {"AB"},
          {"DIR"}},
-        {"a link to a key file of the directory",
+        {"a link to another file of the directory",
          [](Installation& i) {
              fs::remove(i.lang() / "AB.KEY");
-             WriteFile(i.lang() / "REAL.KEY", kGoodKeyFile);
-             fs::create_symlink("REAL.KEY", i.lang() / "AB.KEY");
+             WriteFile(i.lang() / "REAL.DAT", kGoodKeyFile);
+             fs::create_symlink("REAL.DAT", i.lang() / "AB.KEY");
          },
-         "", 0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/REAL.KEY"},
+         0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/REAL.DAT"},
+        // A common setup: /opt/suite -> /srv/suite-5. The link's directory is its target's once
+        // both are resolved.
+        {"an installation reached through a link, its key file a link in its own directory",
+         [](Installation& i) {
+             fs::remove(i.lang() / "AB.KEY");
+             WriteFile(i.lang() / "REAL.DAT", kGoodKeyFile);
+             fs::create_symlink("REAL.DAT", i.lang() / "AB.KEY");
+             fs::create_symlink(i.root(), i.outside / "suite");
+             i.kelvor = (i.outside / "suite").string();
+         },
+         0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/REAL.DAT"},
+        {"a language directory that is a link, its key file a link to the same directory's file",
+         [](Installation& i) {
+             fs::rename(i.lang(), i.root() / "LANG-5");
+             fs::create_symlink("LANG-5", i.lang());
+             fs::remove(i.root() / "LANG-5" / "AB.KEY");
+             WriteFile(i.root() / "LANG-5" / "REAL.DAT", kGoodKeyFile);
+             fs::create_symlink(i.root() / "LANG-5" / "REAL.DAT", i.lang() / "AB.KEY");
+         },
+         0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/REAL.DAT"},
         {"a link to a file outside the directory",
          [](Installation& i) {
              fs::remove(i.lang() / "AB.KEY");
              WriteFile(i.outside / "OUT.KEY", kGoodKeyFile);
              fs::create_symlink(i.outside / "OUT.KEY", i.lang() / "AB.KEY");
          },
-         "", 0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
+         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
         {"a key file its owner may not write, in a directory without write permission",
          [](Installation& i) {
              fs::permissions(i.lang() / "AB.KEY", fs::perms::owner_read | fs::perms::group_read);
              fs::permissions(i.lang(), fs::perms::owner_read | fs::perms::owner_exec);
          },
-         "", 0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
+         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
         {"a message file of 0 bytes", [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", ""); },
-         "", 0, "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
+         0, "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
         {"a message file of 1 byte", [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", "\x01"); },
-         "", 0, "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
+         0, "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
         {"a message file of 61 bytes",
-         [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", std::string(61, '\x01')); }, "", 0,
+         [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", std::string(61, '\x01')); }, 0,
          "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
         {"message texts with control characters",
          [](Installation& i) {
@@ -193,12 +211,11 @@ std::vector<Case> Cases() {
                        MessageFile({{29, "C red -1 300 99999999999 1x 112 - "}, {30, "256 -255 x"}}));
          }},
         {"a help file without a marker", helpFile(HelpRecord("ANWENDER1.1 2 ") + HelpRecord("text")),
-         "", 0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Refused},
-        {"a help topic whose range runs past the end",
-         helpFile(HelpRecord("ANWENDER1.1 3 ") + HelpRecord("@#@ 900 ") + HelpRecord("text")), "",
          0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Refused},
+        {"a help topic whose range runs past the end",
+         helpFile(HelpRecord("ANWENDER1.1 3 ") + HelpRecord("@#@ 900 ") + HelpRecord("text")), 0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Refused},
         {"an empty help topic",
-         helpFile(HelpRecord("ANWENDER1.1 3 ") + HelpRecord("@#@ 4 ") + HelpRecord("")), "", 0, "",
+         helpFile(HelpRecord("ANWENDER1.1 3 ") + HelpRecord("@#@ 4 ") + HelpRecord("")), 0, "",
          {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Refused},
         {"a help topic of 200,000 lines",
          [](Installation& i) {
@@ -206,7 +223,7 @@ std::vector<Case> Cases() {
              for (int r = 0; r < 200001; ++r) bytes += HelpRecord("line " + std::to_string(r));
              WriteFile(i.lang() / "ANWENDER.hlp", bytes);
          },
-         "", 0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Shown},
+         0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Shown},
         {"a configuration of 10,000-character lines",
          [](Installation& i) {
              const std::string junk(10000, 'j');
@@ -220,10 +237,12 @@ std::vector<Case> Cases() {
              fs::remove(i.root() / "MORV.CFG");
              ASSERT_EQ(mkfifo((i.root() / "MORV.CFG").c_str(), 0644), 0);
          },
-         "", 1, "PATHLANGUAGE in morv.cfg ?", {}, {}, KeyFileAfter::Unchanged},
-        {"KELVOR naming a missing directory", [](Installation&) {}, "/nonexistent/keyedit", 1,
+         1, "PATHLANGUAGE in morv.cfg ?", {}, {}, KeyFileAfter::Unchanged},
+        {"KELVOR naming a missing directory",
+         [](Installation& i) { i.kelvor = "/nonexistent/keyedit"; }, 1,
          "PATHLANGUAGE in morv.cfg ?", {}, {}, KeyFileAfter::Unchanged},
-        {"KELVOR of 4,000 characters", [](Installation&) {}, "/" + std::string(3999, 'k'), 1,
+        {"KELVOR of 4,000 characters",
+         [](Installation& i) { i.kelvor = "/" + std::string(3999, 'k'); }, 1,
          "PATHLANGUAGE in morv.cfg ?", {}, {}, KeyFileAfter::Unchanged},
     };
     return cases;
@@ -248,7 +267,7 @@ TEST_P(HostileInstallation, BehavesAsDocumented) {
     for (int i = 0; i < c.escapesToLeave; ++i) term.key(kEsc);
     App app(term);
     platform::ProgramHost host;
-    host.environment["KELVOR"] = c.kelvor.empty() ? installation.root().string() : c.kelvor;
+    host.environment["KELVOR"] = installation.kelvor;
     int exitCode = -1;
     std::string stopReason;
     ASSERT_NO_THROW(exitCode = startup::RunProgram(app, host, stopReason))
@@ -283,7 +302,7 @@ TEST_P(HostileInstallation, BehavesAsDocumented) {
             EXPECT_EQ(after.find('\x1a'), std::string::npos);
             break;
     }
-    if (c.name == "a link to a key file of the directory") {
+    if (c.watched != "LANG/AB.KEY") {
         EXPECT_TRUE(fs::is_symlink(installation.lang() / "AB.KEY")) << "the link stays";
     }
 }

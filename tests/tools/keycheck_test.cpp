@@ -96,6 +96,8 @@ TEST_F(KeycheckTest, TheCleanFileChecksClean) {
     const Outcome run = Keycheck(Quote(write(Bytes(CleanLines()))));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
+    // A character 26 at the very end is the DOS end of the file, which a rewrite keeps.
+    EXPECT_EQ(Keycheck(Quote(write(Bytes(CleanLines()) + "\x1A"))).out, "");
 }
 
 struct Damage {
@@ -164,7 +166,6 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
          {{8, 24, "kind-l-list"}}},
         {"kind P without a comma", [](L& l) { l[8] = Entry('P', "FIRST"); return Bytes(l); },
          {{9, 24, "kind-p-comma"}}},
-        {"final character 26", [](L& l) { return Bytes(l) + "\x1A"; }, {{12, 1, "eof-character"}}},
         // One cause, one finding: what follows from it is told in that finding.
         {"entry line of 285 characters", [](L& l) { l[4] += std::string(100, 'x'); return Bytes(l); },
          {{5, 256, "line-cut"}}},

@@ -225,10 +225,8 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
     const std::vector<std::string> got = Lines(captured.out);
     ASSERT_EQ(want.size(), 25u);
     ASSERT_GE(got.size(), 25u);
-    for (int r = 0; r < 24; ++r) EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(want[r])) << "row " << r + 1;
-    // Once written, the dump is named in the message line, which the dump itself shows as it was.
-    EXPECT_NE(got[24].find("Screen dump written: DUMP0001.SCR"), std::string::npos) << got[24];
-    EXPECT_EQ(RightTrimmed(got[24]).substr(50), RightTrimmed(want[24]).substr(50));
+    // The dump leaves the screen as it was, the message line included.
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(want[r])) << "row " << r + 1;
 }
 
 }  // namespace
