@@ -208,14 +208,12 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
         [&] { return RunCommand(tmux + "capture-pane -p").out.find("keyedit:") != std::string::npos; });
     // Alt+D stands for Ctrl+PrtSc, the dump key of menus and forms.
     if (started) RunCommand(tmux + "send-keys M-d");
-    // The message line names the dump once it is written.
-    ToolRun captured;
+    // The dump leaves the screen as it was: once the file is whole, the pane shows what it holds.
     const bool dumped = started && waitFor([&] {
-        captured = RunCommand(tmux + "capture-pane -p");
         std::error_code error;
-        return std::filesystem::file_size(dump, error) == 4000 &&
-               captured.out.find("Screen dump written: DUMP0001.SCR") != std::string::npos;
+        return std::filesystem::file_size(dump, error) == 4000;
     });
+    const ToolRun captured = RunCommand(tmux + "capture-pane -p");
     RunCommand(tmux + "kill-server");
     ASSERT_TRUE(started) << "the program did not show its title screen";
     ASSERT_TRUE(dumped) << "no dump was written\n" << captured.out;
