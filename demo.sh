@@ -3,7 +3,7 @@
 # of the demo in build/demo-run, so that every start begins from the same key files.
 #   ./demo.sh --keep   starts on the copy as the last run left it
 # KELVOR, when set, wins: keyedit then runs on that installation and nothing is copied. Every
-# other parameter goes to keyedit (-m: no mouse).
+# other parameter goes to keyedit (-m: no mouse; --version only builds and says the version).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$here/build"
@@ -14,7 +14,8 @@ for arg in "$@"; do
 done
 
 echo "== configuring $build"
-cmake -S "$here" -B "$build" -G Ninja
+# The demo needs no test framework; ./test.sh turns the tests on again in the same directory.
+cmake -S "$here" -B "$build" -G Ninja -DBUILD_TESTING=OFF
 echo "== building keyedit and the demo installation"
 cmake --build "$build" -j "$(nproc)" --target keyedit demo_installation
 

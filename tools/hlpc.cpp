@@ -37,9 +37,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -66,18 +64,6 @@ struct Topic {
 struct Failure {
     std::string message;
 };
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -290,10 +276,11 @@ const tools::ToolDescription kTool = {
     "usage: hlpc compile SOURCE OUT.hlp\n"
     "       hlpc decompile IN.hlp SOURCE\n",
     "Compiles a help source text (UTF-8) into a help file of 53-byte records with its\n"
-    "index, or writes a help file back as its source.\n",
+    "index, or writes a help file back as its source. \"-\" as a file is the standard\n"
+    "input or output.\n",
     "",
-    "Exit status: 0 done, 1 the input was refused or a file could not be read or\n"
-    "written, 2 wrong usage.\n",
+    "Exit status: 0 done, 1 the input was refused, 2 a file could not be read or written,\n"
+    "or wrong usage.\n",
     {}};
 
 }  // namespace
@@ -304,22 +291,17 @@ int main(int argc, char** argv) {
         return *exitCode;
     const std::vector<std::string>& args = commandLine.operands;
     if (!tools::IsCompilerCommand(args)) return tools::UsageError(kTool);
-    const std::string command = args[0], from = args[1], to = args[2];
-    const std::optional<std::string> input = ReadWhole(from);
-    if (!input) {
-        std::cerr << "hlpc: cannot read " << from << "\n";
-        return 1;
-    }
+    const std::string from = tools::InputName(args[1]);
+    std::string input, output;
+    int error = 0;
+    if (!tools::ReadInput(args[1], input, error)) return tools::CannotRead(kTool, from, error);
     try {
-        const std::string output = command == "compile" ? Compile(ParseSource(*input, from), from)
-                                                        : Decompile(*input, from);
-        if (!WriteWhole(to, output)) {
-            std::cerr << "hlpc: cannot write " << to << "\n";
-            return 1;
-        }
+        output = args[0] == "compile" ? Compile(ParseSource(input, from), from) : Decompile(input, from);
     } catch (const Failure& failure) {
         std::cerr << "hlpc: " << failure.message << "\n";
-        return 1;
+        return tools::kExitRefused;
     }
-    return 0;
+    if (!tools::WriteOutput(args[2], output, error))
+        return tools::CannotWrite(kTool, tools::OutputName(args[2]), error);
+    return tools::kExitDone;
 }

@@ -1,13 +1,17 @@
-// keycat: a key file as readable, stable text, for review and as a textconv driver of git: the
-// flag state, the code lines, then each group with its entries one per line, every field decoded
-// by its kind, every byte outside printable ASCII escaped. A line that is not as keyedit builds
-// it is shown whole, so that any byte that differs between two versions shows in the listing.
+// keycat: a key file as readable, stable text, for review and as a textconv driver of git. One
+// line of the listing stands for one line of the file: the flag line, the code lines, an empty
+// line for each separator line, the group lines and, indented, the entries, each field decoded by
+// its kind. A line that is not as keyedit builds it (keyedit ends every line with CR LF) is shown
+// whole with its length, and what the reader never delivers is shown too (the rest of a line past
+// 255 characters, whatever follows a character 26), so that two files that differ never list
+// alike. Nothing in the listing counts lines or entries, so that one inserted entry is one added
+// line of it.
 #include <iostream>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "keycheck_findings.h"
 #include "keycheck_places.h"
 #include "model/entry_values.h"
 #include "model/key_file.h"
@@ -17,85 +21,126 @@
 namespace {
 
 using namespace keyfile;
+using Shape = platform::TextReader::LineShape;
 
-constexpr int kExitDone = 0;
+constexpr int kLongestReadLine = 255;
 constexpr int16_t kFirstCodeMessage = 529;
 
 const tools::ToolDescription kTool = {
     "keycat",
     "usage: keycat [--installation DIR] FILE\n",
-    "Prints a key file as readable, stable text: the flag state, the code lines, and each group\n"
-    "with its entries one per line, decoded by kind. For git: '*.KEY diff=keyfile' in\n"
+    "Prints a key file as readable, stable text, one line for each of its lines: the flag\n"
+    "line, the code lines, and each group with its entries, decoded by kind; every byte of\n"
+    "the file shows. \"-\" reads the standard input. For git: '*.KEY diff=keyfile' in\n"
     ".gitattributes and 'git config diff.keyfile.textconv keycat'.\n",
     "  -i, --installation DIR  take the kind descriptions, code labels and L list texts from\n"
     "                          the language directory that DIR/MORV.CFG names\n",
-    "Exit status: 0 done, 2 the file could not be read or the command line was refused.\n",
+    "Exit status: 0 done, 2 the file could not be read, the installation's MORV.CFG could\n"
+    "not be used, or wrong usage.\n",
     {{"installation", 'i', true}},
     true};
+
+// A line as the reader delivers it (at most 255 characters), how it stood in the file, and all
+// of its characters.
+struct FileLine {
+    std::string text;
+    Shape shape;
+    std::string_view whole;
+};
+
+// The lines of the file by the reader's rules, and what follows a character 26 that ended it.
+struct KeyFileBytes {
+    std::vector<FileLine> lines;
+    std::optional<std::string_view> afterEndMark;
+};
+
+std::optional<KeyFileBytes> SplitLines(const std::string& bytes, int& error) {
+    std::optional<platform::TextReader> reader = platform::TextReader::ofBytes(bytes, error);
+    if (!reader) return std::nullopt;
+    KeyFileBytes file;
+    size_t offset = 0;
+    for (std::string text; reader->readLine(text);) {
+        const Shape shape = reader->lastLineShape();
+        const auto length = static_cast<size_t>(shape.length);
+        file.lines.push_back({text, shape, std::string_view(bytes).substr(offset, length)});
+        offset += length + (shape.end == Shape::End::CrLf ? 2 : shape.end == Shape::End::Cr ? 1 : 0);
+    }
+    if (const std::optional<int64_t> mark = reader->endMarkOffset())
+        file.afterEndMark = std::string_view(bytes).substr(static_cast<size_t>(*mark) + 1);
+    return file;
+}
+
+// Bytes shown as they stand, a line feed starting a line of its own: "\x0A" and what follows,
+// indented like the first.
+std::string Shown(std::string_view bytes, const std::string& indent) {
+    std::string shown;
+    for (size_t from = 0;;) {
+        const size_t lineFeed = bytes.find('\n', from);
+        if (lineFeed == std::string_view::npos) return shown + keytools::VisibleTrimmed(bytes.substr(from));
+        shown += keytools::Visible(bytes.substr(from, lineFeed - from)) + "\n" + indent + "\\x0A";
+        from = lineFeed + 1;
+    }
+}
+
+// A line that is not as keyedit builds it: its length, what is unusual about how it stands, and
+// every character (trailing blanks left out; the length counts them).
+std::string Whole(const FileLine& line, const std::string& indent) {
+    std::string head = indent + "line of " + std::to_string(line.shape.length) + " characters";
+    if (line.shape.length > kLongestReadLine) head += ", read as its first 255";
+    if (line.shape.end == Shape::End::Cr) head += ", ended by a carriage return alone";
+    if (line.shape.end == Shape::End::None) head += ", without a line end";
+    return head + ": " + Shown(line.whole, indent);
+}
 
 class Listing {
 public:
     Listing(const keytools::Places* places, std::set<int> groups) : places_(places), groups_(std::move(groups)) {}
-    std::string line(long number, std::string_view text);
+    std::string line(long number, const FileLine& line);
 
 private:
     std::string message(int n) const {
         return places_ ? keytools::VisibleTrimmed(model::GetMessage(places_->messages, static_cast<int16_t>(n)), true)
                        : std::string();
     }
-    std::string entry(std::string_view text);
+    std::string entry(std::string_view text) const;
     std::string mainText(std::string_view text) const;
 
     const keytools::Places* places_;  // nullptr: no message texts
     std::set<int> groups_;
-    bool first_ = true;
-    int entries_ = 0;
+    bool groupSeen_ = false;
 };
 
-std::string Raw(long number, std::string_view text) {
-    return "line " + std::to_string(number) + " (" + std::to_string(text.size()) +
-           " characters): " + keytools::VisibleTrimmed(text);
-}
-
-void Field(std::string& out, const char* name, std::string_view value) {
+// " | NAME value" for a field that is not blank.
+std::string Field(const char* name, std::string_view value) {
     const std::string shown = keytools::VisibleTrimmed(value, true);
-    if (!shown.empty()) out += std::string(" | ") + name + " " + shown;
+    return shown.empty() ? std::string() : std::string(" | ") + name + " " + shown;
 }
 
-std::string Listing::line(long number, std::string_view text) {
-    std::string out;
-    if (first_ && LineKind(text) != kFlagLine) out += "flag line: off\n";
-    const bool first = first_;
-    first_ = false;
-    const std::string code = CodeField(text), main = Columns(text, 24, 103);
-    switch (text.empty() ? ' ' : LineKind(text)) {
-        case ' ': return out + Raw(number, text);
-        case kFlagLine:
-            if (first) return out + "flag line: on" + (text == FlagLine() ? "" : "\n" + Raw(number, text));
-            break;
-        case kCodeLine:
-            if (text == CodeLine(code, main)) return out + "code [" + keytools::Visible(code) + "] " + keytools::VisibleTrimmed(main);
-            break;
-        case kSeparatorLine:
-            if (text == SeparatorLine()) return out;  // an empty line before its group
-            break;
-        case kGroupLine:
-            entries_ = 0;
-            if (text == GroupLine(code)) return out + "group " + keytools::Visible(code);
-            break;
-        default: break;
+std::string Listing::line(long number, const FileLine& line) {
+    const std::string_view text = line.text;
+    const char kind = LineKind(text);
+    // Where keyedit takes the line for an entry: a flag line only stands first, code lines only
+    // before the first group line.
+    const bool entryLine = IsEntryLine(text) && !(kind == kFlagLine && number == 1) &&
+                           !(kind == kCodeLine && !groupSeen_);
+    if (kind == kGroupLine) groupSeen_ = true;
+    if (line.shape.end == Shape::End::CrLf) {
+        const std::string code = CodeField(text);
+        const keytools::LineFields& f = keytools::Fields();
+        const std::string main = keytools::FieldText(text, f.main);
+        if (kind == kFlagLine && !entryLine && text == FlagLine()) return "flag line: on";
+        if (kind == kCodeLine && !entryLine && text == CodeLine(code, main))
+            return "code [" + keytools::Visible(code, true) + "] " + keytools::VisibleTrimmed(main, true);
+        if (kind == kSeparatorLine && text == SeparatorLine()) return "";  // an empty line before its group
+        if (kind == kGroupLine && text == GroupLine(code)) return "group " + keytools::Visible(code, true);
+        if (entryLine && text == EntryLine(text[0], text[1], code, FreeField(text), LogoField(text), main,
+                                           keytools::FieldText(text, f.second)))
+            return "  " + entry(text);
     }
-    if (IsEntryLine(text) && LineKind(text) != kFlagLine && LineKind(text) != kCodeLine) {
-        ++entries_;
-        const std::string number2 = TwoDigits(entries_);
-        if (text.size() > 1 && text == EntryLine(text[0], text[1], code, FreeField(text), LogoField(text), main, Columns(text, 105, 184)))
-            return out + "  " + number2 + " " + entry(text);
-        return out + "  " + number2 + " " + Raw(number, text);
-    }
-    return out + Raw(number, text);
+    return Whole(line, entryLine ? "  " : "");
 }
 
-std::string Listing::entry(std::string_view text) {
+std::string Listing::entry(std::string_view text) const {
     const char kind = text[0];
     std::string out = keytools::Visible(text.substr(0, 1), true);
     // The description begins with its kind letter, which stands there already.
@@ -104,46 +149,40 @@ std::string Listing::entry(std::string_view text) {
         out += !description.empty() && description[0] == kind ? description.substr(1) : " " + description;
     }
     if (text[1] == kFirstMark) out += " | first mark *";
-    if (text[1] == kSecondMark) out += " | second mark $";
+    else if (text[1] == kSecondMark) out += " | second mark $";
+    else if (text[1] != kSeparator) out += " | marker " + keytools::Visible(text.substr(1, 1), true);
     const std::string code = CodeField(text);
     if (code != "  ") {
         out += " | code " + keytools::Visible(code, true);
         if (places_) out += " " + message(kFirstCodeMessage + NumberOf(code)).substr(0, 2);
     }
-    Field(out, "free", FreeField(text));
-    Field(out, "logo", LogoField(text));
-    const std::string main = mainText(text);
-    if (!main.empty()) out += " | main " + main;
-    Field(out, "second", Columns(text, 105, 184));
+    out += Field("free", FreeField(text)) + Field("logo", LogoField(text)) + mainText(text) +
+           Field("second", keytools::FieldText(text, keytools::Fields().second));
     return out;
 }
 
+// " | main TEXT", and for kinds G and L what the value names, on a part of its own.
 std::string Listing::mainText(std::string_view text) const {
-    const std::string stored = Columns(text, 24, 103);
-    const std::string shown = keytools::VisibleTrimmed(stored, true);
-    switch (text[0]) {
-        case 'A': return keytools::Visible(EscapeForm(WithoutTrailingBlanks(stored)), true);
-        case 'G': {
-            const std::optional<int> group = DecimalValue(stored);
-            if (!group) return shown;
-            return shown + (groups_.count(*group) ? " = group " : " = no group ") + TwoDigits(*group) +
-                   (groups_.count(*group) ? std::string() : " in this file");
-        }
-        case 'L': {
-            const std::optional<int> list = DecimalValue(stored);
-            if (!list || !places_) return shown;
-            return shown + " = " + keytools::VisibleTrimmed(LListText(places_->messages, *list), true);
-        }
-        default: return shown;
+    const std::string stored = keytools::FieldText(text, keytools::Fields().main);
+    if (text[0] == 'A') {
+        const std::string escaped = keytools::Visible(EscapeForm(WithoutTrailingBlanks(stored)), true);
+        return escaped.empty() ? std::string() : " | main " + escaped;
     }
+    const std::string main = Field("main", stored);
+    const std::optional<int> number = DecimalValue(stored);
+    if (text[0] == 'G' && number)
+        return main + (groups_.count(*number) ? " | names group " + TwoDigits(*number)
+                                              : std::string(" | names no group of this file"));
+    if (text[0] == 'L' && number && places_)
+        return main + " | list line " + keytools::VisibleTrimmed(LListText(places_->messages, *number), true);
+    return main;
 }
 
 // The group numbers of the file, for the entries of kind G.
-std::set<int> GroupsOf(platform::TextReader& reader) {
+std::set<int> GroupsOf(const KeyFileBytes& file) {
     std::set<int> groups;
-    std::string_view text;
-    while (reader.readLine(text))
-        if (LineKind(text) == kGroupLine) groups.insert(GroupNumberOf(text));
+    for (const FileLine& line : file.lines)
+        if (LineKind(line.text) == kGroupLine) groups.insert(GroupNumberOf(line.text));
     return groups;
 }
 
@@ -154,7 +193,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
         return *exitCode;
     if (commandLine.operands.size() != 1) return tools::UsageError(kTool);
-    const std::string file = commandLine.operands[0];
+    const std::string operand = commandLine.operands[0];
     const std::string installation = commandLine.last("installation").value_or("");
 
     std::optional<keytools::Places> places;
@@ -163,34 +202,24 @@ int main(int argc, char** argv) {
         places = keytools::InstallationPlaces(installation, problem);
         if (!places) {
             std::cerr << kTool.name << ": " << problem << "\n";
-            return keytools::kExitTrouble;
+            return tools::kExitTrouble;
         }
     }
-    std::optional<platform::TextReader> reader = platform::TextReader::open(file);
-    if (!reader) {
-        std::cerr << kTool.name << ": " << file << ": cannot be read\n";
-        return keytools::kExitTrouble;
-    }
-    Listing listing(places ? &*places : nullptr, GroupsOf(*reader));
-    reader = platform::TextReader::open(file);
-    if (!reader) {
-        std::cerr << kTool.name << ": " << file << ": cannot be read\n";
-        return keytools::kExitTrouble;
-    }
-    std::string_view text;
-    bool any = false;
-    for (long number = 1; reader->readLine(text); ++number) {
-        std::cout << listing.line(number, text) << "\n";
-        any = true;
-    }
-    if (!any) std::cout << "flag line: off\n";
-    // What the reader does not show: how the lines end, and what character 26 hides.
-    std::vector<keytools::Finding> notes;
-    if (!keytools::ScanLineEnds(file, notes)) {
-        std::cerr << kTool.name << ": " << file << ": cannot be read\n";
-        return keytools::kExitTrouble;
-    }
-    for (const keytools::Finding& note : notes)
-        std::cout << "note: line " << note.line << ", column " << note.column << ": " << note.text << "\n";
-    return kExitDone;
+    std::string bytes;
+    int error = 0;
+    std::optional<KeyFileBytes> file;
+    if (tools::ReadInput(operand, bytes, error)) file = SplitLines(bytes, error);
+    if (!file) return tools::CannotRead(kTool, tools::InputName(operand), error);
+
+    Listing listing(places ? &*places : nullptr, GroupsOf(*file));
+    std::string out;
+    for (size_t i = 0; i < file->lines.size(); ++i)
+        out += listing.line(static_cast<long>(i) + 1, file->lines[i]) + "\n";
+    if (file->afterEndMark)
+        out += file->afterEndMark->empty()
+                   ? "character 26 ends the file\n"
+                   : "character 26 ends the file; " + std::to_string(file->afterEndMark->size()) +
+                         " bytes after it, never read: " + Shown(*file->afterEndMark, "") + "\n";
+    if (!tools::WriteOutput("-", out, error)) return tools::CannotWrite(kTool, tools::OutputName("-"), error);
+    return tools::kExitDone;
 }

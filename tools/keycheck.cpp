@@ -1,5 +1,5 @@
 // keycheck: checks key files as keyedit reads them and reports every finding in the form
-// compilers use, FILE:LINE:COLUMN: error|warning: text [code].
+// compilers use, FILE:LINE:COLUMN: error|warning: text [code]; a file it cannot read is one too.
 #include <iostream>
 #include <optional>
 #include <set>
@@ -12,20 +12,41 @@
 
 namespace {
 
-constexpr int kExitClean = 0, kExitFound = 1;
-
 const tools::ToolDescription kTool = {
     "keycheck",
     "usage: keycheck [--installation DIR] [--json] FILE...\n",
     "Checks key files as keyedit reads them: the layout of every line, what a rewrite would\n"
-    "change, the order of the lines, the entries and the values of their kinds.\n",
+    "change, the order of the lines, the entries and the values of their kinds. \"-\" as a\n"
+    "file is the standard input.\n",
     "  -i, --installation DIR  take the language and logo directories from DIR/MORV.CFG, and\n"
     "                          check logo fields and the key files of kind C there\n"
     "  -j, --json              write the findings as one JSON document\n",
-    "Exit status: 0 nothing found, 1 findings, 2 a file could not be read or the command line\n"
-    "was refused. The findings' codes are listed in keycheck(1).\n",
+    "Exit status: 0 nothing found, 1 findings, 2 a file could not be read (the others are\n"
+    "checked, and it is a finding too), the installation's MORV.CFG could not be used, or\n"
+    "wrong usage. The findings' codes are listed in keycheck(1).\n",
     {{"installation", 'i', true}, {"json", 'j'}},
     true};
+
+// Checks the key file an operand names ("-": the standard input); false when it cannot be read.
+bool Check(const std::string& operand, const keytools::Places& places, std::vector<keytools::Finding>& findings) {
+    const std::string name = tools::InputName(operand);
+    int error = 0;
+    if (operand != "-") {
+        if (keytools::CheckKeyFile(operand, places, findings, &error)) return true;
+        tools::CannotRead(kTool, name, error);
+        return false;
+    }
+    std::string bytes;
+    std::optional<platform::TextReader> reader;
+    if (tools::ReadInput(operand, bytes, error)) reader = platform::TextReader::ofBytes(bytes, error);
+    if (!reader) {
+        findings.push_back(keytools::Unreadable(name, error));
+        tools::CannotRead(kTool, name, error);
+        return false;
+    }
+    keytools::CheckKeyLines(name, *reader, static_cast<int64_t>(bytes.size()), places, findings);
+    return true;
+}
 
 }  // namespace
 
@@ -42,26 +63,22 @@ int main(int argc, char** argv) {
         installation = keytools::InstallationPlaces(installationDirectory, problem);
         if (!installation) {
             std::cerr << kTool.name << ": " << problem << "\n";
-            return keytools::kExitTrouble;
+            return tools::kExitTrouble;
         }
     }
     std::vector<keytools::Finding> findings;
     std::set<std::string> directories;
     bool unreadable = false;
-    for (const std::string& file : commandLine.operands) {
-        const keytools::Places places = installation ? *installation : keytools::PlacesBeside(file);
-        if (!keytools::CheckKeyFile(file, places, findings)) {
-            std::cerr << file << ": error: cannot be read\n";
-            unreadable = true;
-            continue;
-        }
-        keytools::CheckLeftover(file, directories, findings);
+    for (const std::string& operand : commandLine.operands) {
+        const keytools::Places places = installation ? *installation : keytools::PlacesBeside(operand == "-" ? "" : operand);
+        if (!Check(operand, places, findings)) unreadable = true;
+        else if (operand != "-") keytools::CheckLeftover(operand, directories, findings);
     }
     if (commandLine.last("json")) {
         std::cout << keytools::JsonDocument(findings);
     } else {
         for (const keytools::Finding& finding : findings) std::cout << keytools::CompilerForm(finding) << "\n";
     }
-    if (unreadable) return keytools::kExitTrouble;
-    return findings.empty() ? kExitClean : kExitFound;
+    if (unreadable) return tools::kExitTrouble;
+    return findings.empty() ? tools::kExitDone : tools::kExitRefused;
 }

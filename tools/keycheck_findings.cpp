@@ -9,27 +9,19 @@
 
 #include "model/entry_values.h"
 #include "model/key_file.h"
-#include "platform/dos_files.h"
 
 namespace keytools {
 namespace {
 
 using namespace keyfile;
+using Shape = platform::TextReader::LineShape;
 
 constexpr int kLongestReadLine = 255;
 constexpr int kReachableEntries = 40;
 constexpr int kLastGroup = 99, kLastEntryCode = 20;
 constexpr int kLogoFileSize = 3076;
 constexpr int16_t kLogoPatternMessage = 452;
-
-// The columns that hold the separator on every line, and the blank fields of the fixed lines.
-constexpr int kSeparatorColumns[] = {5, 14, 23, 104, 185};
-struct Field {
-    const char* name;
-    int first, last;
-};
-constexpr Field kCode{"code field", 3, 4}, kFree{"free field", 6, 13}, kLogo{"logo field", 15, 22},
-    kMain{"main text", 24, 103}, kSecond{"second text", 105, 184};
+constexpr int kMarkerColumn = 2;
 
 constexpr std::string_view kBlanks =
     "                                                                                ";
@@ -37,18 +29,29 @@ static_assert(kBlanks.size() == 80);  // the widest field
 
 std::string Quoted(std::string_view text) { return "\"" + VisibleTrimmed(text) + "\""; }
 
+bool IsMarker(char c) { return c == kSeparator || c == kFirstMark || c == kSecondMark; }
+
+// The column of a character of a line, as far as the reader delivers the line: at most one past
+// its 255 characters.
+int ReadColumn(int64_t index) { return static_cast<int>(std::min<int64_t>(index, kLongestReadLine)) + 1; }
+
+std::string Count(int64_t n) { return std::to_string(n); }
+
 class FileChecker {
 public:
     FileChecker(const std::string& file, const Places& places, std::vector<Finding>& findings)
         : file_(file), places_(places), findings_(findings) {}
 
-    void line(long number, std::string_view text);
-    void end();
+    void line(long number, std::string_view text, const Shape& shape);
+    // After the last line: where a character 26 ended the file, and the file's size.
+    void end(std::optional<int64_t> endMark, int64_t size);
 
 private:
     void add(long line, int column, bool error, const char* code, std::string text) {
         findings_.push_back({file_, line, column, error, code, std::move(text)});
     }
+    int departure(std::string_view text, const Shape& shape, bool entry) const;
+    void lineLength(long number, const Shape& shape, bool blankStart);
     void layout(long number, std::string_view text, bool entry);
     void blankFields(long number, std::string_view text, std::initializer_list<Field> fields);
     void order(long number, std::string_view text);
@@ -57,10 +60,19 @@ private:
     void mainText(long number, std::string_view text);
     void logoField(long number, std::string_view text);
     const std::set<std::string>& logoNames();
+    // Whether a field of the line being checked stands in its place: the separator that closes it
+    // comes before the column where the line's layout departs.
+    bool intact(const Field& field) const { return departure_ == 0 || field.last + 1 < departure_; }
+    void oneFindingForTheFile();
 
     const std::string& file_;
     const Places& places_;
     std::vector<Finding>& findings_;
+
+    // The line being checked: whether it has the length of a key file line, and the column from
+    // which its fields no longer stand in their places (0: all do).
+    bool whole_ = true;
+    int departure_ = 0;
 
     bool groupSeen_ = false;
     std::optional<long> separatorWaiting_;  // a separator line that no group line has followed yet
@@ -74,13 +86,78 @@ private:
     };
     std::vector<GroupReference> groupReferences_;
     std::optional<std::set<std::string>> logoNames_;
+
+    long lines_ = 0, lineEnds_ = 0, loneCarriageReturns_ = 0;
+    Shape last_;
 };
 
-void FileChecker::line(long number, std::string_view text) {
+void FileChecker::line(long number, std::string_view text, const Shape& shape) {
+    lines_ = number;
+    last_ = shape;
+    if (shape.end != Shape::End::None) ++lineEnds_;
+    if (shape.end == Shape::End::Cr) {
+        ++loneCarriageReturns_;
+        add(number, ReadColumn(shape.length), false, "lone-cr",
+            "a carriage return without a line feed ends the line; a rewrite writes CR LF");
+    }
     const char kind = LineKind(text);
-    if (text.empty() || kind == ' ') return;  // blank-start lines are copied as they stand
-    layout(number, text, IsEntryLine(text) && kind != kFlagLine && kind != kCodeLine);
+    const bool blankStart = text.empty() || kind == ' ';  // copied as they stand
+    const bool entry = !blankStart && IsEntryLine(text) && kind != kFlagLine && kind != kCodeLine;
+    whole_ = shape.length == kKeyLineLength;
+    departure_ = whole_ || blankStart ? 0 : departure(text, shape, entry);
+    lineLength(number, shape, blankStart);
+    if (blankStart) return;
+    layout(number, text, entry);
     order(number, text);
+}
+
+// On a line of the wrong length: the first separator (on an entry, the marker) that is not in its
+// column, or the line feed that runs the line into the next one, whichever comes first.
+int FileChecker::departure(std::string_view text, const Shape& shape, bool entry) const {
+    int first = 0;
+    for (const int column : SeparatorColumns()) {
+        if (column > static_cast<int>(text.size())) break;
+        const char c = text[static_cast<size_t>(column - 1)];
+        if (column == kMarkerColumn && entry ? !IsMarker(c) : c != kSeparator) {
+            first = column;
+            break;
+        }
+    }
+    if (shape.firstLineFeed >= 0) {
+        const int lineFeed = ReadColumn(shape.firstLineFeed);
+        if (first == 0 || lineFeed < first) first = lineFeed;
+    }
+    return first;
+}
+
+// The line's length, its cut at 255 characters and a line feed that runs it on: one finding for
+// what one of them caused.
+void FileChecker::lineLength(long number, const Shape& shape, bool blankStart) {
+    const std::string cut = shape.length > kLongestReadLine
+                                ? "; keyedit reads its first 255 and changes nothing in this file"
+                                : "";
+    if (shape.firstLineFeed >= 0) {
+        const int column = ReadColumn(shape.firstLineFeed);
+        if (cut.empty() && (blankStart || whole_))
+            add(number, column, false, "lone-lf",
+                "a line feed without a carriage return is an ordinary character of the line");
+        else
+            add(number, column, true, "lone-lf",
+                "a line feed without a carriage return does not end the line: it runs on to the next "
+                "carriage return, " + Count(shape.length) + " characters in all" + cut);
+        return;
+    }
+    const std::string outOfPlace =
+        departure_ != 0 ? "; its fields are out of place from column " + std::to_string(departure_) + " on" : "";
+    if (!cut.empty()) {
+        add(number, kLongestReadLine + 1, true, "line-cut",
+            "the line has " + Count(shape.length) + " characters" +
+                (blankStart ? "" : " where a key file line has 185") + cut + outOfPlace);
+    } else if (!blankStart && !whole_) {
+        const int column = departure_ != 0 ? departure_ : static_cast<int>(shape.length) + 1;
+        add(number, std::min(column, kKeyLineLength + 1), true, "layout-length",
+            "the line has " + Count(shape.length) + " characters where a key file line has 185" + outOfPlace);
+    }
 }
 
 // Whether a flag, separator, group or code line stands exactly as the system builds it, apart
@@ -89,6 +166,7 @@ void FileChecker::line(long number, std::string_view text) {
 bool AsBuilt(std::string_view text) {
     static const std::string flag = FlagLine(), separator = SeparatorLine(), group = GroupLine("01"),
                              code = CodeLine(" A", "");
+    const Field& main = Fields().main;
     if (text.size() != static_cast<size_t>(kKeyLineLength) || text[1] != kSeparator) return false;
     const auto same = [&](const std::string& built, size_t from, size_t to) {
         return text.substr(from, to - from) == std::string_view(built).substr(from, to - from);
@@ -97,44 +175,48 @@ bool AsBuilt(std::string_view text) {
         case kFlagLine: return text == flag;
         case kSeparatorLine: return text == separator;
         case kGroupLine: return same(group, 4, kKeyLineLength);
-        case kCodeLine: return same(code, 4, kMain.first - 1) && same(code, kMain.last, kKeyLineLength);
+        case kCodeLine:
+            return same(code, 4, static_cast<size_t>(main.first - 1)) &&
+                   same(code, static_cast<size_t>(main.last), kKeyLineLength);
         default: return false;
     }
 }
 
 void FileChecker::layout(long number, std::string_view text, bool entry) {
-    if (!entry && AsBuilt(text)) return;
-    const int length = static_cast<int>(text.size());
-    if (length != kKeyLineLength)
-        add(number, std::min(length, kKeyLineLength) + 1, true, "layout-length",
-            "the line has " + std::to_string(length) + " characters; every key file line has 185");
-    for (const int column : kSeparatorColumns)
-        if (column <= length && text[column - 1] != kSeparator)
-            add(number, column, true, "layout-separator",
-                "column " + std::to_string(column) + " holds " + Quoted(text.substr(column - 1, 1)) +
-                    " where the separator \"|\" belongs");
-    const char marker = length > 1 ? text[1] : kSeparator;
+    if (!entry && whole_ && AsBuilt(text)) return;
+    // On a line of the wrong length the length's finding tells where the layout departs; the
+    // columns are checked one by one on lines of the right length.
+    if (whole_)
+        for (const int column : SeparatorColumns())
+            if (column != kMarkerColumn && text[static_cast<size_t>(column - 1)] != kSeparator)
+                add(number, column, true, "layout-separator",
+                    "column " + std::to_string(column) + " holds " +
+                        Quoted(text.substr(static_cast<size_t>(column - 1), 1)) +
+                        " where the separator \"|\" belongs");
+    const char marker = text.size() > 1 ? text[1] : kSeparator;
     if (entry) {
-        if (marker != kSeparator && marker != kFirstMark && marker != kSecondMark)
-            add(number, 2, true, "entry-marker",
+        if (whole_ && !IsMarker(marker))
+            add(number, kMarkerColumn, true, "entry-marker",
                 "the marker " + Quoted(text.substr(1, 1)) +
                     " is none of \"*\" (first mark), \"$\" (second mark) and \"|\" (neither)");
         return;
     }
-    if (marker != kSeparator)
-        add(number, 2, true, "layout-separator",
+    if (whole_ && marker != kSeparator)
+        add(number, kMarkerColumn, true, "layout-separator",
             "column 2 holds " + Quoted(text.substr(1, 1)) + " where the separator \"|\" belongs");
+    const LineFields& f = Fields();
     switch (LineKind(text)) {
         case kFlagLine:
-        case kSeparatorLine: blankFields(number, text, {kCode, kFree, kLogo, kMain, kSecond}); break;
-        case kGroupLine: blankFields(number, text, {kFree, kLogo, kMain, kSecond}); break;
-        case kCodeLine: blankFields(number, text, {kFree, kLogo, kSecond}); break;
+        case kSeparatorLine: blankFields(number, text, {f.code, f.free, f.logo, f.main, f.second}); break;
+        case kGroupLine: blankFields(number, text, {f.free, f.logo, f.main, f.second}); break;
+        case kCodeLine: blankFields(number, text, {f.free, f.logo, f.second}); break;
         default: break;
     }
 }
 
 void FileChecker::blankFields(long number, std::string_view text, std::initializer_list<Field> fields) {
     for (const Field& field : fields) {
+        if (!intact(field)) continue;
         // A view, not a copy: this runs for every fixed line of the file.
         const size_t start = std::min(text.size(), static_cast<size_t>(field.first - 1));
         const std::string_view value = text.substr(start, static_cast<size_t>(field.last - field.first + 1));
@@ -180,15 +262,18 @@ void FileChecker::groupLine(long number, std::string_view text) {
     if (!separatorWaiting_)
         add(number, 1, true, "order-separator-missing", "the group line has no separator line before it");
     separatorWaiting_.reset();
-    if (group < 1 || group > kLastGroup)
-        add(number, 3, true, "group-number",
-            "the group number " + Quoted(CodeField(text)) + " is outside 1 to 99");
-    else if (const auto earlier = groups_.find(group); earlier != groups_.end())
-        add(number, 3, true, "group-duplicate",
+    if (group < 1 || group > kLastGroup) {
+        // A number out of its place is the layout's finding.
+        if (intact(Fields().code))
+            add(number, Fields().code.first, true, "group-number",
+                "the group number " + Quoted(CodeField(text)) + " is outside 1 to 99");
+    } else if (const auto earlier = groups_.find(group); earlier != groups_.end()) {
+        add(number, Fields().code.first, true, "group-duplicate",
             "group " + TwoDigits(group) + " is already the group of line " +
                 std::to_string(earlier->second) + "; the editor only finds that one");
-    else
+    } else {
         groups_[group] = number;
+    }
     groupSeen_ = true;
     region_ = group;
     regionEntries_ = 0;
@@ -211,21 +296,23 @@ void FileChecker::entry(long number, std::string_view text) {
     const std::string code = CodeField(text);
     const std::optional<int> entryCode = DecimalValue(code);
     const bool twoDigits = code[0] >= '0' && code[0] <= '9' && code[1] >= '0' && code[1] <= '9';
-    if (code != "  " && (!twoDigits || !entryCode || *entryCode < 1 || *entryCode > kLastEntryCode))
-        add(number, 3, true, "entry-code",
+    if (intact(Fields().code) && code != "  " &&
+        (!twoDigits || !entryCode || *entryCode < 1 || *entryCode > kLastEntryCode))
+        add(number, Fields().code.first, true, "entry-code",
             "the entry code " + Quoted(code) + " is neither 01 to 20 nor two blanks");
-    mainText(number, text);
-    logoField(number, text);
+    if (intact(Fields().main)) mainText(number, text);
+    if (intact(Fields().logo)) logoField(number, text);
 }
 
 void FileChecker::mainText(long number, std::string_view text) {
     const std::string main = WithoutTrailingBlanks(MainText(text));
+    const Field& field = Fields().main;
     switch (LineKind(text)) {
         case 'C':
             if (main.empty())
-                add(number, kMain.first, true, "kind-c-file", "kind C names no key file");
+                add(number, field.first, true, "kind-c-file", "kind C names no key file");
             else if (!platform::FileExists(places_.languageDirectory + main + ".KEY"))
-                add(number, kMain.first, true, "kind-c-file",
+                add(number, field.first, true, "kind-c-file",
                     "kind C names the key file " + Quoted(main) + ", which is not in " +
                         (places_.languageDirectory.empty() ? std::string("this directory")
                                                            : Quoted(places_.languageDirectory)));
@@ -233,24 +320,24 @@ void FileChecker::mainText(long number, std::string_view text) {
         case 'G': groupReferences_.push_back({number, DecimalValue(main).value_or(0), main}); break;
         case 'K':
             if (main.size() > 1)
-                add(number, kMain.first + 1, true, "kind-k-length",
+                add(number, field.first + 1, true, "kind-k-length",
                     "kind K holds " + Quoted(main) + "; a hot key is one character");
             break;
         case 'L': {
             const std::optional<int> list = DecimalValue(main);
             if (!list) {
-                add(number, kMain.first, true, "kind-l-number",
+                add(number, field.first, true, "kind-l-number",
                     "kind L holds " + Quoted(main) + ", which is no list number");
             } else if (places_.withMessages &&
                        NumberOf(LListText(places_.messages, *list).substr(0, 3)) != *list) {
-                add(number, kMain.first, true, "kind-l-list",
+                add(number, field.first, true, "kind-l-list",
                     "the list number " + std::to_string(*list) + " has no line in the L list");
             }
             break;
         }
         case 'P':
-            if (Columns(text, kMain.first, kMain.last).find(',') == std::string::npos)
-                add(number, kMain.first, true, "kind-p-comma",
+            if (FieldText(text, field).find(',') == std::string::npos)
+                add(number, field.first, true, "kind-p-comma",
                     "kind P holds " + Quoted(main) + " without the \",\" between its two parts");
             break;
         default: break;
@@ -272,106 +359,54 @@ void FileChecker::logoField(long number, std::string_view text) {
     if (places_.logoDirectory.empty()) return;
     const std::string logo = WithoutTrailingBlanks(LogoField(text));
     if (logo.empty() || logoNames().count(logo) != 0) return;
-    add(number, kLogo.first, true, "logo-file",
+    add(number, Fields().logo.first, true, "logo-file",
         "the logo field names " + Quoted(logo) + ", which is no logo file of 3076 bytes in " +
             Quoted(places_.logoDirectory));
 }
 
-void FileChecker::end() {
+void FileChecker::end(std::optional<int64_t> endMark, int64_t size) {
+    const Field& main = Fields().main;
     if (separatorWaiting_)
         add(*separatorWaiting_, 1, false, "order-separator-alone", "no group line follows this separator line");
     for (const GroupReference& reference : groupReferences_) {
         if (reference.number < 1 || reference.number > kLastGroup)
-            add(reference.line, kMain.first, true, "kind-g-group",
+            add(reference.line, main.first, true, "kind-g-group",
                 "kind G holds " + Quoted(reference.text) + ", which is no group number 1 to 99");
         else if (groups_.count(reference.number) == 0)
-            add(reference.line, kMain.first, true, "kind-g-group",
+            add(reference.line, main.first, true, "kind-g-group",
                 "kind G names group " + TwoDigits(reference.number) + ", which this file does not have");
     }
+    const bool lastLineOpen = lines_ > 0 && last_.end == Shape::End::None;
+    if (endMark) {
+        const int64_t after = size - *endMark - 1;
+        const long line = lastLineOpen ? lines_ : lines_ + 1;
+        const int column = lastLineOpen ? ReadColumn(last_.length) : 1;
+        // A character 26 at the very end is the DOS end of a text file, which a rewrite keeps.
+        if (after > 0)
+            add(line, column, true, "eof-character",
+                "character 26 ends the file here for every reader; the " + Count(after) +
+                    " bytes after it are never read, so keyedit changes nothing in this file");
+    } else if (lastLineOpen) {
+        add(lines_, ReadColumn(last_.length), false, "no-final-crlf", "the last line has no CR LF; a rewrite adds it");
+    }
+    oneFindingForTheFile();
 }
 
-// What the reader hides and a rewrite would change, from what the reader tells of each line as
-// it stood in the file: lines over 255 characters, carriage returns and line feeds on their own,
-// character 26, a last line without CR LF. The line numbers are the reader's.
-class LineEndFindings {
-public:
-    using Shape = platform::TextReader::LineShape;
-    LineEndFindings(const std::string& file, std::vector<Finding>& findings) : file_(file), findings_(findings) {}
-
-    void line(long number, const Shape& shape) {
-        if (shape.firstLineFeed >= 0)
-            add(number, ColumnAfter(shape.firstLineFeed), false, "lone-lf",
-                "a line feed without a carriage return is an ordinary character of the line");
-        if (shape.end == Shape::End::Cr)
-            add(number, ColumnAfter(shape.length), false, "lone-cr",
-                "a carriage return without a line feed ends the line; a rewrite writes CR LF");
-        if (shape.length > kLongestReadLine)
-            add(number, kLongestReadLine + 1, false, "line-cut",
-                "the line has " + std::to_string(shape.length) +
-                    " characters; it is read, and rewritten, as its first 255");
-        lines_ = number;
-        last_ = shape;
+// Line ends of one kind throughout the file have one cause, the file's, and get one finding.
+void FileChecker::oneFindingForTheFile() {
+    // Unix line ends: no carriage return anywhere, so the reader takes the whole file for one line.
+    if (lines_ == 1 && last_.end == Shape::End::None && last_.firstLineFeed >= 0 && !whole_) {
+        std::erase_if(findings_, [](const Finding& f) { return f.code != "eof-character"; });
+        add(1, ReadColumn(last_.firstLineFeed), true, "unix-line-ends",
+            "the file has Unix line ends (LF without CR): keyedit reads all of it as one line; it "
+            "needs DOS line ends (CR LF)");
+    } else if (loneCarriageReturns_ > 1 && loneCarriageReturns_ == lineEnds_) {
+        std::erase_if(findings_, [](const Finding& f) { return f.code == "lone-cr"; });
+        add(1, 1, false, "lone-cr",
+            "every line ends with a carriage return alone; keyedit reads the lines, and a rewrite "
+            "ends each with CR LF");
     }
-
-    // After the last line: where a character 26 ended the file, and the file's size.
-    void end(std::optional<int64_t> endMark, int64_t size) {
-        const bool lastLineOpen = lines_ > 0 && last_.end == Shape::End::None;
-        if (endMark) {
-            const int64_t after = size - *endMark - 1;
-            add(lastLineOpen ? lines_ : lines_ + 1, lastLineOpen ? ColumnAfter(last_.length) : 1, true,
-                "eof-character",
-                "character 26 ends the file here for every reader" +
-                    (after > 0 ? "; the " + std::to_string(after) + " bytes after it are lost on a rewrite"
-                               : std::string()));
-        } else if (lastLineOpen) {
-            add(lines_, ColumnAfter(last_.length), false, "no-final-crlf",
-                "the last line has no CR LF; a rewrite adds it");
-        }
-    }
-
-private:
-    static int ColumnAfter(int64_t length) {
-        return static_cast<int>(std::min<int64_t>(length, kLongestReadLine)) + 1;
-    }
-    void add(long line, int column, bool error, const char* code, std::string text) {
-        findings_.push_back({file_, line, column, error, code, std::move(text)});
-    }
-
-    const std::string& file_;
-    std::vector<Finding>& findings_;
-    long lines_ = 0;
-    Shape last_;
-};
-
-int64_t FileSize(const std::string& file) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(platform::HostPath(file), error);
-    return error ? 0 : static_cast<int64_t>(size);
 }
-
-// Reads the key file once, as keyedit reads it, handing every line to the visit and to the
-// line-end findings.
-template <typename Visit>
-bool ReadKeyFile(const std::string& file, const Visit& visit, LineEndFindings& lineEnds) {
-    std::optional<platform::TextReader> reader = platform::TextReader::open(file);
-    if (!reader) return false;
-    std::string_view text;
-    for (long number = 1; reader->readLine(text); ++number) {
-        visit(number, text);
-        lineEnds.line(number, reader->lastLineShape());
-    }
-    lineEnds.end(reader->endMarkOffset(), reader->endMarkOffset() ? FileSize(file) : 0);
-    return true;
-}
-
-}  // namespace
-
-bool ScanLineEnds(const std::string& file, std::vector<Finding>& findings) {
-    LineEndFindings lineEnds(file, findings);
-    return ReadKeyFile(file, [](long, std::string_view) {}, lineEnds);
-}
-
-namespace {
 
 std::string JsonString(std::string_view text) {
     static const char hex[] = "0123456789abcdef";
@@ -390,6 +425,12 @@ std::string JsonString(std::string_view text) {
         }
     }
     return json + "\"";
+}
+
+int64_t FileSize(const std::string& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(platform::HostPath(file), error);
+    return error ? 0 : static_cast<int64_t>(size);
 }
 
 }  // namespace
@@ -411,17 +452,33 @@ std::string JsonDocument(const std::vector<Finding>& findings) {
     return json + (findings.empty() ? "]}\n" : "\n]}\n");
 }
 
-bool CheckKeyFile(const std::string& file, const Places& places, std::vector<Finding>& findings) {
+void CheckKeyLines(const std::string& name, platform::TextReader& reader, int64_t size,
+                   const Places& places, std::vector<Finding>& findings) {
     std::vector<Finding> found;
-    FileChecker checker(file, places, found);
-    LineEndFindings lineEnds(file, found);
-    if (!ReadKeyFile(file, [&](long number, std::string_view text) { checker.line(number, text); }, lineEnds))
-        return false;
-    checker.end();
+    FileChecker checker(name, places, found);
+    std::string_view text;
+    for (long number = 1; reader.readLine(text); ++number) checker.line(number, text, reader.lastLineShape());
+    checker.end(reader.endMarkOffset(), size);
     std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
     findings.insert(findings.end(), found.begin(), found.end());
+}
+
+Finding Unreadable(const std::string& name, int error) {
+    return {name, 1, 1, true, "unreadable", "the file cannot be read: " + platform::ErrorText(error)};
+}
+
+bool CheckKeyFile(const std::string& file, const Places& places, std::vector<Finding>& findings,
+                  int* readError) {
+    int error = 0;
+    std::optional<platform::TextReader> reader = platform::TextReader::open(file, error);
+    if (!reader) {
+        findings.push_back(Unreadable(file, error));
+        if (readError != nullptr) *readError = error;
+        return false;
+    }
+    CheckKeyLines(file, *reader, FileSize(file), places, findings);
     return true;
 }
 

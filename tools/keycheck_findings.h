@@ -1,10 +1,13 @@
 #pragma once
-// The checks of keycheck: every finding in a key file, in the form compilers use.
+// The checks of keycheck: every finding in a key file, in the form compilers use. One cause gives
+// one finding: what follows from it (the columns a missing character moves, the length a lone
+// line feed adds, a whole file of Unix line ends) is told in that finding, not in more.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "keycheck_places.h"
+#include "platform/dos_files.h"
 
 namespace keytools {
 
@@ -22,14 +25,17 @@ std::string CompilerForm(const Finding& finding);
 // {"findings": [{"file", "line", "column", "severity", "code", "text"}, ...]}
 std::string JsonDocument(const std::vector<Finding>& findings);
 
-// Checks one key file as keyedit reads it; false when it cannot be read. Findings come in the
+// Checks one key file as keyedit reads it. When it cannot be read, the finding "unreadable" says
+// why, the result is false and readError (where given) holds the errno. Findings come in the
 // order of their lines and columns.
-bool CheckKeyFile(const std::string& file, const Places& places, std::vector<Finding>& findings);
-
-// What the reader hides and a rewrite would change, from the bytes as they stand: lines over 255
-// characters, character 26, carriage returns and line feeds on their own, a last line without CR
-// LF; false when the file cannot be read.
-bool ScanLineEnds(const std::string& file, std::vector<Finding>& findings);
+bool CheckKeyFile(const std::string& file, const Places& places, std::vector<Finding>& findings,
+                  int* readError = nullptr);
+// The same for a key file already read (the standard input): its lines from the reader, its size
+// in bytes; name stands for it in the findings.
+void CheckKeyLines(const std::string& name, platform::TextReader& reader, int64_t size,
+                   const Places& places, std::vector<Finding>& findings);
+// The finding for a key file that cannot be read, with the system's reason.
+Finding Unreadable(const std::string& name, int error);
 
 // A "$TMP$.KEY" left in the key file's directory, noted once per directory (seen keeps them).
 void CheckLeftover(const std::string& file, std::set<std::string>& seen, std::vector<Finding>& findings);

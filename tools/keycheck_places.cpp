@@ -1,8 +1,6 @@
 #include "keycheck_places.h"
 
-
-#include <iostream>
-
+#include "model/key_file.h"
 #include "platform/dos_files.h"
 #include "program_values.h"
 #include "startup/config.h"
@@ -32,7 +30,11 @@ std::optional<Places> InstallationPlaces(const std::string& installationDirector
     places.languageDirectory = startup::ResolvePath(values, config, "LANGUAGE", language);
     places.logoDirectory = startup::ResolvePath(values, config, "LOGO", logo);
     if (language == startup::kNoConfigFile) {
-        problem = installationDirectory + ": MORV.CFG cannot be opened";
+        // The reader says only that it could not open the file; the system says why.
+        const std::string file = values.installationDirectory + "MORV.CFG";
+        int error = 0;
+        platform::TextReader::open(file, error, platform::TextReader::LineEnds::DosOrUnix);
+        problem = "cannot read " + platform::HostPath(file) + ": " + platform::ErrorText(error);
         return std::nullopt;
     }
     if (language != startup::kSettingFound || logo != startup::kSettingFound) {
@@ -41,6 +43,31 @@ std::optional<Places> InstallationPlaces(const std::string& installationDirector
         return std::nullopt;
     }
     return WithMessageFiles(places);
+}
+
+const std::vector<int>& SeparatorColumns() {
+    static const std::vector<int> columns = [] {
+        std::vector<int> found;
+        const std::string line = keyfile::FlagLine();  // every field blank: only the separators
+        for (size_t i = 0; i < line.size(); ++i)
+            if (line[i] == keyfile::kSeparator) found.push_back(static_cast<int>(i) + 1);
+        return found;
+    }();
+    return columns;
+}
+
+const LineFields& Fields() {
+    static const LineFields fields = [] {
+        const std::vector<int>& s = SeparatorColumns();  // the marker, then one after each field
+        const auto between = [&](const char* name, size_t i) { return Field{name, s[i] + 1, s[i + 1] - 1}; };
+        return LineFields{between("code field", 0), between("free field", 1), between("logo field", 2),
+                          between("main text", 3), between("second text", 4)};
+    }();
+    return fields;
+}
+
+std::string FieldText(std::string_view line, const Field& field) {
+    return keyfile::Columns(line, field.first, field.last);
 }
 
 std::string DirectoryOf(const std::string& path) {

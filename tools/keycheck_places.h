@@ -4,13 +4,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/messages.h"
 
 namespace keytools {
 
-// The tools' exit code for a file that cannot be read and for a refused command line.
-inline constexpr int kExitTrouble = 2;
+// A field of a key file line: its name and columns (1-based, inclusive); the separator that
+// closes it stands at last + 1.
+struct Field {
+    const char* name;
+    int first, last;
+};
+// The fields in their order, whole (the screens read only 70 characters of the two texts), as the
+// model lays a line out.
+struct LineFields {
+    Field code, free, logo, main, second;
+};
+const LineFields& Fields();
+// The columns that hold the separator on every line, the marker column 2 among them.
+const std::vector<int>& SeparatorColumns();
+// The field's characters of a line (blanks past the line's end).
+std::string FieldText(std::string_view line, const Field& field);
 
 struct Places {
     std::string languageDirectory;  // ends with "\" or "/"

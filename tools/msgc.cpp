@@ -25,7 +25,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -180,33 +179,20 @@ std::string BuildSource(const std::string& file, const std::string& name) {
     return out;
 }
 
-std::string ReadAll(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw Refusal{name + ": cannot be opened"};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteAll(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (!out) throw Refusal{name + ": cannot be written"};
-}
-
-}  // namespace
 
 const tools::ToolDescription kTool = {
     "msgc",
     "usage: msgc compile SOURCE OUT.MSG\n"
     "       msgc decompile IN.MSG SOURCE\n",
     "Compiles a message source text (UTF-8) into a message file of 62-byte records, or\n"
-    "writes a message file back as its canonical source.\n",
+    "writes a message file back as its canonical source. \"-\" as a file is the standard\n"
+    "input or output.\n",
     "",
-    "Exit status: 0 done, 1 the input was refused or a file could not be read or\n"
-    "written, 2 wrong usage.\n",
+    "Exit status: 0 done, 1 the input was refused, 2 a file could not be read or written,\n"
+    "or wrong usage.\n",
     {}};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     tools::ToolCommandLine commandLine;
@@ -214,16 +200,22 @@ int main(int argc, char** argv) {
         return *exitCode;
     const std::vector<std::string>& args = commandLine.operands;
     if (!tools::IsCompilerCommand(args)) return tools::UsageError(kTool);
+    const std::string from = tools::InputName(args[1]);
+    std::string input, output;
+    int error = 0;
+    if (!tools::ReadInput(args[1], input, error)) return tools::CannotRead(kTool, from, error);
     try {
         if (args[0] == "compile") {
-            std::istringstream in(ReadAll(args[1]));
-            WriteAll(args[2], BuildMessageFile(ParseSource(in, args[1])));
+            std::istringstream in(input);
+            output = BuildMessageFile(ParseSource(in, from));
         } else {
-            WriteAll(args[2], BuildSource(ReadAll(args[1]), args[1]));
+            output = BuildSource(input, from);
         }
     } catch (const Refusal& refusal) {
         std::cerr << "msgc: " << refusal.what << "\n";
-        return 1;
+        return tools::kExitRefused;
     }
-    return 0;
+    if (!tools::WriteOutput(args[2], output, error))
+        return tools::CannotWrite(kTool, tools::OutputName(args[2]), error);
+    return tools::kExitDone;
 }

@@ -2,22 +2,18 @@
 // and then its attribute byte) as UTF-8 text, as text with ANSI colours for a terminal, or as a
 // standalone HTML page in the VGA colours.
 //
-//   scrview [--text|--ansi|--html] FILE      (--text when no option is given)
+//   scrview [--text|--ansi|--html] FILE      (--text when no option is given; "-": standard input)
 //
 // Every row is written with all its 80 cells, trailing blanks included, so that the output is an
-// exact picture of the screen. Exit code 0, 1 when the file cannot be read or is no dump, 2 on
-// wrong arguments.
+// exact picture of the screen.
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -134,29 +130,16 @@ void WriteHtml(const Dump& dump, const std::string& title, std::ostream& out) {
     out << "</pre>\n</body>\n</html>\n";
 }
 
-// A regular file only: reading a directory or a device would fail or never end.
-bool ReadDump(const std::string& file, std::string& bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return false;
-    }
-    return !in.bad();
-}
-
 const tools::ToolDescription kTool = {
     "scrview",
     "usage: scrview [--text|--ansi|--html] DUMPnnnn.SCR\n",
     "Shows a screen dump of keyedit (4,000 bytes: character and attribute of each of\n"
-    "the 80 x 25 cells) on the standard output.\n",
+    "the 80 x 25 cells) on the standard output; \"-\" reads it from the standard input.\n",
     "  --text         plain UTF-8 text, one line per row (the default)\n"
     "  --ansi         text with ANSI colour sequences\n"
     "  --html         an HTML page\n",
-    "Exit status: 0 done, 1 the file cannot be read or is no screen dump, 2 wrong usage.\n",
+    "Exit status: 0 done, 1 the file is no screen dump, 2 it could not be read, or wrong\n"
+    "usage.\n",
     {{"text"}, {"ansi"}, {"html"}}};
 
 }  // namespace
@@ -169,17 +152,15 @@ int main(int argc, char** argv) {
     // The last of the formats given counts.
     const std::string format = "--" + (commandLine.options.empty() ? std::string("text")
                                                                    : commandLine.options.back().first);
-    const std::string file = commandLine.operands[0];
+    const std::string file = tools::InputName(commandLine.operands[0]);
 
     std::string bytes;
-    if (!ReadDump(file, bytes)) {
-        std::cerr << "scrview: cannot read " << file << "\n";
-        return 1;
-    }
+    int error = 0;
+    if (!tools::ReadInput(commandLine.operands[0], bytes, error)) return tools::CannotRead(kTool, file, error);
     if (bytes.size() != kDumpSize) {
         std::cerr << "scrview: " << file << " is no screen dump (" << bytes.size() << " bytes, "
                   << kDumpSize << " expected)\n";
-        return 1;
+        return tools::kExitRefused;
     }
 
     const Dump dump(std::move(bytes));
@@ -187,7 +168,6 @@ int main(int argc, char** argv) {
     if (format == "--text") WriteText(dump, out);
     else if (format == "--ansi") WriteAnsi(dump, out);
     else WriteHtml(dump, std::filesystem::path(file).filename().string(), out);
-    std::cout << out.str();
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (!tools::WriteOutput("-", out.str(), error)) return tools::CannotWrite(kTool, tools::OutputName("-"), error);
+    return tools::kExitDone;
 }

@@ -1,14 +1,20 @@
 #include "tool_options.h"
 
+#include <fcntl.h>
 #include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <iostream>
+
+#include "platform/dos_files.h"
 
 namespace tools {
 namespace {
 
-constexpr int kExitUsage = 2;
 constexpr int kFirstOption = 1000;  // getopt_long's code for the tool's option k: kFirstOption + k
 
 // The option getopt_long has just refused, as the user wrote it.
@@ -64,7 +70,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
         if (code == ':') {
             std::cerr << tool.name << ": option " << RefusedOption(argv) << " needs a value; see "
                       << tool.name << " --help\n";
-            return kExitUsage;
+            return kExitTrouble;
         }
         if (const auto own = std::find(codes.begin(), codes.end(), code); own != codes.end()) {
             const ToolOption& o = tool.options[static_cast<size_t>(own - codes.begin())];
@@ -73,7 +79,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
         }
         std::cerr << tool.name << ": unknown option " << RefusedOption(argv) << "; see " << tool.name
                   << " --help\n";
-        return kExitUsage;
+        return kExitTrouble;
     }
     commandLine.operands.assign(argv + optind, argv + argc);
     return std::nullopt;
@@ -85,7 +91,85 @@ bool IsCompilerCommand(const std::vector<std::string>& operands) {
 
 int UsageError(const ToolDescription& tool) {
     std::cerr << tool.usage << "See " << tool.name << " --help.\n";
-    return kExitUsage;
+    return kExitTrouble;
+}
+
+std::string InputName(const std::string& operand) { return operand == "-" ? "<stdin>" : operand; }
+std::string OutputName(const std::string& operand) { return operand == "-" ? "<stdout>" : operand; }
+
+namespace {
+
+bool ReadAll(int fd, std::string& bytes, int& error) {
+    // A directory opens for reading; it is refused here with the reason its read would give.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = EISDIR;
+        return false;
+    }
+    std::array<char, 64 * 1024> buffer;
+    bytes.clear();
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n == 0) return true;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        bytes.append(buffer.data(), static_cast<size_t>(n));
+    }
+}
+
+bool WriteAll(int fd, const std::string& bytes, int& error) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadInput(const std::string& operand, std::string& bytes, int& error) {
+    if (operand == "-") return ReadAll(STDIN_FILENO, bytes, error);
+    const int fd = ::open(operand.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    const bool read = ReadAll(fd, bytes, error);
+    ::close(fd);
+    return read;
+}
+
+bool WriteOutput(const std::string& operand, const std::string& bytes, int& error) {
+    if (operand == "-") return WriteAll(STDOUT_FILENO, bytes, error);
+    const int fd = ::open(operand.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    const bool written = WriteAll(fd, bytes, error);
+    if (::close(fd) != 0 && written) {
+        error = errno;
+        return false;
+    }
+    return written;
+}
+
+int CannotRead(const ToolDescription& tool, const std::string& name, int error) {
+    std::cerr << tool.name << ": cannot read " << name << ": " << platform::ErrorText(error) << "\n";
+    return kExitTrouble;
+}
+
+int CannotWrite(const ToolDescription& tool, const std::string& name, int error) {
+    std::cerr << tool.name << ": cannot write " << name << ": " << platform::ErrorText(error) << "\n";
+    return kExitTrouble;
 }
 
 }  // namespace tools

@@ -2,13 +2,23 @@
 // The command line every tool shares, read with getopt_long: -h/--help and -V/--version, the
 // tool's own options (long, with an optional short form, with or without a value), and "--" to
 // end the options. An unknown option, or one without its value, gets one line on the standard
-// error and the exit code 2.
+// error and the exit code 2. A repeated option counts with its last value.
+//
+// The files its operands name: "-" is the standard input (or output). A file that cannot be read
+// or written gets one line on the standard error with the system's reason, such as
+// "msgc: cannot read X.txt: No such file or directory".
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tools {
+
+// The exit codes of every tool, in keeping with keyedit's own (0 normal end, 1 a start-up
+// message about the installation, 2 a fatal error): 0 done; 1 the input was read and is at
+// fault (refused, not of its kind, findings); 2 the tool could not do its work (a file could not
+// be read or written, a refused command line).
+inline constexpr int kExitDone = 0, kExitRefused = 1, kExitTrouble = 2;
 
 struct ToolOption {
     const char* name;         // the long option, without "--"
@@ -43,6 +53,19 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
 
 // Wrong operands: the usage lines on the standard error; returns the exit code 2.
 int UsageError(const ToolDescription& tool);
+
+// The name that stands for a file operand in messages: "<stdin>" or "<stdout>" for "-".
+std::string InputName(const std::string& operand);
+std::string OutputName(const std::string& operand);
+// The whole of the file (the standard input for "-"); false, with the errno, when it cannot be
+// read.
+bool ReadInput(const std::string& operand, std::string& bytes, int& error);
+// Creates or empties the file (the standard output for "-") and writes the bytes; false, with
+// the errno, when that fails.
+bool WriteOutput(const std::string& operand, const std::string& bytes, int& error);
+// "TOOL: cannot read NAME: reason" (or write) on the standard error; return kExitTrouble.
+int CannotRead(const ToolDescription& tool, const std::string& name, int error);
+int CannotWrite(const ToolDescription& tool, const std::string& name, int error);
 
 // The operands of a compiler: "compile SOURCE OUT" or "decompile IN SOURCE".
 bool IsCompilerCommand(const std::vector<std::string>& operands);

@@ -41,6 +41,12 @@ public:
     enum class LineEnds { Dos, DosOrUnix };
     static std::optional<TextReader> open(const std::string& dosPath,
                                           LineEnds ends = LineEnds::Dos);  // regular files only
+    // The same, with the errno of a failed open in error (0 when it opened).
+    static std::optional<TextReader> open(const std::string& dosPath, int& error,
+                                          LineEnds ends = LineEnds::Dos);
+    // A reader of bytes held in memory (a file or the standard input read whole), by the same
+    // rules; nullopt, with the errno in error, when the system refuses the memory for them.
+    static std::optional<TextReader> ofBytes(const std::string& bytes, int& error);
     TextReader(TextReader&&) noexcept;
     TextReader& operator=(TextReader&&) noexcept;
     ~TextReader();

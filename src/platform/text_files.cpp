@@ -1,6 +1,8 @@
 // Text files by the DOS line rules.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -89,12 +91,30 @@ TextReader& TextReader::operator=(TextReader&&) noexcept = default;
 TextReader::~TextReader() = default;
 
 std::optional<TextReader> TextReader::open(const std::string& dosPath, LineEnds ends) {
+    int error = 0;
+    return open(dosPath, error, ends);
+}
+
+std::optional<TextReader> TextReader::open(const std::string& dosPath, int& error, LineEnds ends) {
     auto impl = std::make_unique<Impl>();
     impl->lineFeedEndsLine = ends == LineEnds::DosOrUnix;
     bool regular = false;
     impl->hostPath = io::HostPathOfFile(dosPath, regular);
     impl->fd = io::OpenRegularFile(impl->hostPath, O_RDONLY, 0, regular);
+    error = impl->fd ? 0 : errno;
     if (!impl->fd) return std::nullopt;
+    return TextReader(std::move(impl));
+}
+
+std::optional<TextReader> TextReader::ofBytes(const std::string& bytes, int& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->hostPath = "the bytes in memory";
+    // A file in memory, so that the bytes are read as any file is.
+    impl->fd = io::Fd(::memfd_create("text", MFD_CLOEXEC));
+    const bool ready = impl->fd && io::WriteAll(impl->fd.get(), bytes.data(), bytes.size()) &&
+                       ::lseek(impl->fd.get(), 0, SEEK_SET) == 0;
+    error = ready ? 0 : errno;
+    if (!ready) return std::nullopt;
     return TextReader(std::move(impl));
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a user gets there: the program and the
-# tools answer --version, the man pages and the demo installation are in place, and the
-# installed keyedit started on the installed demo (KELVOR) reaches its main menu in a terminal.
+# five tools answer --version, the six man pages (compressed), the README, the copyright and the
+# demo installation are in place, and the installed keyedit started on a copy of the installed
+# demo (KELVOR), made as the README says, reaches its main menu in a terminal.
 set -euo pipefail
 build="$1"
 prefix="$(mktemp -d)"
@@ -17,17 +18,23 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [ "$("$prefix/bin/keyedit" --version)" = "keyedit $version" ] || fail "keyedit --version"
-for tool in msgc hlpc scrview; do
+for tool in msgc hlpc scrview keycheck keycat; do
     [ "$("$prefix/bin/$tool" --version)" = "$tool (keyedit) $version" ] || fail "$tool --version"
 done
-for page in keyedit msgc hlpc scrview; do
-    [ -f "$prefix/share/man/man1/$page.1" ] || fail "man page $page.1 missing"
+for page in keyedit msgc hlpc scrview keycheck keycat; do
+    [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "man page $page.1.gz missing"
+    [ "$(man -l "$prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -c "EXIT STATUS")" -ge 1 ] ||
+        fail "man page $page.1.gz does not format"
 done
 demo="$prefix/share/keyedit/demo"
 for file in MORV.CFG LANGUAGE/UTILS.MSG LANGUAGE/STANDARD.MSG LANGUAGE/ANWENDER.hlp; do
     [ -f "$demo/$file" ] || fail "demo file $file missing"
 done
-[ -f "$prefix/share/keyedit/README.md" ] || fail "README missing"
+for file in README.md copyright changelog.gz; do
+    [ -f "$prefix/share/doc/keyedit/$file" ] || fail "$file missing"
+done
+cp -r "$demo" "$prefix/demo-copy"
+demo="$prefix/demo-copy"
 
 tmux -S "$socket" -f /dev/null new-session -d -x 80 -y 25 \
     "exec env -i PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 KELVOR='$demo' '$prefix/bin/keyedit'"

@@ -1,7 +1,7 @@
-// The command line of every program, run as the user runs it: help, version, an unknown
-// option and "--". keyedit answers only an exact "--help" or "--version" and ignores every other
-// parameter (here it then asks for KELVOR, which the environment leaves out); the tools read
-// their options with getopt_long.
+// The command line of every program, run as the user runs it: help, version, an unknown option,
+// an option without its value and "--". keyedit answers only an exact "--help" or "--version"
+// and ignores every other parameter (here it then asks for KELVOR, which the environment leaves
+// out); the tools read their options with getopt_long.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,7 +53,7 @@ std::vector<CommandLineCase> Cases() {
         {"KeyeditMouseSwitchesAreNoRequests", "keyedit", {"-x", "-M", "-mouse"}, 1,
          "SET KELVOR= !?\n", true, kKelvorLine},
     };
-    for (const std::string tool : {"msgc", "hlpc", "scrview"}) {
+    for (const std::string tool : {"msgc", "hlpc", "scrview", "keycheck", "keycat"}) {
         const std::string versionLine = tool + " (keyedit) " + kVersion + "\n";
         const std::string unknown = tool + ": unknown option ";
         cases.push_back({tool + "ShortHelp", tool, {"-h"}, 0, "usage: " + tool + " ", false, ""});
@@ -65,13 +65,19 @@ std::vector<CommandLineCase> Cases() {
         cases.push_back({tool + "UnknownLongOption", tool, {"--bogus=1", "a"}, 2, "", true,
                          unknown + "--bogus; see " + tool + " --help\n"});
     }
+    // The key file tools take options among their operands; a value must follow its option.
+    for (const std::string tool : {"keycheck", "keycat"})
+        cases.push_back({tool + "OptionWithoutItsValue", tool, {"X.KEY", "--installation"}, 2, "", true,
+                         tool + ": option --installation needs a value; see " + tool + " --help\n"});
     // After "--" an operand may begin with "-".
-    cases.push_back({"msgcDoubleDashEndsTheOptions", "msgc", {"--", "compile", "-h", "-V"}, 1, "", true,
-                     "msgc: -h: cannot be opened\n"});
-    cases.push_back({"hlpcDoubleDashEndsTheOptions", "hlpc", {"--", "decompile", "-h", "-V"}, 1, "", true,
-                     "hlpc: cannot read -h\n"});
-    cases.push_back({"scrviewDoubleDashEndsTheOptions", "scrview", {"--ansi", "--", "-h"}, 1, "", true,
-                     "scrview: cannot read -h\n"});
+    const std::string missing = ": cannot read -h: No such file or directory\n";
+    cases.push_back({"msgcDoubleDashEndsTheOptions", "msgc", {"--", "compile", "-h", "-V"}, 2, "", true,
+                     "msgc" + missing});
+    cases.push_back({"hlpcDoubleDashEndsTheOptions", "hlpc", {"--", "decompile", "-h", "-V"}, 2, "", true,
+                     "hlpc" + missing});
+    cases.push_back({"scrviewDoubleDashEndsTheOptions", "scrview", {"--ansi", "--", "-h"}, 2, "", true,
+                     "scrview" + missing});
+    cases.push_back({"keycatDoubleDashEndsTheOptions", "keycat", {"--", "-h"}, 2, "", true, "keycat" + missing});
     cases.push_back({"msgcWrongOperands", "msgc", {"compile", "only-one"}, 2, "", true,
                      "usage: msgc compile SOURCE OUT.MSG\n       msgc decompile IN.MSG SOURCE\n"
                      "See msgc --help.\n"});

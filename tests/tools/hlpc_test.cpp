@@ -39,7 +39,7 @@ const std::string kSource =
     "|only line|\n"
     "end\n";
 
-TEST(Hlpc, RoundTripAndRecordLayout) {
+TEST(Hlpc, RecordLayout) {
     testsupport::TempDir dir;
     testsupport::WriteFile(dir / "help.txt", kSource);
     ASSERT_EQ(Hlpc("compile", dir / "help.txt", dir / "out.hlp"), 0);
@@ -58,73 +58,72 @@ TEST(Hlpc, RoundTripAndRecordLayout) {
     EXPECT_EQ(text(7), "back\\slash and \x01 and \xE4 \xC4\xFB");
     EXPECT_EQ(text(9), "only line");
     EXPECT_EQ(bytes.size(), 11u * 53);
-
-    ASSERT_EQ(Hlpc("decompile", dir / "out.hlp", dir / "back.txt"), 0);
-    EXPECT_EQ(testsupport::ReadFile(dir / "back.txt"), kSource);
 }
 
-TEST(Hlpc, CommentsAndCrLfAreAccepted) {
+// Sources compile, and the files decompile to the canonical form.
+struct RoundTrip {
+    std::string name;
+    std::string source, canonical;
+};
+
+class HlpcRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(HlpcRoundTrip, DecompilesToTheCanonicalSource) {
     testsupport::TempDir dir;
-    testsupport::WriteFile(dir / "help.txt",
-                           "# comment\r\n\r\ntopic K.1\r\n|a|\r\nend\r\n# after\r\n");
+    testsupport::WriteFile(dir / "help.txt", GetParam().source);
     ASSERT_EQ(Hlpc("compile", dir / "help.txt", dir / "out.hlp"), 0);
     ASSERT_EQ(Hlpc("decompile", dir / "out.hlp", dir / "back.txt"), 0);
-    EXPECT_EQ(testsupport::ReadFile(dir / "back.txt"), "topic K.1\n|a|\nend\n");
+    EXPECT_EQ(testsupport::ReadFile(dir / "back.txt"), GetParam().canonical);
 }
 
-TEST(Hlpc, AnEscapedByteReadsAsItsGlyph) {
+INSTANTIATE_TEST_SUITE_P(
+    Table, HlpcRoundTrip,
+    ::testing::Values(RoundTrip{"Canonical", kSource, kSource},
+                      RoundTrip{"CommentsAndCrLf", "# comment\r\n\r\ntopic K.1\r\n|a|\r\nend\r\n# after\r\n",
+                                "topic K.1\n|a|\nend\n"},
+                      RoundTrip{"AnEscapedByteAsItsGlyph", "topic K.1\n|\\xE4\\xc4|\nend\n",
+                                "topic K.1\n|\u03a3\u2500|\nend\n"}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+// Faulty sources are refused with the line they stand on, and no file is written. The decoder's
+// own tests hold every kind of malformed UTF-8; one stands here.
+struct Refusal {
+    std::string name;
+    std::string source;
+    std::string error;  // a piece of the message
+};
+
+class HlpcRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(HlpcRefuses, WithTheLineAndNoFile) {
     testsupport::TempDir dir;
-    testsupport::WriteFile(dir / "help.txt", "topic K.1\n|\\xE4\\xc4|\nend\n");
-    ASSERT_EQ(Hlpc("compile", dir / "help.txt", dir / "out.hlp"), 0);
-    ASSERT_EQ(Hlpc("decompile", dir / "out.hlp", dir / "back.txt"), 0);
-    EXPECT_EQ(testsupport::ReadFile(dir / "back.txt"), "topic K.1\n|\u03a3\u2500|\nend\n");
+    testsupport::WriteFile(dir / "help.txt", GetParam().source);
+    const std::string line = "'" + kHlpc + "' compile '" + (dir / "help.txt").string() + "' '" +
+                             (dir / "out.hlp").string() + "' 2>'" + (dir / "err").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(line.c_str())), 1);
+    const std::string errors = testsupport::ReadFile(dir / "err");
+    EXPECT_NE(errors.find(GetParam().error), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.hlp"));
 }
 
-// Malformed UTF-8 is refused with the line it stands on.
-TEST(Hlpc, RefusesMalformedUtf8WithTheLineNumber) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\xC0\xAF", "an overlong form"},    // "/" in two bytes
-        {"\xE0\x80\xAF", "an overlong form"},  // "/" in three bytes
-        {"\xED\xA0\x80", "a surrogate"},
-        {"\xE2\x94", "a character cut short"},
-        {"\x80", "a byte that starts no character"},
-        {"\xE2\x82\xAC", "U+20AC has no place in code page 437"},
-    };
-    for (const auto& [bytes, fault] : cases) {
-        SCOPED_TRACE(fault);
-        testsupport::TempDir dir;
-        testsupport::WriteFile(dir / "help.txt", "topic K.1\n|fine|\n|a" + bytes + "b|\nend\n");
-        const std::string line = "'" + kHlpc + "' compile '" + (dir / "help.txt").string() + "' '" +
-                                 (dir / "out.hlp").string() + "' 2>'" + (dir / "err").string() + "'";
-        EXPECT_EQ(WEXITSTATUS(std::system(line.c_str())), 1);
-        const std::string errors = testsupport::ReadFile(dir / "err");
-        EXPECT_NE(errors.find("help.txt:3: "), std::string::npos) << errors;
-        EXPECT_NE(errors.find(fault), std::string::npos) << errors;
-        EXPECT_FALSE(std::filesystem::exists(dir / "out.hlp"));
-    }
-}
-
-TEST(Hlpc, RefusesFaultySources) {
-    const std::vector<std::string> sources = {
-        "topic K.1\n|" + std::string(51, 'x') + "|\nend\n",     // line too long
-        "topic K.1\nend\n",                                     // no lines
-        "topic K.1\n|a|\n",                                     // no end
-        "topic\n|a|\nend\n",                                    // no key
-        "topic K.1\nplain\nend\n",                              // line without bars
-        "topic K.12\n|a|\nend\ntopic K.1\n|b|\nend\n",          // K.1 would find K.12 first
-        "topic K@#@\n|a|\nend\n",                               // the marker in a key
-        "topic K.1\n|bad \\q escape|\nend\n",                   // unknown escape
-        "text outside\n",                                       // not a topic
-        "topic " + std::string(30, 'A') + " " + std::string(20, 'B') + "\n|a|\nend\n",  // > 52
-    };
-    for (const std::string& source : sources) {
-        SCOPED_TRACE(source);
-        testsupport::TempDir dir;
-        testsupport::WriteFile(dir / "help.txt", source);
-        EXPECT_NE(Hlpc("compile", dir / "help.txt", dir / "out.hlp"), 0);
-        EXPECT_FALSE(std::filesystem::exists(dir / "out.hlp"));
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, HlpcRefuses,
+    ::testing::Values(
+        Refusal{"MalformedUtf8", "topic K.1\n|fine|\n|a\xC0\xAF" "b|\nend\n", "help.txt:3: the text is not valid UTF-8: an overlong form"},
+        Refusal{"NotInCodePage", "topic K.1\n|a\u20ac|\nend\n", "help.txt:2: character U+20AC has no place in code page 437"},
+        Refusal{"LineTooLong", "topic K.1\n|" + std::string(51, 'x') + "|\nend\n", "help.txt:2: a line holds at most 50 characters"},
+        Refusal{"NoLines", "topic K.1\nend\n", "help.txt:2: the topic has no lines"},
+        Refusal{"NoEnd", "topic K.1\n|a|\n", "the last topic has no \"end\""},
+        Refusal{"NoKey", "topic\n|a|\nend\n", "help.txt:1: a topic needs a key"},
+        Refusal{"LineWithoutBars", "topic K.1\nplain\nend\n", "help.txt:2: a line between two"},
+        // K.1 would find K.12 first.
+        Refusal{"KeyInsideAnEarlierRecord", "topic K.12\n|a|\nend\ntopic K.1\n|b|\nend\n", "help.txt:4: key \"K.1\" occurs"},
+        Refusal{"MarkerInAKey", "topic K@#@\n|a|\nend\n", "key \"K@#@\" is not valid"},
+        Refusal{"UnknownEscape", "topic K.1\n|bad \\q escape|\nend\n", "a backslash must be followed by"},
+        Refusal{"TextOutsideATopic", "text outside\n", "help.txt:1: \"topic\" expected"},
+        Refusal{"KeysOver52", "topic " + std::string(30, 'A') + " " + std::string(20, 'B') + "\n|a|\nend\n",
+                "the keys take more than 52 characters"}),
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(Hlpc, DecompileRefusesAnIndexWithoutMarker) {
     testsupport::TempDir dir;

@@ -44,11 +44,14 @@ std::vector<std::string> CleanLines() {
             Entry('D', "")};               // 11
 }
 
-std::string Bytes(const std::vector<std::string>& lines) {
+// The lines, each ended by the given line end.
+std::string EndedBy(const std::vector<std::string>& lines, const std::string& end) {
     std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
+    for (const std::string& line : lines) bytes += line + end;
     return bytes;
 }
+
+std::string Bytes(const std::vector<std::string>& lines) { return EndedBy(lines, "\r\n"); }
 
 struct Expected {
     long line;
@@ -93,6 +96,8 @@ TEST_F(KeycheckTest, TheCleanFileChecksClean) {
     const Outcome run = Keycheck(Quote(write(Bytes(CleanLines()))));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
+    // A character 26 at the very end is the DOS end of the file, which a rewrite keeps.
+    EXPECT_EQ(Keycheck(Quote(write(Bytes(CleanLines()) + "\x1A"))).out, "");
 }
 
 struct Damage {
@@ -161,6 +166,25 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
          {{8, 24, "kind-l-list"}}},
         {"kind P without a comma", [](L& l) { l[8] = Entry('P', "FIRST"); return Bytes(l); },
          {{9, 24, "kind-p-comma"}}},
+        // One cause, one finding: what follows from it is told in that finding.
+        {"entry line of 285 characters", [](L& l) { l[4] += std::string(100, 'x'); return Bytes(l); },
+         {{5, 256, "line-cut"}}},
+        {"two lines run together by a line feed",
+         [](L& l) {
+             std::string bytes = Bytes(l);
+             return bytes.erase(6 * (keyfile::kKeyLineLength + 2) - 2, 1);
+         },
+         {{6, 186, "lone-lf"}}},
+        {"a character missing in the free field of kind C", [](L& l) { l[4].erase(8, 1); return Bytes(l); },
+         {{5, 14, "layout-length"}}},
+        {"a character too many in the logo field of kind L", [](L& l) { l[7].insert(16, "x"); return Bytes(l); },
+         {{8, 23, "layout-length"}}},
+        {"the marker missing", [](L& l) { l[5].erase(1, 1); return Bytes(l); }, {{6, 2, "layout-length"}}},
+        // The line's one finding; the G entry of line 6 names a group that keyedit does not find.
+        {"a digit missing in a group number", [](L& l) { l[3].erase(2, 1); return Bytes(l); },
+         {{4, 5, "layout-length"}, {6, 24, "kind-g-group"}}},
+        {"Unix line ends", [](L& l) { return EndedBy(l, "\n"); }, {{1, 186, "unix-line-ends"}}},
+        {"carriage returns alone throughout", [](L& l) { return EndedBy(l, "\r"); }, {{1, 1, "lone-cr"}}},
     };
     for (const Damage& d : damages) {
         std::vector<std::string> lines = CleanLines();
@@ -201,11 +225,45 @@ TEST_F(KeycheckTest, JsonGivesTheSameFindingsAsOneDocument) {
     EXPECT_EQ(Keycheck("--json " + Quote(write(Bytes(CleanLines())))).out, "{\"findings\": []}\n");
 }
 
-TEST_F(KeycheckTest, AnUnreadableFileExitsWithTwoAfterCheckingTheOthers) {
+// A CI job that reads the JSON sees the file it could not read.
+TEST_F(KeycheckTest, AnUnreadableFileIsAFindingInEveryFormAndExitsWithTwo) {
     const std::string file = write(Bytes(CleanLines()));
-    const Outcome run = Keycheck(Quote((dir / "MISSING.KEY").string()) + " " + Quote(file));
+    const std::string missing = (dir / "MISSING.KEY").string();
+    Outcome run = Keycheck(Quote(missing) + " " + Quote(file));
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, missing + ":1:1: error: the file cannot be read: No such file or directory [unreadable]\n");
+    run = Keycheck("--json " + Quote(missing) + " " + Quote(file));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "{\"findings\": [\n  {\"file\": \"" + missing +
+                           "\", \"line\": 1, \"column\": 1, \"severity\": \"error\", \"code\": "
+                           "\"unreadable\", \"text\": \"the file cannot be read: No such file or directory\"}\n]}\n");
+}
+
+TEST_F(KeycheckTest, AHyphenChecksTheStandardInput) {
+    std::vector<std::string> lines = CleanLines();
+    write(Replaced(lines, 11, 3, "21"));
+    // Key files of kind C are looked for in the current directory.
+    const Outcome run = Shell("cd " + Quote(dir.path().string()) + " && " + Quote(kToolsDir + "/keycheck") +
+                              " - < CHECKED.KEY 2>&1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "<stdin>:11:3: error: the entry code \"21\" is neither 01 to 20 nor two blanks [entry-code]\n");
+}
+
+// The last of a repeated option counts: here the installation whose language directory holds
+// the key file that the C entry names.
+TEST(KeycheckOptionTest, ARepeatedOptionTakesItsLastValue) {
+    testsupport::TempDir good, bad;
+    testsupport::WriteFile(good / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHLOGO=LANG\r\n");
+    testsupport::WriteFile(good / "LANG" / "OTHER.KEY", "");
+    testsupport::WriteFile(bad / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHLOGO=LANG\r\n");
+    fs::create_directories(bad / "LANG");
+    testsupport::TempDir elsewhere;
+    testsupport::WriteFile(elsewhere / "CHECKED.KEY",
+                           Bytes({keyfile::SeparatorLine(), keyfile::GroupLine("01"), Entry('C', "OTHER")}));
+    const std::string file = Quote((elsewhere / "CHECKED.KEY").string());
+    const std::string goodDir = Quote(good.path().string()), badDir = Quote(bad.path().string());
+    EXPECT_EQ(Keycheck("-i " + badDir + " -i " + goodDir + " " + file).status, 0);
+    EXPECT_EQ(Keycheck("-i " + goodDir + " --installation " + badDir + " " + file).status, 1);
 }
 
 // An installation whose logo directory holds one logo of the logo size and one file a byte longer.
@@ -244,27 +302,6 @@ TEST(KeycheckDemoTest, TheDemoKeyFilesCheckClean) {
     EXPECT_EQ(run.out, "");
     run = Keycheck(files);
     EXPECT_EQ(run.status, 0) << run.out;
-}
-
-TEST(KeytoolsCommandLineTest, HelpVersionAndRefusedOptions) {
-    for (const char* tool : {"keycheck", "keycat"}) {
-        const std::string path = Quote(kToolsDir + "/" + tool);
-        Outcome run = Shell(path + " --help");
-        EXPECT_EQ(run.status, 0) << tool;
-        EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool, 0), 0u) << run.out;
-        run = Shell(path + " --version");
-        EXPECT_EQ(run.status, 0) << tool;
-        EXPECT_EQ(run.out.rfind(std::string(tool) + " (keyedit) ", 0), 0u) << run.out;
-        run = Shell(path + " --frobnicate X.KEY 2>&1 >/dev/null");
-        EXPECT_EQ(run.status, 2) << tool;
-        EXPECT_EQ(run.out, std::string(tool) + ": unknown option --frobnicate; see " + tool + " --help\n");
-        run = Shell(path + " -q X.KEY 2>&1 >/dev/null");
-        EXPECT_EQ(run.status, 2) << tool;
-        EXPECT_EQ(run.out, std::string(tool) + ": unknown option -q; see " + tool + " --help\n");
-        run = Shell(path + " X.KEY --installation 2>&1 >/dev/null");
-        EXPECT_EQ(run.status, 2) << tool;
-        EXPECT_EQ(run.out, std::string(tool) + ": option --installation needs a value; see " + tool + " --help\n");
-    }
 }
 
 // The tools read key files without the terminal: neither links ncurses or the screen library.

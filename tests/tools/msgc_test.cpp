@@ -146,14 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NumberTooBig", "terminator 0\n32768 |A|\n", "must be 1 to 32767"},
         RefusedCase{"NotInCodePage", "terminator 0\n0001 |5 \u20ac|\n", "U+20AC"},
         RefusedCase{"RawTab", "terminator 0\n0001 |a\tb|\n", "U+0009"},
+        // The decoder's own tests hold every kind of malformed UTF-8; two stand here.
         RefusedCase{"NotUtf8", "terminator 0\n0001 |\xff|\n", "not valid UTF-8"},
         RefusedCase{"OverlongSlash", "terminator 0\n0001 |a|\n0002 |\xc0\xaf|\n",
-                    "bad.txt:3: message 2: the text is not valid UTF-8: an overlong form"},
-        RefusedCase{"OverlongThreeBytes", "terminator 0\n0001 |\xe0\x80\xaf|\n",
-                    "bad.txt:2: message 1: the text is not valid UTF-8: an overlong form"},
-        RefusedCase{"Surrogate", "terminator 0\n0001 |\xed\xa0\x80|\n",
-                    "bad.txt:2: message 1: the text is not valid UTF-8: a surrogate"},
-        RefusedCase{"CutShort", "terminator 0\n0001 |\xe2\x94|\n", "a character cut short"}),
+                    "bad.txt:3: message 2: the text is not valid UTF-8: an overlong form"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(Msgc, DecompileRefusesAFileShorterThanOneRecord) {
@@ -162,11 +158,6 @@ TEST(Msgc, DecompileRefusesAFileShorterThanOneRecord) {
     const MsgcRun run = Msgc(dir, "decompile", dir / "SHORT.MSG", dir / "out.txt");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("shorter than one record"), std::string::npos) << run.errors;
-}
-
-TEST(Msgc, WrongArgumentsShowTheUsage) {
-    const int status = std::system((kMsgc + " compile only-one 2>/dev/null").c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 // --- The demo installation's message files ---------------------------------------------------

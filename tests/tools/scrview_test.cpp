@@ -1,7 +1,6 @@
 // The dump viewer, run as a program on dumps built here byte by byte.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -145,8 +144,6 @@ TEST_F(ScrviewTest, HtmlIsAStandalonePageInVgaColours) {
 TEST_F(ScrviewTest, RefusesWhatIsNoDump) {
     testsupport::WriteFile(dir / "short.SCR", std::string(3999, ' '));
     EXPECT_EQ(Viewer(Quoted((dir / "short.SCR").string())).exitCode, 1);
-    EXPECT_EQ(Viewer(Quoted((dir / "missing.SCR").string())).exitCode, 1);
-    EXPECT_EQ(Viewer(Quoted(dir.path().string())).exitCode, 1);
     const std::string file = Write(Image());
     EXPECT_EQ(Viewer("--pdf " + Quoted(file)).exitCode, 2);
     EXPECT_EQ(Viewer("").exitCode, 2);
@@ -172,18 +169,18 @@ TEST_F(ScrviewTest, AnsiInATerminalShowsTheTextRendering) {
     const std::string tmux = "LC_ALL=C.UTF-8 tmux -S " + Quoted((dir / "tmux.sock").string()) +
                              " -f /dev/null ";
     // One row more than the dump, so that the last line end does not scroll the first row away.
-    ASSERT_EQ(RunCommand(tmux + "new-session -d -x 80 -y 26 " +
-                         Quoted("cat " + ansi + "; touch " + ansi + ".done; sleep 60"))
+    ASSERT_EQ(RunCommand(tmux + "new-session -d -x 80 -y 26 " + Quoted("cat " + ansi + "; sleep 60"))
                   .exitCode,
               0);
-    for (int i = 0; i < 100 && access((ansi + ".done").c_str(), F_OK) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const ToolRun captured = RunCommand(tmux + "capture-pane -p");
+    // The pane is read until it shows the rendering (the text's last row is drawn last), or
+    // for five seconds at most; the comparison then says what differs.
+    std::vector<std::string> got;
+    const auto shown = [&] {
+        got = Lines(RunCommand(tmux + "capture-pane -p").out);
+        return got.size() >= 25 && RightTrimmed(got[24]) == RightTrimmed(want[24]);
+    };
+    for (int i = 0; i < 100 && !shown(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     RunCommand(tmux + "kill-server");
-    ASSERT_EQ(captured.exitCode, 0);
-
-    const std::vector<std::string> got = Lines(captured.out);
     ASSERT_GE(got.size(), 25u);
     for (int r = 0; r < 25; ++r) EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(want[r])) << "row " << r + 1;
 }
@@ -211,15 +208,15 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
         [&] { return RunCommand(tmux + "capture-pane -p").out.find("keyedit:") != std::string::npos; });
     // Alt+D stands for Ctrl+PrtSc, the dump key of menus and forms.
     if (started) RunCommand(tmux + "send-keys M-d");
+    // The dump leaves the screen as it was: once the file is whole, the pane shows what it holds.
     const bool dumped = started && waitFor([&] {
         std::error_code error;
         return std::filesystem::file_size(dump, error) == 4000;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const ToolRun captured = RunCommand(tmux + "capture-pane -p");
     RunCommand(tmux + "kill-server");
     ASSERT_TRUE(started) << "the program did not show its title screen";
-    ASSERT_TRUE(dumped) << "no dump was written";
+    ASSERT_TRUE(dumped) << "no dump was written\n" << captured.out;
     ASSERT_EQ(captured.exitCode, 0);
 
     const std::vector<std::string> want = Lines(Viewer("--text " + Quoted(dump.string())).out);
