@@ -9,14 +9,13 @@
 #include <string>
 
 #include "model/key_file.h"
-#include "program_values.h"
 
 namespace bench {
 
 // The lines ScanKeyFile hands out, counted: the scan that the other measurements are held to.
-inline int64_t ScannedLines(const ProgramValues& values) {
+inline int64_t ScannedLines(const std::string& keyFilePath) {
     int64_t seen = 0;
-    keyfile::ScanKeyFile(values, [&](std::string_view line) {
+    keyfile::ScanKeyFile(keyFilePath, [&](std::string_view line) {
         seen += !line.empty();
         return true;
     });

@@ -16,7 +16,6 @@
 #include "keycheck_findings.h"
 #include "keycheck_places.h"
 #include "model/key_file.h"
-#include "program_values.h"
 
 namespace {
 
@@ -70,11 +69,10 @@ void Generate(int64_t lines) {
 void Scan(benchmark::State& state) {
     const int64_t lines = state.range(0);
     Generate(lines);
-    ProgramValues values;
-    values.languageDirectory = BenchDirectory().string() + "/";
-    values.currentKeyFileName = KeyName(lines);
+    const std::string keyFilePath =
+        keyfile::KeyFilePath(BenchDirectory().string() + "/", KeyName(lines));
     for (auto _ : state) {
-        const int64_t seen = bench::ScannedLines(values);
+        const int64_t seen = bench::ScannedLines(keyFilePath);
         if (seen != lines) state.SkipWithError("wrong line count");
     }
     state.SetItemsProcessed(state.iterations() * lines);

@@ -21,7 +21,6 @@
 
 #include "bench_directory.h"
 #include "model/key_file.h"
-#include "program_values.h"
 
 namespace {
 
@@ -70,11 +69,8 @@ void Generate(int64_t lines) {
     if (std::fclose(out) != 0) std::abort();
 }
 
-ProgramValues ValuesFor(int64_t lines) {
-    ProgramValues values;
-    values.languageDirectory = BenchDirectory().string() + "/";
-    values.currentKeyFileName = KeyName(lines);
-    return values;
+keyfile::KeyFilePaths PathsFor(int64_t lines) {
+    return keyfile::PathsOf(BenchDirectory().string() + "/", KeyName(lines));
 }
 
 long PeakResidentKb() {
@@ -111,9 +107,9 @@ void PlainRead(benchmark::State& state) {
 void Scan(benchmark::State& state) {
     const int64_t lines = state.range(0);
     Generate(lines);
-    const ProgramValues values = ValuesFor(lines);
+    const keyfile::KeyFilePaths paths = PathsFor(lines);
     for (auto _ : state) {
-        const int64_t seen = bench::ScannedLines(values);
+        const int64_t seen = bench::ScannedLines(paths.keyFile);
         if (seen != lines) state.SkipWithError("wrong line count");
         benchmark::DoNotOptimize(seen);
     }
@@ -146,21 +142,21 @@ void PlainCopy(benchmark::State& state) {
 void Rewrite(benchmark::State& state) {
     const int64_t lines = state.range(0);
     Generate(lines);
-    const ProgramValues values = ValuesFor(lines);
+    const keyfile::KeyFilePaths paths = PathsFor(lines);
     const int64_t middle = lines / 2;
     const std::string changed = keyfile::EntryLine('C', keyfile::kFirstMark, "02", "CHANGED", "LOGO",
                                                    "a changed entry", "second text");
     std::string original;  // the middle line as generated, written back by every other rewrite
     for (auto _ : state) {
         int64_t number = 0;
-        const bool done = keyfile::RewriteKeyFile(values, [&](const std::string& line, keyfile::LineWriter& out) {
+        const bool done = keyfile::RewriteKeyFile(paths, [&](const std::string& line, keyfile::LineWriter& out) {
             if (number++ != middle) {
                 out.writeLine(line);
                 return;
             }
             if (original.empty()) original = line;
             out.writeLine(line == changed ? original : changed);
-        });
+        }).done();
         if (!done) state.SkipWithError("the rewrite did not take place");
     }
     Finish(state, lines);
