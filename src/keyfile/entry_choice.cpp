@@ -22,7 +22,7 @@ void FillEntryList(App& app, EntryEditorState& state) {
     ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
         if (walk.visit(line) != GroupWalk::Step::Entry) return true;
         ++k;
-        state.entryTable.slot[static_cast<size_t>(k)] = line;
+        state.entryTable.slot(k) = line;
         lists::PickListAdd(app.pickList,
                            TwoDigits(k) + "  " + std::string(line.substr(0, kListedPrefix)));
         return k < kLineTableSlots;
@@ -75,7 +75,7 @@ void ChooseEntry(App& app, EntryEditorState& state) {
         return;
     }
     if (TakeListedEntry(app, state, text) && state.mode != kInsertMode)
-        LoadEntry(app, state, state.entryTable.slot[static_cast<size_t>(state.entryNumber)]);
+        LoadEntry(app, state, state.entryTable.slot(state.entryNumber));
 }
 
 void LoadEntry(App& app, EntryEditorState& state, const std::string& line) {

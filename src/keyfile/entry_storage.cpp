@@ -20,7 +20,7 @@ std::string NewEntryLine(const EntryEditorState& state) {
 // still holds it there. Afterwards the slot holds what stands there now.
 void StoreEntry(App& app, EntryEditorState& state) {
     const std::string newLine = NewEntryLine(state);
-    std::string& slot = state.entryTable.slot[static_cast<size_t>(state.entryNumber)];
+    std::string& slot = state.entryTable.slot(state.entryNumber);
     const EntryStore how = state.mode == kInsertMode ? EntryStore::Insert : EntryStore::Replace;
     const EntryStoring storing = StoreEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
                                             state.entryNumber, how, newLine, slot, RewriteSettingsOf(app));
@@ -29,7 +29,7 @@ void StoreEntry(App& app, EntryEditorState& state) {
 }
 
 void DeleteEntry(App& app, EntryEditorState& state) {
-    const std::string& slot = state.entryTable.slot[static_cast<size_t>(state.entryNumber)];
+    const std::string& slot = state.entryTable.slot(state.entryNumber);
     if (!Changed(app, DeleteEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
                                   state.entryNumber, slot, RewriteSettingsOf(app))))
         return;

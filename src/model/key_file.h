@@ -22,8 +22,14 @@ inline constexpr char kFlagLine = 'R', kCodeLine = 'X', kSeparatorLine = '!', kG
 // Markers (column 2) of an entry line; kSeparator when neither mark is set.
 inline constexpr char kFirstMark = '*', kSecondMark = '$';
 
-struct LineTable {
-    std::array<std::string, kLineTableSlots + 1> slot;  // slots 1 to 40; slot 0 is not used
+// The lines a screen listed, by their number in the list (1 to 40).
+class LineTable {
+public:
+    std::string& slot(int n) { return slots_.at(static_cast<size_t>(n - 1)); }
+    const std::string& slot(int n) const { return slots_.at(static_cast<size_t>(n - 1)); }
+
+private:
+    std::array<std::string, kLineTableSlots> slots_;
 };
 
 // Fixed lines and entry lines, each exactly 185 characters: every field is padded with blanks

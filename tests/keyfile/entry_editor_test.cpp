@@ -167,7 +167,7 @@ TEST_F(EntryEditorTest, APreviewOfTheEmptyForm) {
     state.mode = 2;
     state.entryNumber = 1;
     state.entryNumberText = "01";
-    state.entryTable.slot[1] = Entry("E1");
+    state.entryTable.slot(1) = Entry("E1");
     LoadEntry(app, state, Entry("E1"));
     DeleteEntry(app, state);
     PrepareEntryForm(state);
@@ -306,7 +306,7 @@ protected:
         state.entryNumber = number;
         state.entryNumberText = TwoDigits(number);
         LoadEntry(app, state, kNewEntry);
-        state.entryTable.slot[static_cast<size_t>(number)] = old;
+        state.entryTable.slot(number) = old;
         StoreEntry(app, state);
         EXPECT_FALSE(alarmed()) << term.rowText(25);
     }
@@ -340,7 +340,7 @@ TEST_F(EntryEditorTest, AChangeThatFindsNoPlaceIsRefusedAsAChangeMeanwhile) {
     state.mode = 3;
     state.entryKind = 'E';
     state.entryNumber = 2;
-    state.entryTable.slot[2] = Entry("E2");
+    state.entryTable.slot(2) = Entry("E2");
     DeleteEntry(app, state);  // group 07 has one entry
     EXPECT_TRUE(alarmed());
     EXPECT_TRUE(messageLineShows(675));

@@ -38,7 +38,7 @@ protected:
         state.mode = mode;
         state.entryNumber = number;
         state.entryNumberText = TwoDigits(number);
-        state.entryTable.slot[static_cast<size_t>(number)] = line;
+        state.entryTable.slot(number) = line;
         LoadEntry(app, state, line);
         return state;
     }
@@ -152,15 +152,15 @@ TEST_F(RewriteRefusal, AStoreOrDeletionOfAnEntryChangedMeanwhileIsRefused) {
 TEST_F(RewriteRefusal, AnInsertAtANumberTakenMeanwhileIsRefused) {
     writeKeyFile("AB", kBase);
     EntryEditorState state = loadedEntry(1, 3, Entry("X"));
-    state.entryTable.slot[3].clear();  // the list had no entry 3
+    state.entryTable.slot(3).clear();  // the list had no entry 3
     StoreEntry(app, state);
     EXPECT_EQ(keyFileText("AB"), Dos({kCode, SeparatorLine(), GroupLine("07"), Entry("E1"), Entry("E2"), Entry("X")}));
     EXPECT_FALSE(alarmed());
-    EXPECT_EQ(state.entryTable.slot[3], Entry("X"));  // it stands at that number now
+    EXPECT_EQ(state.entryTable.slot(3), Entry("X"));  // it stands at that number now
 
     const Lines taken = {kCode, SeparatorLine(), GroupLine("07"), Entry("E1"), Entry("E2"), Entry("OTHER")};
     writeKeyFile("AB", taken);
-    state.entryTable.slot[3].clear();
+    state.entryTable.slot(3).clear();
     StoreEntry(app, state);
     EXPECT_EQ(keyFileText("AB"), Dos(taken));
     EXPECT_TRUE(messageLineShowsText(675));
