@@ -3,9 +3,9 @@
 #include "keyfile/entry_editor_state.h"
 #include "keyfile/entry_kinds.h"
 #include "keyfile/entry_operations.h"
-#include "screen/form_engine.h"
+#include "keyfile/screen_support.h"
 #include "screen/frames.h"
-#include "screen/message_line.h"
+#include "screen/menu_screen.h"
 #include "screen/messages.h"
 #include "screen/video.h"
 
@@ -15,23 +15,19 @@ namespace {
 constexpr int kFormSlot = 4, kPreviewSlot = 6;
 constexpr int kEntryHelp = 4;
 constexpr int kLeaveItem = 11;
-constexpr int kLeaveEditor = -254;
-constexpr int kCheckShown = 2, kCheckBlanked = 1, kCheckLeftAlone = 0;
+constexpr int16_t kInsertAsEntryLabel = 513, kEntryLabel = 477;
 constexpr size_t kShownLength = 31;
 constexpr size_t kPreviewLength = 70;
 constexpr size_t kFieldWidth = 8;
-
-std::string Bracketed(const std::string& text) { return "[" + text + "]"; }
 
 std::string Padded(std::string text) {
     if (text.size() < kFieldWidth) text.resize(kFieldWidth, ' ');
     return text;
 }
 
-std::string EnableMask(const EntryEditorState& state) {
-    if (state.entryNumberText.empty()) return "1000000000B";
-    if (state.mode == kDeleteEntryMode) return "1004000000B";
-    switch (state.entryKind) {
+// The items that an entry of the kind offers once it is chosen; a blank kind is none yet.
+std::string KindEnableMask(char entryKind) {
+    switch (entryKind) {
         case ' ': return "1234000090B";
         case 'D':
         case 'I': return "123456709AB";
@@ -42,25 +38,10 @@ std::string EnableMask(const EntryEditorState& state) {
     }
 }
 
-void RunItem(App& app, EntryEditorState& state, int item) {
-    switch (item) {
-        case 1: ChooseEntry(app, state); break;
-        case 2: ChooseEntryKind(app, state); break;
-        case 3: ChooseEntryCode(app, state); break;
-        case 4:
-            if (state.mode == kDeleteEntryMode)
-                DeleteEntry(app, state);
-            else
-                EditFreeField(app, state);
-            break;
-        case 5: EditLogoField(app, state); break;
-        case 6: SwitchFirstMark(state); break;
-        case 7: SwitchSecondMark(state); break;
-        case 8: EditMainText(app, state); break;
-        case 9: EditSecondText(app, state); break;
-        case 10: StoreEntry(app, state); break;
-        default: break;
-    }
+std::string EnableMask(const EntryEditorState& state) {
+    if (state.entryNumberText.empty()) return "1000000000B";
+    if (state.mode == kDeleteEntryMode) return "1004000000B";
+    return KindEnableMask(state.entryKind);
 }
 
 }  // namespace
@@ -77,17 +58,18 @@ void PrepareEntryForm(EntryEditorState& state) {
 
 void PaintEntryForm(App& app, const EntryEditorState& state) {
     screen::ScreenLib& s = app.screen;
+    using screen::Bracketed;
     screen::DrawWindow(s, kFormSlot, false, "");
     screen::DrawWindow(s, kPreviewSlot, false, "");
-    screen::DrawFieldText(s, kFormSlot, 1, true, screen::GetMessage(s, 451));
+    screen::DrawFieldText(s, kFormSlot, 1, true, screen::GetMessage(s, kFormTitleMessage));
     screen::DrawFieldText(s, kPreviewSlot, 1, false, state.previewLine.substr(0, kPreviewLength));
     for (int i = 1; i <= kLeaveItem; ++i) screen::ClearItemLine(s, kFormSlot, i);
-    const auto item = [&](int n, const std::string& label, int check = kCheckLeftAlone) {
+    const auto item = [&](int n, const std::string& label, int check = screen::kCheckLeftAlone) {
         screen::DrawItemLine(s, kFormSlot, n, label, check);
     };
     const auto message = [&](int16_t n) { return screen::GetMessage(s, n); };
-    const auto check = [](bool mark) { return mark ? kCheckShown : kCheckBlanked; };
-    item(1, message(state.mode == kInsertMode ? 513 : 477) + Bracketed(state.entryNumberText));
+    const int16_t entryLabel = state.mode == kInsertMode ? kInsertAsEntryLabel : kEntryLabel;
+    item(1, message(entryLabel) + Bracketed(state.entryNumberText));
     if (state.mode == kDeleteEntryMode) {
         item(4, message(476));
     } else {
@@ -95,8 +77,8 @@ void PaintEntryForm(App& app, const EntryEditorState& state) {
         item(3, message(479) + Bracketed(state.codeLabel));
         item(4, message(480) + Bracketed(state.freeField));
         item(5, message(481) + Bracketed(state.logoField));
-        item(6, message(524), check(state.firstMark));
-        item(7, message(525), check(state.secondMark));
+        item(6, message(524), screen::CheckState(state.firstMark));
+        item(7, message(525), screen::CheckState(state.secondMark));
         item(8, message(482) + Bracketed(state.mainText.substr(0, kShownLength)));
         item(9, message(483) + Bracketed(state.secondText.substr(0, kShownLength)));
         item(10, message(499));
@@ -111,26 +93,30 @@ void EntryEditor(App& app, int mode) {
     ResetEntryEditorState(state);
     screen::DefineWindow(s, kFormSlot, 3, 4, 74, 13, 1, app.values.codeWidth, 11);
     screen::DefineWindow(s, kPreviewSlot, 3, 20, 74, 1, 0, app.values.codeWidth, 0);
-    std::string valueText;  // the form has no value field
-    int result = 0;
-    while (result != kLeaveEditor && result != screen::kCancelled) {
-        PrepareEntryForm(state);
-        const std::string mask = EnableMask(state);
-        PaintEntryForm(app, state);
-        result = screen::RunForm(s, kFormSlot, 0, 0, valueText, mask, kEntryHelp, "");
-        screen::ShowMessageLine(s, "");
-        if (result == screen::kCodeWidthKey) {
-            screen::CycleCodeWidth(s, kFormSlot, app.values.codeWidth);
-            PaintEntryForm(app, state);
-        } else if (result == kLeaveItem) {
-            result = kLeaveEditor;
-        } else if (result >= 1 && result < kLeaveItem &&
-                   mask[static_cast<size_t>(result - 1)] != '0') {
-            // Enter returns the item under the bar even when it is disabled (the bar may stand
-            // where a run with another mask left it): a disabled item does nothing.
-            RunItem(app, state, result);
-        }
-    }
+    const screen::MenuScreen entryForm{
+        .slot = kFormSlot,
+        .helpNumber = kEntryHelp,
+        .leaveItem = kLeaveItem,
+        .prepare = [&] { PrepareEntryForm(state); },
+        .enableMask = [&] { return EnableMask(state); },
+        .paint = [&] { PaintEntryForm(app, state); },
+        .items = {{1, [&] { ChooseEntry(app, state); }},
+                  {2, [&] { ChooseEntryKind(app, state); }},
+                  {3, [&] { ChooseEntryCode(app, state); }},
+                  {4, [&] {
+                       if (state.mode == kDeleteEntryMode)
+                           DeleteEntry(app, state);
+                       else
+                           EditFreeField(app, state);
+                   }},
+                  {5, [&] { EditLogoField(app, state); }},
+                  {6, [&] { SwitchFirstMark(state); }},
+                  {7, [&] { SwitchSecondMark(state); }},
+                  {8, [&] { EditMainText(app, state); }},
+                  {9, [&] { EditSecondText(app, state); }},
+                  {10, [&] { StoreEntry(app, state); }}},
+    };
+    screen::RunMenuScreen(s, app.values.codeWidth, entryForm);
     screen::CloseWindow(s, kFormSlot);
     screen::CloseWindow(s, kPreviewSlot);
 }

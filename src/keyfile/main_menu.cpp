@@ -5,11 +5,9 @@
 #include "keyfile/group_maintenance.h"
 #include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
-#include "screen/form_engine.h"
 #include "screen/frames.h"
-#include "screen/message_line.h"
+#include "screen/menu_screen.h"
 #include "screen/messages.h"
-#include "screen/title_screen.h"
 #include "screen/video.h"
 
 namespace keyfile {
@@ -18,27 +16,17 @@ namespace {
 constexpr int kMainSlot = 1;
 constexpr int kMainHelp = 1;
 constexpr int kLeaveItem = 7;
-constexpr int kCheckShown = 2, kCheckBlanked = 1, kCheckLeftAlone = 0;
 
-// Items 2, 3, 4 open the group screen in modes 1, 2, 3.
+std::string EnableMask(const App& app) { return KeyFileChosen(app) ? "1234567" : "1000007"; }
+
 void OpenGroupScreen(App& app, int mode) {
-    screen::ShowTitleScreen(app.screen, app.values.titleLine());
+    RepaintTitleScreen(app);
     GroupMaintenance(app, mode);
 }
 
-void RunItem(App& app, int item, KeyFileList& keyFiles, bool& flagState) {
-    switch (item) {
-        case 1: ChooseKeyFile(app, keyFiles, flagState); break;
-        case 2: OpenGroupScreen(app, 1); break;
-        case 3: OpenGroupScreen(app, 2); break;
-        case 4: OpenGroupScreen(app, 3); break;
-        case 5: SwitchFlagLine(app, flagState); break;
-        case 6:
-            screen::ShowTitleScreen(app.screen, app.values.titleLine());
-            CodeLineScreen(app);
-            break;
-        default: break;
-    }
+void OpenCodeLineScreen(App& app) {
+    RepaintTitleScreen(app);
+    CodeLineScreen(app);
 }
 
 }  // namespace
@@ -47,46 +35,39 @@ bool KeyFileChosen(const App& app) { return !app.values.currentKeyFileName.empty
 
 void PaintMainForm(App& app, bool flagState) {
     screen::ScreenLib& s = app.screen;
-    screen::DrawWindow(s, kMainSlot, false, "");
-    screen::DrawFieldText(s, kMainSlot, 1, true, screen::GetMessage(s, 451));
-    for (int i = 1; i <= kLeaveItem; ++i) screen::ClearItemLine(s, kMainSlot, i);
-    screen::DrawItemLine(s, kMainSlot, 1,
-                         screen::GetMessage(s, 455) + "[" + app.values.currentKeyFileName + "]",
-                         kCheckLeftAlone);
-    screen::DrawItemLine(s, kMainSlot, 2, screen::GetMessage(s, 456), kCheckLeftAlone);
-    screen::DrawItemLine(s, kMainSlot, 3, screen::GetMessage(s, 457), kCheckLeftAlone);
-    screen::DrawItemLine(s, kMainSlot, 4, screen::GetMessage(s, 458), kCheckLeftAlone);
-    screen::DrawItemLine(s, kMainSlot, 5, screen::GetMessage(s, 512),
-                         flagState ? kCheckShown : kCheckBlanked);
-    screen::DrawItemLine(s, kMainSlot, 6, screen::GetMessage(s, 493), kCheckLeftAlone);
-    screen::DrawItemLine(s, kMainSlot, 7, screen::GetMessage(s, 459), kCheckLeftAlone);
+    const auto item = [&](int n, const std::string& label, int check = screen::kCheckLeftAlone) {
+        screen::DrawItemLine(s, kMainSlot, n, label, check);
+    };
+    DrawMenuWindow(app, kMainSlot, kLeaveItem);
+    item(1, screen::GetMessage(s, 455) + screen::Bracketed(app.values.currentKeyFileName));
+    item(2, screen::GetMessage(s, 456));
+    item(3, screen::GetMessage(s, 457));
+    item(4, screen::GetMessage(s, 458));
+    item(5, screen::GetMessage(s, 512), screen::CheckState(flagState));
+    item(6, screen::GetMessage(s, 493));
+    item(7, screen::GetMessage(s, 459));
 }
 
 void MainMenu(App& app) {
-    screen::ScreenLib& s = app.screen;
     app.values.currentKeyFileName.clear();
     bool flagState = false;
     KeyFileList keyFiles;
-    std::string valueText;  // the form has no value field
-    for (;;) {
-        const std::string mask = KeyFileChosen(app) ? "1234567" : "1000007";
-        PaintMainForm(app, flagState);
-        const int result = screen::RunForm(s, kMainSlot, 0, 0, valueText, mask, kMainHelp, "");
-        screen::ShowMessageLine(s, "");
-        if (result == screen::kCodeWidthKey) {
-            screen::CycleCodeWidth(s, kMainSlot, app.values.codeWidth);
-            PaintMainForm(app, flagState);
-        } else if (result == kLeaveItem || result == screen::kCancelled) {
-            break;
-        } else if (result >= 1 && result < kLeaveItem &&
-                   mask[static_cast<size_t>(result - 1)] != '0') {
-            // Enter still returns a disabled item when the bar was left on it by an earlier run
-            // (a group deletion can remove the key file under it): such an item does nothing.
-            RunItem(app, result, keyFiles, flagState);
-        }
-    }
+    const screen::MenuScreen mainMenu{
+        .slot = kMainSlot,
+        .helpNumber = kMainHelp,
+        .leaveItem = kLeaveItem,
+        .enableMask = [&] { return EnableMask(app); },
+        .paint = [&] { PaintMainForm(app, flagState); },
+        .items = {{1, [&] { ChooseKeyFile(app, keyFiles, flagState); }},
+                  {2, [&] { OpenGroupScreen(app, kCreateMode); }},
+                  {3, [&] { OpenGroupScreen(app, kDeleteMode); }},
+                  {4, [&] { OpenGroupScreen(app, kEditMode); }},
+                  {5, [&] { SwitchFlagLine(app, flagState); }},
+                  {6, [&] { OpenCodeLineScreen(app); }}},
+    };
+    screen::RunMenuScreen(app.screen, app.values.codeWidth, mainMenu);
     FreeKeyFileList(keyFiles);
-    screen::CloseWindow(s, kMainSlot);
+    screen::CloseWindow(app.screen, kMainSlot);
 }
 
 // A switch that finds the file switched meanwhile by another user or program is refused, and

@@ -1,8 +1,10 @@
 #include "keyfile/screen_support.h"
 
 #include "lists/pick_list.h"
+#include "screen/frames.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
+#include "screen/title_screen.h"
 #include "screen/value_prompt.h"
 #include "screen/video.h"
 
@@ -62,5 +64,14 @@ void CloseListWindow(App& app, int slot) {
     screen::CloseWindow(app.screen, slot);
     screen::SetFullScreenTextWindow(app.screen);
 }
+
+void DrawMenuWindow(App& app, int slot, int items) {
+    screen::ScreenLib& s = app.screen;
+    screen::DrawWindow(s, slot, false, "");
+    screen::DrawFieldText(s, slot, 1, true, screen::GetMessage(s, kFormTitleMessage));
+    for (int i = 1; i <= items; ++i) screen::ClearItemLine(s, slot, i);
+}
+
+void RepaintTitleScreen(App& app) { screen::ShowTitleScreen(app.screen, app.values.titleLine()); }
 
 }  // namespace keyfile

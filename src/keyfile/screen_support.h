@@ -35,4 +35,13 @@ bool RunListChoice(App& app, int& line, std::string& text);
 // Closes the pick list and its window slot, and gives the text window the whole screen again.
 void CloseListWindow(App& app, int slot);
 
+// The title of every key file form, centred on its title row 1.
+inline constexpr int16_t kFormTitleMessage = 451;
+// The first steps of painting a one-window form: its window, its title and its item lines 1 to
+// items cleared.
+void DrawMenuWindow(App& app, int slot, int items);
+// Paints the title screen anew with the program's title line: before a sub-screen opens, and
+// behind a form that a sub-screen covered.
+void RepaintTitleScreen(App& app);
+
 }  // namespace keyfile

@@ -120,7 +120,7 @@ void DrawItemLine(ScreenLib& s, int slot, int n, const std::string& text, int ch
         line += static_cast<char>(kSubmenuArrow);
     }
     const char checkMark = static_cast<char>(kCheckMark);
-    if (checkState == 1)
+    if (checkState == kCheckBlanked)
         if (const size_t at = line.find(checkMark); at != std::string::npos) line[at] = ' ';
 
     const int row = w.firstRow + n - 1;

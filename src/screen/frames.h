@@ -16,8 +16,12 @@ void DrawFrame(ScreenLib& s, int x1, int y1, int x2, int y2, int separator, uint
 void DrawWindow(ScreenLib& s, int slot, bool popUp, const std::string& title);
 void DrawScrollMarks(ScreenLib& s, int slot, bool active);
 void DrawFieldText(ScreenLib& s, int slot, int row, bool centred, const std::string& text);
-// checkState: 0 leave check marks alone, 1 blank the first one, 2 show it.
+// The check states of DrawItemLine: check marks left alone, the first one blanked or shown.
+inline constexpr int kCheckLeftAlone = 0, kCheckBlanked = 1, kCheckShown = 2;
+inline int CheckState(bool marked) { return marked ? kCheckShown : kCheckBlanked; }
 void DrawItemLine(ScreenLib& s, int slot, int n, const std::string& text, int checkState);
+// A value in an item line, between the brackets that the form bar colours apart.
+inline std::string Bracketed(const std::string& value) { return "[" + value + "]"; }
 void ClearItemLine(ScreenLib& s, int slot, int n);
 
 }  // namespace screen

@@ -85,7 +85,7 @@ TEST_F(EntryEditorTest, Mode1NumberBeyondTheGroupMakesTheNewLineItsLastEntry) {
         chooseKind(3);  // E
         typeInto(9, "new");
         item(10);
-        run(1);
+        run(kInsertMode);
         EXPECT_EQ(keyFileText("AB"), Dos(c.after));
         EXPECT_FALSE(alarmed());
     }
@@ -98,7 +98,7 @@ TEST_F(EntryEditorTest, Mode1ExistingEntryInsertsBeforeItAndAgainOnEachStore) {
     typeInto(9, "new");
     item(10);
     item(10);
-    run(1);
+    run(kInsertMode);
     EXPECT_EQ(keyFileText("AB"), Dos({kSep, GroupLine("07"), Entry("E1"), kNewLine, kNewLine,
                                       Entry("E2"), Entry("E3")}));
 }
@@ -110,7 +110,7 @@ TEST_F(EntryEditorTest, Mode3ReplacesTheChosenEntryInPlace) {
     chooseLine(2);
     typeInto(4, "CHANGED");
     item(10);
-    run(3);
+    run(kChangeMode);
     EXPECT_EQ(keyFileText("AB"),
               Dos(Lines{kSep, GroupLine("07"), Entry("E1"), kBlankStart,
                    EntryLine('E', kSeparator, "01", "CHANGED", "", "", "text E2"), Entry("E3")} +
@@ -124,7 +124,7 @@ TEST_F(EntryEditorTest, OnlyTheFirstFortyEntriesAreListed) {
     term.key(kEnter);
     typeInto(4, "LAST");
     item(10);
-    run(3);
+    run(kChangeMode);
     std::vector<std::string> expected = Group7(45);
     expected[2 + 39] = EntryLine('E', kSeparator, "01", "LAST", "", "", "text E40");
     EXPECT_EQ(keyFileText("AB"), Dos(expected));
@@ -145,7 +145,7 @@ TEST_F(EntryEditorTest, GroupWithoutEntries) {
     chooseKind(3);
     typeInto(9, "new");
     item(10);
-    run(1);
+    run(kInsertMode);
     EXPECT_EQ(keyFileText("AB"), Dos(Group7(0) + Lines{kNewLine} + kGroup9));
 }
 
@@ -155,7 +155,7 @@ TEST_F(EntryEditorTest, Mode2DeletesTheEntryAndEmptiesTheForm) {
     item(4);
     item(4);  // disabled after the deletion
     leave();
-    EntryEditor(app, 2);
+    EntryEditor(app, kDeleteEntryMode);
     EXPECT_TRUE(term.scriptDone());
     EXPECT_EQ(keyFileText("AB"), Dos(Lines{kSep, GroupLine("07"), Entry("E1"), Entry("E3")} + kGroup9));
 }
@@ -164,7 +164,7 @@ TEST_F(EntryEditorTest, Mode2DeletesTheEntryAndEmptiesTheForm) {
 TEST_F(EntryEditorTest, APreviewOfTheEmptyForm) {
     writeKeyFile("AB", Group7(2));
     EntryEditorState state;
-    state.mode = 2;
+    state.mode = kDeleteEntryMode;
     state.entryNumber = 1;
     state.entryNumberText = "01";
     state.entryTable.slot(1) = Entry("E1");
@@ -185,7 +185,7 @@ TEST_F(EntryEditorTest, ChoosingAKindEmptiesTheKindFieldsOnly) {
     chooseLine(1);
     chooseKind(5);  // K
     item(10);
-    run(3);
+    run(kChangeMode);
     EXPECT_EQ(keyFileText("AB"),
               Dos({kSep, GroupLine("07"), EntryLine('K', kFirstMark, "05", "FREE", "", "", "")}));
 }
@@ -205,7 +205,7 @@ TEST_F(EntryEditorTest, TheMarksExcludeEachOther) {
         chooseLine(1);
         for (const int n : c.items) item(n);
         item(10);
-        run(3);
+        run(kChangeMode);
         EXPECT_EQ(keyFileText("AB")[std::string(kSep + "\r\n" + GroupLine("07") + "\r\n").size() + 1],
                   c.marker);
     }
@@ -217,7 +217,7 @@ TEST_F(EntryEditorTest, EntryCodeChoice) {
     item(3);
     term.extended(kDown).extended(kDown).key(kEnter);
     item(10);
-    run(3);
+    run(kChangeMode);
     EXPECT_EQ(keyFileText("AB"),
               Dos({kSep, GroupLine("07"), EntryLine('E', kSeparator, "03", "E1", "", "", "text E1")}));
 }
@@ -245,7 +245,7 @@ TEST_F(EntryEditorTest, ATypedEntryNumberOutsideOneToFortyIsRefused) {
         newEntryNumber(typed);
         item(2);  // disabled: still no entry number
         item(10);
-        run(1);
+        run(kInsertMode);
         EXPECT_TRUE(alarmed()) << typed;
         EXPECT_EQ(keyFileText("AB"), before) << typed;
     }
@@ -267,7 +267,7 @@ TEST_F(EntryEditorTest, StoringALoadedEntryUnchangedKeepsItsLine) {
         const std::string before = keyFileText("AB");
         chooseLine(1);
         item(10);
-        run(3);
+        run(kChangeMode);
         EXPECT_EQ(keyFileText("AB"), before) << line;
         EXPECT_FALSE(alarmed()) << line;
     }
@@ -278,7 +278,7 @@ TEST_F(EntryEditorTest, ARewriteThatDoesNotTakePlaceIsReported) {
     newEntryNumber("1");
     chooseKind(3);
     item(10);
-    run(1);
+    run(kInsertMode);
     EXPECT_TRUE(alarmed());
     EXPECT_TRUE(messageLineShows(670));
     EXPECT_FALSE(fs::exists(keyFile("AB")));
@@ -302,7 +302,7 @@ protected:
     void store(int group, int number, const std::string& old) {
         app.group.currentGroupNumber = group;
         EntryEditorState state;
-        state.mode = 3;
+        state.mode = kChangeMode;
         state.entryNumber = number;
         state.entryNumberText = TwoDigits(number);
         LoadEntry(app, state, kNewEntry);
@@ -337,7 +337,7 @@ TEST_F(EntryEditorTest, AChangeThatFindsNoPlaceIsRefusedAsAChangeMeanwhile) {
     writeKeyFile("AB", kGroup9 + Group7(1));
     const std::string before = keyFileText("AB");
     EntryEditorState state;
-    state.mode = 3;
+    state.mode = kChangeMode;
     state.entryKind = 'E';
     state.entryNumber = 2;
     state.entryTable.slot(2) = Entry("E2");
@@ -355,7 +355,7 @@ TEST_F(EntryEditorTest, AChangeThatFindsNoPlaceIsRefusedAsAChangeMeanwhile) {
 
 TEST_F(EntryEditorTest, ThePreviewShowsSeventyCharactersAndTheLabelsTheFields) {
     EntryEditorState state;
-    state.mode = 3;
+    state.mode = kChangeMode;
     state.entryNumberText = "05";
     state.entryKind = 'A';
     state.kindDescription = std::string(40, 'k');
@@ -408,7 +408,7 @@ TEST_F(EntryEditorTest, TabAtAPromptChangesNothing) {
         term.type("typed").key(9);
         typeInto(4, "CHANGED");  // the form is back, and the store writes the entry
         item(10);
-        run(3);
+        run(kChangeMode);
         std::string expected = c.line;
         expected.replace(5, 8, "CHANGED ");
         EXPECT_EQ(keyFileText("AB"), Dos({kSep, GroupLine("07"), expected}));
@@ -423,7 +423,7 @@ TEST_F(EntryEditorTest, TabAtTheNewEntryNumberChoosesNoEntry) {
     term.type("5").key(9);
     item(2);   // still disabled: no entry number
     item(10);
-    run(1);
+    run(kInsertMode);
     EXPECT_EQ(keyFileText("AB"), before);
     EXPECT_FALSE(alarmed());
 }
@@ -437,7 +437,7 @@ TEST_F(EntryEditorTest, AListNumberWithoutAListLineIsStoredBack) {
         chooseLine(1);
         typeInto(9, "changed");
         item(10);
-        run(3);
+        run(kChangeMode);
         EXPECT_EQ(keyFileText("AB"),
                   Dos({kSep, GroupLine("07"),
                        EntryLine('L', kSeparator, "01", "LNUM" + number, "", number, "changed")}))
@@ -451,7 +451,7 @@ TEST_F(EntryEditorTest, AKindLChosenAnewIsStoredWithoutANumber) {
     chooseLine(1);
     chooseKind(6);  // L
     item(10);
-    run(3);
+    run(kChangeMode);
     EXPECT_EQ(keyFileText("AB"), Dos({kSep, GroupLine("07"), EntryLine('L', kSeparator, "01", "F", "", "", "")}));
 }
 

@@ -73,15 +73,15 @@ TEST_F(RewriteRefusal, AFileWhoseLinesCannotAllBeKeptIsLeftAsItIs) {
          }},
         {"group append", [&] {
              term.extended(F(1)).key(kEnter).type("9").key(kEnter).extended(F(6));
-             GroupMaintenance(app, 1);
+             GroupMaintenance(app, kCreateMode);
          }},
         {"group deletion", [&] { DeleteGroup(app); }},
         {"entry store", [&] {
-             EntryEditorState state = loadedEntry(3, 1, Entry("E1"));
+             EntryEditorState state = loadedEntry(kChangeMode, 1, Entry("E1"));
              StoreEntry(app, state);
          }},
         {"entry deletion", [&] {
-             EntryEditorState state = loadedEntry(2, 2, Entry("E2"));
+             EntryEditorState state = loadedEntry(kDeleteEntryMode, 2, Entry("E2"));
              DeleteEntry(app, state);
          }},
         {"code line store", [&] { storeCodeText(listedCode()); }},
@@ -132,11 +132,13 @@ TEST_F(RewriteRefusal, AStoreOrDeletionOfAnEntryChangedMeanwhileIsRefused) {
         int mode;
     };
     for (const Meanwhile& m : kChangesMeanwhile) {
-        for (const Action action : {Action{"change", 3}, Action{"delete", 2}, Action{"insert before it", 1}}) {
+        for (const Action action : {Action{"change", kChangeMode},
+                                    Action{"delete", kDeleteEntryMode},
+                                    Action{"insert before it", kInsertMode}}) {
             writeKeyFile("AB", m.changedTo);
             EntryEditorState state = loadedEntry(action.mode, 1, Entry("E1"));
             term.tones.clear();
-            if (action.mode == 2)
+            if (action.mode == kDeleteEntryMode)
                 DeleteEntry(app, state);
             else
                 StoreEntry(app, state);
@@ -151,7 +153,7 @@ TEST_F(RewriteRefusal, AStoreOrDeletionOfAnEntryChangedMeanwhileIsRefused) {
 // another user has put an entry at that number meanwhile.
 TEST_F(RewriteRefusal, AnInsertAtANumberTakenMeanwhileIsRefused) {
     writeKeyFile("AB", kBase);
-    EntryEditorState state = loadedEntry(1, 3, Entry("X"));
+    EntryEditorState state = loadedEntry(kInsertMode, 3, Entry("X"));
     state.entryTable.slot(3).clear();  // the list had no entry 3
     StoreEntry(app, state);
     EXPECT_EQ(keyFileText("AB"), Dos({kCode, SeparatorLine(), GroupLine("07"), Entry("E1"), Entry("E2"), Entry("X")}));
@@ -168,7 +170,7 @@ TEST_F(RewriteRefusal, AnInsertAtANumberTakenMeanwhileIsRefused) {
 
 TEST_F(RewriteRefusal, StoringTwiceKeepsTrackOfTheStoredLine) {
     writeKeyFile("AB", kBase);
-    EntryEditorState state = loadedEntry(3, 2, Entry("E2"));
+    EntryEditorState state = loadedEntry(kChangeMode, 2, Entry("E2"));
     state.freeField = "CHANGED";
     StoreEntry(app, state);
     state.freeField = "AGAIN";
@@ -178,7 +180,7 @@ TEST_F(RewriteRefusal, StoringTwiceKeepsTrackOfTheStoredLine) {
     EXPECT_NE(stored.find("AGAIN"), std::string::npos);
     EXPECT_EQ(stored.find("CHANGED"), std::string::npos);
 
-    state = loadedEntry(1, 1, Entry("E1"));  // insert before entry 1, twice
+    state = loadedEntry(kInsertMode, 1, Entry("E1"));  // insert before entry 1, twice
     StoreEntry(app, state);
     StoreEntry(app, state);
     EXPECT_FALSE(alarmed());
