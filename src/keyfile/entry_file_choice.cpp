@@ -20,12 +20,12 @@ void TypeName(App& app, const FileChoice& choice, std::string& field, int width)
 
 }  // namespace
 
-void ShowFileChoiceList(App& app, int16_t titleMessage, const KeyFileList& files) {
+void ShowFileChoiceList(App& app, int16_t titleMessage, const FileList& files) {
     ShowFileList(app, kEntryListSlot, titleMessage, files);
 }
 
 void ChooseFile(App& app, const FileChoice& choice, std::string& field, int width) {
-    KeyFileList files;
+    FileList files;
     // The field keeps 8 characters: a longer name could not lead back to its file.
     SearchFileList(app, choice.directory, choice.patternMessage, choice.size, files, kNameWidth);
     if (files.empty()) {
@@ -44,7 +44,7 @@ void ChooseFile(App& app, const FileChoice& choice, std::string& field, int widt
         TypeName(app, choice, field, width);
         return;
     }
-    if (const KeyFileRecord* record = files.at(line - 1)) field = record->name.substr(0, kNameWidth);
+    if (const KeyFileRecord* record = RecordAt(files, line - 1)) field = record->name.substr(0, kNameWidth);
 }
 
 }  // namespace keyfile

@@ -24,6 +24,6 @@ struct FileChoice {
 void ChooseFile(App& app, const FileChoice& choice, std::string& field, int width);
 // The pick list of a file choice in window slot 5: the line for typing a name, then one line per
 // record.
-void ShowFileChoiceList(App& app, int16_t titleMessage, const KeyFileList& files);
+void ShowFileChoiceList(App& app, int16_t titleMessage, const FileList& files);
 
 }  // namespace keyfile

@@ -115,13 +115,13 @@ void ReadFlagState(const App& app, bool& flagState) {
     flagState = found;
 }
 
-void FreeKeyFileList(KeyFileList& keyFiles) { keyFiles.clear(); }
+void FreeKeyFileList(FileList& keyFiles) { keyFiles.clear(); }
 
-void ShowKeyFileList(App& app, const KeyFileList& keyFiles) {
+void ShowKeyFileList(App& app, const FileList& keyFiles) {
     ShowFileList(app, kListSlot, 461, keyFiles);
 }
 
-void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
+void ChooseKeyFile(App& app, FileList& keyFiles, bool& flagState) {
     screen::ScreenLib& s = app.screen;
     FreeKeyFileList(keyFiles);
     SearchFileList(app, app.values.languageDirectory, 462, std::nullopt, keyFiles,
@@ -147,7 +147,7 @@ void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState) {
         CloseListWindow(app, kListSlot);
         NameKeyFile(app);
     } else {
-        const KeyFileRecord* record = keyFiles.at(line - 1);
+        const KeyFileRecord* record = RecordAt(keyFiles, line - 1);
         CloseListWindow(app, kListSlot);
         if (record != nullptr) app.values.currentKeyFileName = record->name;
     }

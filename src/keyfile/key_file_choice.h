@@ -9,10 +9,10 @@ namespace keyfile {
 
 // Searches the language directory anew, lets the user pick a key file or name a new one, and
 // reads the chosen file's flag state. keyFiles holds the list of this search afterwards.
-void ChooseKeyFile(App& app, KeyFileList& keyFiles, bool& flagState);
+void ChooseKeyFile(App& app, FileList& keyFiles, bool& flagState);
 // Opens the pick list in window slot 2: the new-file line, then one line per record.
-void ShowKeyFileList(App& app, const KeyFileList& keyFiles);
-void FreeKeyFileList(KeyFileList& keyFiles);
+void ShowKeyFileList(App& app, const FileList& keyFiles);
+void FreeKeyFileList(FileList& keyFiles);
 // A DOS file name of 1 to 8 characters that names no device and is not the temporary key file.
 bool IsValidKeyFileName(const std::string& name);
 // Whether a name typed for a new key file may be created: a valid key file name of the letters,

@@ -23,36 +23,20 @@ std::string RightAligned(long long number, size_t width, char fill) {
 
 }  // namespace
 
-void KeyFileList::append(std::unique_ptr<KeyFileRecord> record) {
-    KeyFileRecord* added = record.get();
-    if (last_ == nullptr)
-        first_ = std::move(record);
-    else
-        last_->next = std::move(record);
-    last_ = added;
+const KeyFileRecord* RecordAt(const FileList& files, int n) {
+    return n >= 1 && static_cast<size_t>(n) <= files.size() ? &files[static_cast<size_t>(n - 1)] : nullptr;
 }
 
-void KeyFileList::clear() {
-    while (first_) first_ = std::move(first_->next);
-    last_ = nullptr;
-}
-
-const KeyFileRecord* KeyFileList::at(int n) const {
-    const KeyFileRecord* record = first_.get();
-    for (int i = 1; i < n && record != nullptr; ++i) record = record->next.get();
-    return n >= 1 ? record : nullptr;
-}
-
-std::unique_ptr<KeyFileRecord> MakeKeyFileRecord(const platform::DirectoryEntry& entry) {
-    auto record = std::make_unique<KeyFileRecord>();
+KeyFileRecord MakeKeyFileRecord(const platform::DirectoryEntry& entry) {
+    KeyFileRecord record;
     // Up to the extension: a host file may hold more dots than a DOS name, and its name must
     // still lead back to that file.
-    record->name = entry.name.substr(0, entry.name.rfind('.'));
-    if (record->name.size() < kNameWidth) record->name.resize(kNameWidth, ' ');
-    record->date = RightAligned(entry.day, 2, ' ') + "." + RightAligned(entry.month, 2, '0') + "." +
+    record.name = entry.name.substr(0, entry.name.rfind('.'));
+    if (record.name.size() < kNameWidth) record.name.resize(kNameWidth, ' ');
+    record.date = RightAligned(entry.day, 2, ' ') + "." + RightAligned(entry.month, 2, '0') + "." +
                    RightAligned(entry.year - 1900, 2, ' ');
-    record->time = RightAligned(entry.hour, 2, ' ') + ":" + RightAligned(entry.minute, 2, '0');
-    record->size = entry.size;
+    record.time = RightAligned(entry.hour, 2, ' ') + ":" + RightAligned(entry.minute, 2, '0');
+    record.size = entry.size;
     return record;
 }
 
@@ -62,7 +46,7 @@ std::string FileListLine(const KeyFileRecord& record) {
 }
 
 void SearchFileList(App& app, const std::string& directory, int16_t patternMessage,
-                    std::optional<int32_t> size, KeyFileList& files, size_t longestName,
+                    std::optional<int32_t> size, FileList& files, size_t longestName,
                     const FileFilter& offered) {
     const std::string pattern = screen::GetMessage(app.screen, patternMessage).substr(0, kPatternLength);
     const std::vector<platform::DirectoryEntry> found =
@@ -75,18 +59,17 @@ void SearchFileList(App& app, const std::string& directory, int16_t patternMessa
         if (entry.name.find('\\') != std::string::npos) continue;
         if (std::min(entry.name.rfind('.'), entry.name.size()) > longestName) continue;
         if (offered && !offered(entry, found)) continue;
-        files.append(MakeKeyFileRecord(entry));
+        files.push_back(MakeKeyFileRecord(entry));
     }
 }
 
-void ShowFileList(App& app, int slot, int16_t titleMessage, const KeyFileList& files) {
+void ShowFileList(App& app, int slot, int16_t titleMessage, const FileList& files) {
     lists::Titles titles;
     titles[0] = screen::GetMessage(app.screen, titleMessage);
     lists::PickListOpen(app.screen, app.pickList, slot, kListLeft, kListTop, kListWidth,
                         kListHeight, 1, titles);
     lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, kNameLineMessage));
-    for (const KeyFileRecord* record = files.first(); record != nullptr; record = record->next.get())
-        lists::PickListAdd(app.pickList, FileListLine(*record));
+    for (const KeyFileRecord& record : files) lists::PickListAdd(app.pickList, FileListLine(record));
 }
 
 }  // namespace keyfile

@@ -3,7 +3,6 @@
 // per file found by a directory search, kept in search order.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,30 +17,15 @@ struct KeyFileRecord {
     std::string date;  // " 5.03.94": day, month, year less 1900
     std::string time;  // " 9:05"
     int32_t size = 0;
-    std::unique_ptr<KeyFileRecord> next;
 };
 
-// A singly linked list of records in the order they were appended.
-class KeyFileList {
-public:
-    KeyFileList() = default;
-    KeyFileList(const KeyFileList&) = delete;
-    KeyFileList& operator=(const KeyFileList&) = delete;
-    ~KeyFileList() { clear(); }
+// The records of one directory search, in the order it found them: the key file list and the
+// lists of the entry kinds' file choices.
+using FileList = std::vector<KeyFileRecord>;
+// Record n, counted from 1 as the list's lines after its first; nullptr past the end.
+const KeyFileRecord* RecordAt(const FileList& files, int n);
 
-    void append(std::unique_ptr<KeyFileRecord> record);
-    void clear();  // released one by one, so that a long list does not recurse
-    bool empty() const { return first_ == nullptr; }
-    const KeyFileRecord* first() const { return first_.get(); }
-    // Record n, counted from 1; nullptr past the end.
-    const KeyFileRecord* at(int n) const;
-
-private:
-    std::unique_ptr<KeyFileRecord> first_;
-    KeyFileRecord* last_ = nullptr;
-};
-
-std::unique_ptr<KeyFileRecord> MakeKeyFileRecord(const platform::DirectoryEntry& entry);
+KeyFileRecord MakeKeyFileRecord(const platform::DirectoryEntry& entry);
 // name, two blanks, date, one blank, time, two blanks, size right-aligned in 7 characters.
 std::string FileListLine(const KeyFileRecord& record);
 
@@ -54,10 +38,10 @@ using FileFilter = std::function<bool(const platform::DirectoryEntry& entry,
 // when size is given, files whose name before its extension is longer than longestName, and
 // files that the filter, when given, does not offer.
 void SearchFileList(App& app, const std::string& directory, int16_t patternMessage,
-                    std::optional<int32_t> size, KeyFileList& files,
+                    std::optional<int32_t> size, FileList& files,
                     size_t longestName = std::string::npos, const FileFilter& offered = {});
 // Opens the pick list of a file list in the window slot: the line for a new or typed name
 // (message 453), then one line per record.
-void ShowFileList(App& app, int slot, int16_t titleMessage, const KeyFileList& files);
+void ShowFileList(App& app, int slot, int16_t titleMessage, const FileList& files);
 
 }  // namespace keyfile

@@ -51,7 +51,7 @@ void PaintMainForm(App& app, bool flagState) {
 void MainMenu(App& app) {
     app.values.currentKeyFileName.clear();
     bool flagState = false;
-    KeyFileList keyFiles;
+    FileList keyFiles;
     const screen::MenuScreen mainMenu{
         .slot = kMainSlot,
         .helpNumber = kMainHelp,

@@ -172,7 +172,7 @@ TEST_F(FileFaults, ANewKeyFileThatCannotBeMadeIsNotChosenAndNotLeftBehind) {
             term.tones.clear();
             fault = Fault{call, error};
             term.key(kEnter).type("NEW").key(kEnter);
-            KeyFileList keyFiles;
+            FileList keyFiles;
             bool flagState = false;
             ChooseKeyFile(app, keyFiles, flagState);
             EXPECT_GT(fault.made, 0) << ErrorName(error);

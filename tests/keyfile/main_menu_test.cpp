@@ -48,7 +48,7 @@ protected:
         term.key(kEnter);
     }
     void nameAtPrompt(const std::string& name) { term.key(kEnter).type(name).key(kEnter); }
-    KeyFileList keyFiles;
+    FileList keyFiles;
     bool flagState = false;
 };
 
@@ -93,27 +93,25 @@ TEST_F(MainMenuTest, ListsKeyFilesInDirectoryOrderWithDateTimeAndSize) {
         {"CD", {"CD      ", "22.12.126", "23:59", "0"}},
         {"EF", {"EF      ", " 1.10.101", "12:00", "374"}},
     };
-    const KeyFileRecord* record = keyFiles.first();
-    for (const std::string& name : expectedOrder) {
-        ASSERT_NE(record, nullptr);
-        const std::vector<std::string>& fields = expected.at(name);
-        EXPECT_EQ(record->name, fields[0]);
-        EXPECT_EQ(record->date, fields[1]);
-        EXPECT_EQ(record->time, fields[2]);
-        EXPECT_EQ(std::to_string(record->size), fields[3]);
-        record = record->next.get();
+    ASSERT_EQ(keyFiles.size(), expectedOrder.size());
+    for (size_t i = 0; i < expectedOrder.size(); ++i) {
+        const KeyFileRecord& record = keyFiles[i];
+        const std::vector<std::string>& fields = expected.at(expectedOrder[i]);
+        EXPECT_EQ(record.name, fields[0]);
+        EXPECT_EQ(record.date, fields[1]);
+        EXPECT_EQ(record.time, fields[2]);
+        EXPECT_EQ(std::to_string(record.size), fields[3]);
     }
-    EXPECT_EQ(record, nullptr);
 
     // The list shows the new-file line and then one line per record, in the same order.
     ShowKeyFileList(app, keyFiles);
     const lists::ListNode* node = app.pickList.lines.first.get();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->text, message(453));
-    for (record = keyFiles.first(); record != nullptr; record = record->next.get()) {
+    for (const KeyFileRecord& record : keyFiles) {
         node = node->next.get();
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->text, FileListLine(*record));
+        EXPECT_EQ(node->text, FileListLine(record));
     }
     EXPECT_EQ(node->next, nullptr);
     lists::PickListClose(app.pickList);
@@ -141,7 +139,7 @@ TEST(KeyFileRecordTest, FormatsNameDateTimeAndListLine) {
         entry.hour = c.hour;
         entry.minute = c.minute;
         entry.size = c.size;
-        EXPECT_EQ(FileListLine(*MakeKeyFileRecord(entry)), c.line) << c.fileName;
+        EXPECT_EQ(FileListLine(MakeKeyFileRecord(entry)), c.line) << c.fileName;
     }
 }
 
@@ -196,8 +194,7 @@ TEST_F(MainMenuTest, OnlyNamesThatLeadBackToTheirOwnFileAreListed) {
     term.key(kEsc);
     ChooseKeyFile(app, keyFiles, flagState);
     std::vector<std::string> listed;
-    for (const KeyFileRecord* r = keyFiles.first(); r != nullptr; r = r->next.get())
-        listed.push_back(r->name);
+    for (const KeyFileRecord& r : keyFiles) listed.push_back(r.name);
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         if (!c.listed) continue;
@@ -216,7 +213,7 @@ TEST_F(MainMenuTest, OnlyNamesThatLeadBackToTheirOwnFileAreListed) {
     for (int position = 1; position <= static_cast<int>(listed.size()); ++position) {
         term.key(kEsc);
         ChooseKeyFile(app, keyFiles, flagState);  // the list as the directory has it now
-        const std::string name = keyFiles.at(position)->name;
+        const std::string name = RecordAt(keyFiles, position)->name;
         chooseListed(position);
         ChooseKeyFile(app, keyFiles, flagState);
         ASSERT_EQ(app.values.currentKeyFileName, name);
