@@ -34,7 +34,8 @@ void ReadInstallationDirectory(ProgramValues& values, const platform::ProgramHos
 
 void LocateMessageFiles(App& app, const ConfigFile& config) {
     app.values.helpBaseName = "ANWENDER";
-    int16_t ignored = 0;  // a missing language setting stops the program later, at step 10
+    // A missing language setting stops the program later, where the directories are resolved.
+    int16_t ignored = 0;
     const std::string languageDirectory = ResolvePath(app.values, config, "LANGUAGE", ignored);
     app.values.helpDirectory = languageDirectory;
     screen::SetStandardMessageDirectory(app.screen, languageDirectory);

@@ -14,8 +14,9 @@ namespace startup {
 // through to the caller.
 int RunProgram(App& app, const platform::ProgramHost& host, std::string& stopReason);
 
-// The same with the main menu handed in: the start-up sequence calls it at its step "main
-// menu" and expects it to return when the user leaves the program. RunProgram above passes
+// The same with the main menu handed in: the start-up sequence calls it once the title screen
+// is painted and window slot 1 defined, and expects it to return when the user leaves the
+// program. RunProgram above passes
 // keyfile::MainMenu; tests pass a probe that looks at the state the sequence has built by then.
 using MainMenuFunction = std::function<void(App&)>;
 int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFunction& mainMenu,

@@ -71,7 +71,7 @@ RunResult RunOnce(PickFixture& x) {
     return run;
 }
 
-TEST(PickListOpen, GeometryOfTheExampleWindow) {
+TEST(PickListOpen, TheWindowFramesTheListAndItsTitle) {
     screentest::ScreenFixture f;
     PickList p;
     lists::PickListOpen(f.s, p, 5, 50, 4, 20, 15, 1, {"T"});

@@ -39,7 +39,7 @@ std::string Expand(const std::string& text, const std::string& installation) {
     return result;
 }
 
-TEST(Config, ResolvesEveryDocumentedExample) {
+TEST(Config, ResolvesSettingsOfEveryShape) {
     const std::string long120 = "PATHLOGO=" + std::string(111, 'L');  // 120 characters
     const std::vector<ConfigCase> cases = {
         {"blanks around =", {"PATHLANGUAGE = C:\\SUITE\\LANG  "}, Ask::Path, "LANGUAGE", "C:\\SUITE\\LANG\\", 0},
