@@ -6,6 +6,12 @@
 
 namespace platform {
 
+bool MouseSuitsTerminal(const std::optional<std::string>& screenSession,
+                        const std::optional<std::string>& mouseWish) {
+    if (mouseWish && !mouseWish->empty() && *mouseWish != "0") return true;
+    return !screenSession || screenSession->empty();
+}
+
 bool OnScreen(int column, int screenRow) {
     return column >= 0 && column < kScreenColumns && screenRow >= 1 && screenRow <= kScreenRows;
 }

@@ -3,6 +3,8 @@
 // terminal's press, motion and release reports. Pure, so that the order of the states can be
 // tested.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -20,6 +22,13 @@ struct MouseReport {
     uint16_t pressed = 0, released = 0;
     int column = 0, screenRow = 1;
 };
+
+// Whether the terminal's mouse reports may be asked for. GNU screen (which names its session
+// in STY) holds a lone Esc back while any mouse mode is on, until the next key arrives, and Esc
+// is how every screen is left; there the mouse stays off unless KEYEDIT_MOUSE asks for it (any
+// value but empty or "0").
+bool MouseSuitsTerminal(const std::optional<std::string>& screenSession,
+                        const std::optional<std::string>& mouseWish);
 
 // Whether a terminal cell shows one of the screen's cells.
 bool OnScreen(int column, int screenRow);

@@ -45,6 +45,9 @@ constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PR
 constexpr const char* kButtonMotionOn = "\033[?1002h";
 constexpr const char* kButtonMotionOff = "\033[?1002l";
 constexpr const char* kMouseOff = "\033[?1000l\033[?1002l\033[?1003l\033[?1006l";
+// xterm's metaSendsEscape, the user's own setting saved first and given back at the end.
+constexpr const char* kMetaSendsEscapeOn = "\033[?1036s\033[?1036h";
+constexpr const char* kMetaSendsEscapeBack = "\033[?1036r";
 
 std::string Capability(const char* name) {
     char* text = tigetstr(const_cast<char*>(name));
@@ -80,6 +83,13 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
     return lines;
 }
 
+bool Fits(const std::vector<std::string>& lines, int columns, int rows) {
+    if (static_cast<int>(lines.size()) > rows) return false;
+    for (const std::string& line : lines)
+        if (static_cast<int>(line.size()) > columns) return false;
+    return true;
+}
+
 // 0 hidden, 1 normal, 2 very visible (a cursor whose first scan line is near the top).
 int CursorVisibility(const PcScreen& pc) {
     if (pc.cursorHidden()) return 0;
@@ -99,6 +109,35 @@ int ScreenRowOf(int terminalRow, int terminalRows) {
     return terminalRow + 1;
 }
 
+std::vector<std::string> SizeNotice(int columns, int rows) {
+    const std::string needed = std::to_string(kScreenColumns) + " x " + std::to_string(kMinimumRows);
+    const std::string has = std::to_string(columns) + " x " + std::to_string(rows);
+    const std::string notices[] = {
+        "keyedit needs a terminal of at least " + needed + " characters; this one has " + has +
+            ". Please make it larger.",
+        "keyedit needs at least " + needed + "; this one has " + has + ". Please make it larger.",
+        "Please make the terminal at least " + needed + ".",
+        "Make it at least " + needed + ".",
+        needed + " needed",
+    };
+    for (const std::string& notice : notices) {
+        std::vector<std::string> lines = WrapWords(notice, columns);
+        if (Fits(lines, columns, rows)) return lines;
+    }
+    // The shortest, cut into what the rows hold.
+    const std::string shortest = std::to_string(kScreenColumns) + "x" + std::to_string(kMinimumRows);
+    std::vector<std::string> lines;
+    const auto width = static_cast<size_t>(std::max(columns, 1));
+    for (size_t at = 0; at < shortest.size() && static_cast<int>(lines.size()) < std::max(rows, 1);
+         at += width)
+        lines.push_back(shortest.substr(at, width));
+    return lines;
+}
+
+bool TakesXtermModes(const std::optional<std::string>& term) {
+    return term && term->starts_with("xterm");
+}
+
 NcursesTerminal::NcursesTerminal() {
     use_tioctl(TRUE);
     // The library reads the terminal's description once, here, where the start-up learns the
@@ -111,10 +150,14 @@ NcursesTerminal::NcursesTerminal() {
     if (curses_ != nullptr) {
         described_ = true;
         depth_ = ChooseColourDepth(tigetnum(const_cast<char*>("colors")), Environment("NO_COLOR"));
-        mouseAvailable_ = !Capability("kmous").empty();
+        mouseAvailable_ = !Capability("kmous").empty() &&
+                          MouseSuitsTerminal(Environment("STY"), Environment("KEYEDIT_MOUSE"));
         cursorAddressing_ = !Capability("cup").empty();
-        resetText_ = Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
-                     (mouseAvailable_ ? kMouseOff : "") + Capability("rmcup");
+        metaSendsEscape_ = TakesXtermModes(Environment("TERM"));
+        // The page is cleared as restore() leaves it.
+        resetText_ = Capability("sgr0") + Capability("clear") + Capability("cnorm") +
+                     Capability("rmkx") + (mouseAvailable_ ? kMouseOff : "") +
+                     (metaSendsEscape_ ? kMetaSendsEscapeBack : "") + Capability("rmcup");
         endwin();
     }
     screen().setVideoMode(VideoModeFor(depth_));
@@ -138,6 +181,7 @@ void NcursesTerminal::start() {
     // Ours replace the handlers the library put in for these signals.
     GuardTerminal(resetText_, shellModes_);
     started_ = true;
+    if (metaSendsEscape_) WriteStandardOutput(kMetaSendsEscapeOn);
     if (!Environment("ESCDELAY")) set_escdelay(kEscDelayMs);
     cbreak();
     noecho();
@@ -189,16 +233,18 @@ void NcursesTerminal::askForButtonMotion() {
     if (mouseOn_ && !restored_) WriteStandardOutput(kButtonMotionOn);
 }
 
+// Every way out leaves the same: the page cleared in the terminal's own colours (which a
+// terminal without an alternate screen keeps), the modes given back.
 void NcursesTerminal::restore() {
     if (!started_ || restored_) return;
-    // The last page, which the program's shutdown has cleared, is shown before the library lets
-    // go: a terminal without an alternate screen keeps it.
-    if (!tooSmall()) present();
     restored_ = true;
+    erase();
+    refresh();
     if (mouseOn_) {
         WriteStandardOutput(kButtonMotionOff);
         mousemask(0, nullptr);
     }
+    if (metaSendsEscape_) WriteStandardOutput(kMetaSendsEscapeBack);
     curs_set(1);
     endwin();
     UnguardTerminal();
@@ -285,11 +331,7 @@ void NcursesTerminal::showSizeNotice() {
     noticeShown_ = true;
     presentedValid_ = false;
     erase();
-    const std::string text = "keyedit needs a terminal of at least " + std::to_string(kScreenColumns) +
-                             " x " + std::to_string(kMinimumRows) + " characters; this one has " +
-                             std::to_string(columns_) + " x " + std::to_string(rows_) +
-                             ". Please make it larger.";
-    const std::vector<std::string> lines = WrapWords(text, std::max(columns_, 1));
+    const std::vector<std::string> lines = SizeNotice(columns_, rows_);
     const int top = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
     for (size_t i = 0; i < lines.size(); ++i) {
         const int left = std::max(0, (columns_ - static_cast<int>(lines[i].size())) / 2);

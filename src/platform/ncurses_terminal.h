@@ -27,6 +27,14 @@ inline constexpr int kMinimumRows = 24;
 int TerminalRowOf(int screenRow, int terminalRows);  // 0-based; -1: not shown
 int ScreenRowOf(int terminalRow, int terminalRows);  // 1-based
 
+// The notice of a terminal smaller than that, in lines that fit its columns and rows: the
+// longest of the notices that does, down to a few characters on a terminal of 1 x 1.
+std::vector<std::string> SizeNotice(int columns, int rows);
+
+// Whether the terminal takes xterm's modes: then keyedit has it send Alt+key as Esc and the key
+// (its metaSendsEscape) for the run and gives the user's setting back at the end.
+bool TakesXtermModes(const std::optional<std::string>& term);
+
 class NcursesTerminal : public Terminal {
 public:
     // Reads the terminal description (colours, mouse) without touching the terminal; the video
@@ -69,6 +77,7 @@ private:
     ColourDepth depth_ = ColourDepth::Monochrome;
     bool described_ = false, cursorAddressing_ = false;  // the description was found; its cup
     bool mouseAvailable_ = false, mouseWanted_ = false, mouseOn_ = false;
+    bool metaSendsEscape_ = false;
     std::string resetText_;  // puts the terminal back without the library (see signals.h)
     bool started_ = false, restored_ = false;
     bool leftProgramMode_ = false;  // endwin() was called and no refresh has resumed yet

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -117,6 +121,16 @@ TEST(TerminalE2E, AnEightyByTwentyFourTerminalLeavesOutTheKeyLabelRow) {
     EXPECT_EQ(session.rowText(24), fullRows[25]);
 }
 
+// The bytes the program has read so far (its /proc io accounting): at a screen it reads
+// nothing but the terminal.
+long long BytesRead(int pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    for (long long value = 0; io >> name >> value;)
+        if (name == "rchar:") return value;
+    return -1;
+}
+
 TEST(TerminalE2E, ATooSmallTerminalGetsANoticeUntilItIsEnlarged) {
     Installation installation;
     SessionOptions options = installation.options();
@@ -125,9 +139,14 @@ TEST(TerminalE2E, ATooSmallTerminalGetsANoticeUntilItIsEnlarged) {
     TmuxSession session(options);
     ASSERT_TRUE(session.waitFor("Please make it larger")) << session.screenText();
     EXPECT_NE(session.screenText().find("60 x 20"), std::string::npos) << session.screenText();
-    // Keys while nobody can see the screen do nothing.
+    // Keys while nobody can see the screen do nothing: once the program has read the Esc, the
+    // larger terminal shows the screen it left.
+    const int pid = session.programPid();
+    ASSERT_GT(pid, 0);
+    const long long before = BytesRead(pid);
+    ASSERT_GE(before, 0);
     session.sendKeys({"Escape"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(e2e::Eventually([&] { return BytesRead(pid) > before; }));
     session.resize(80, 25);
     ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
     EXPECT_EQ(session.screenText().find("[exit"), std::string::npos);
@@ -137,6 +156,23 @@ TEST(TerminalE2E, ATooSmallTerminalGetsANoticeUntilItIsEnlarged) {
     ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
     session.sendKeys({"Escape"});
     EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// The notice fits however small the terminal gets; 20 x 5 still asks to make it larger.
+TEST(TerminalE2E, TheSizeNoticeFitsAVerySmallTerminal) {
+    Installation installation;
+    SessionOptions options = installation.options();
+    options.width = 20;
+    options.height = 5;
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitFor("20 x 5")) << session.screenText();
+    std::string text;  // the notice's words, one blank between lines
+    for (int row = 1; row <= 5; ++row) {
+        const std::string line = session.rowText(row);
+        if (line.empty()) continue;
+        text += (text.empty() ? "" : " ") + line.substr(line.find_first_not_of(' '));
+    }
+    EXPECT_NE(text.find("Please make it larger."), std::string::npos) << session.screenText();
 }
 
 TEST(TerminalE2E, EndingSignalsRestoreTheTerminal) {
@@ -246,16 +282,94 @@ TEST(TerminalE2E, KeypadEnterChoosesOnTerminalsWithAnApplicationKeypad) {
     }
 }
 
-// The Linux console has no alternate screen: what stays after the end is the cleared page.
-TEST(TerminalE2E, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
+// The pane after the program has ended, its exit status and the shell's report of a signal
+// ("Terminated") left as the blank line it scrolled in.
+std::string PaneAfterExit(TmuxSession& session) {
+    std::string screen = session.screenText();
+    for (const std::string report : {"Terminated\n", "Hangup\n"})
+        if (const size_t at = screen.find(report); at != std::string::npos)
+            screen.replace(at, report.size(), "\n");
+    const size_t at = screen.find("[exit ");
+    if (at != std::string::npos) screen.erase(at + 5, screen.find(']', at) - at - 5);
+    return screen;
+}
+
+// The Linux console has no alternate screen: what stays after the end is the page as the
+// program left it. Every way out leaves it cleared, as F7 does, and the terminal's modes back.
+TEST(TerminalE2E, EveryWayOutLeavesATerminalWithoutAnAlternateScreenCleared) {
+    struct WayOut {
+        std::string name;
+        std::function<void(TmuxSession&)> leave;
+        int exitStatus;
+    };
+    const auto keys = [](std::string key) { return [key](TmuxSession& s) { s.sendKeys({key}); }; };
+    const auto signal = [](int number) { return [number](TmuxSession& s) { s.signal(number); }; };
+    const WayOut waysOut[] = {
+        {"F7", keys("F7"), 0},
+        {"Esc", keys("Escape"), 0},
+        {"Ctrl+C", keys("C-c"), 128 + SIGINT},
+        {"SIGTERM", signal(SIGTERM), 128 + SIGTERM},
+        {"SIGHUP", signal(SIGHUP), 128 + SIGHUP},
+    };
+    std::string byF7;
+    for (const WayOut& way : waysOut) {
+        DemoInstallation installation;
+        TmuxSession session(installation.options("linux"));
+        ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+        way.leave(session);
+        ASSERT_EQ(session.waitForExit(), way.exitStatus) << way.name << "\n" << session.screenText();
+        const std::string screen = PaneAfterExit(session);
+        for (const std::string left : {"Leave keyedit", "\u2588", "\u2580"})
+            EXPECT_EQ(screen.find(left), std::string::npos) << way.name << ": " << left << "\n" << screen;
+        if (byF7.empty()) byF7 = screen;
+        EXPECT_EQ(screen, byF7) << way.name;
+        ExpectTerminalRestored(session);
+    }
+}
+
+// GNU screen holds a lone Esc back while the program has mouse reporting on; under it (its
+// STY set) keyedit starts without the mouse, so that Esc leaves a list at once.
+TEST(TerminalE2E, InsideGnuScreenOneEscClosesAList) {
+    if (std::system("command -v screen >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "GNU screen is not installed (apt-get install screen): the test of Esc "
+                        "inside it cannot run";
     DemoInstallation installation;
-    TmuxSession session(installation.options("linux"));
+    TempDir screenDir;  // screen's sockets; it wants the directory for the user alone
+    std::filesystem::permissions(screenDir.path(), std::filesystem::perms::owner_all);
+    SessionOptions options = installation.options();
+    options.environment.push_back("SCREENDIR=" + screenDir.path().string());
+    options.launcher = {"screen", "-q"};
+    TmuxSession session(options);
     ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
-    session.sendKeys({"F7"});
-    ASSERT_EQ(session.waitForExit(), 0) << session.screenText();
-    const std::string screen = session.screenText();
-    for (const std::string left : {"Leave keyedit", "\u2588", "\u2580"})
-        EXPECT_EQ(screen.find(left), std::string::npos) << left << "\n" << screen;
+    const std::string menu = session.screenText();
+    session.sendKeys({"F1"});
+    ASSERT_TRUE(session.waitFor("PRODUCTS")) << session.screenText();
+    session.sendKeys({"Escape"});
+    EXPECT_TRUE(e2e::Eventually([&] { return session.screenText() == menu; },
+                                std::chrono::milliseconds(500)))
+        << session.screenText();
+}
+
+// KEYEDIT_MOUSE=1 asks for the mouse there anyway; without it the mouse stays off.
+TEST(TerminalE2E, UnderGnuScreenTheMouseIsOffUnlessAskedFor) {
+    for (const bool asked : {false, true}) {
+        DemoInstallation installation;
+        SessionOptions options = installation.options();
+        options.environment.push_back("STY=4242.pts-0.host");
+        if (asked) options.environment.push_back("KEYEDIT_MOUSE=1");
+        TmuxSession session(options);
+        ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+        EXPECT_EQ(session.paneFormat("#{mouse_button_flag}"), asked ? "1" : "0");
+        if (asked) {
+            session.clickAtOnce(30, kLeaveItemRow);
+            EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
+        } else {
+            EXPECT_TRUE(e2e::InputChangesNothing(
+                session, [&] { session.clickAtOnce(30, kLeaveItemRow); }, {"F1"}, "PRODUCTS",
+                {"Escape"}))
+                << session.screenText();
+        }
+    }
 }
 
 // A terminal that cannot place the cursor is refused before anything is shown.

@@ -75,6 +75,7 @@ std::string SgrReport(int button, int column, int row, char end) {
 TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket(socketDir_)) {
     std::string command = options.launcher + " env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) + " LANG=C.UTF-8";
     for (const std::string& e : options.environment) command += " " + ShellQuote(e);
+    for (const std::string& l : options.launcher) command += " " + ShellQuote(l);
     command += " " + ShellQuote(KEYEDIT_BINARY);
     for (const std::string& a : options.arguments) command += " " + ShellQuote(a);
     // A shell with job control, as a user's: Ctrl+Z stops the program, which the shell reports

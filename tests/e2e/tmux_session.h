@@ -17,6 +17,7 @@ namespace e2e {
 struct SessionOptions {
     std::vector<std::string> environment;  // NAME=value, on top of TERM and LANG
     std::vector<std::string> arguments;
+    std::vector<std::string> launcher;  // a program (and its options) that runs keyedit
     std::string term = "xterm-256color";
     int width = 80, height = 25;
     // Shell text put before the program's command: a limit ("ulimit -f 4;") or a command that
@@ -48,6 +49,8 @@ public:
     void resize(int width, int height);
     // Sends a signal to the program itself (not to the shell around it).
     void signal(int signalNumber);
+    // The program's process id (the shell's child), 0 when it has none.
+    int programPid();
 
     // Polls the pane until it shows the text; false after the timeout.
     bool waitFor(const std::string& text,
@@ -70,7 +73,6 @@ public:
 private:
     void sendBytes(const std::string& bytes);  // to the pane as they are
     std::string tmux(const std::vector<std::string>& arguments);
-    int programPid();
 
     testsupport::TempDir socketDir_;  // before socket_: it names a file in it
     std::string socket_;
