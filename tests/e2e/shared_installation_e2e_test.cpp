@@ -104,10 +104,10 @@ protected:
     fs::path language() const { return dir / "LANGUAGE"; }
     fs::path keyFile(const std::string& name) const { return language() / (name + ".KEY"); }
 
-    std::unique_ptr<TmuxSession> start(const std::string& launcher = "") const {
+    std::unique_ptr<TmuxSession> start(const std::string& shellPrefix = "") const {
         e2e::SessionOptions options;
         options.environment = {"KELVOR=" + dir.path().string() + "/"};
-        options.launcher = launcher;
+        options.shellPrefix = shellPrefix;
         auto session = std::make_unique<TmuxSession>(options);
         EXPECT_TRUE(session->waitFor("Leave keyedit")) << session->screenText();
         return session;

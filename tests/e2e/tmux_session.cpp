@@ -73,7 +73,7 @@ std::string SgrReport(int button, int column, int row, char end) {
 }  // namespace
 
 TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket(socketDir_)) {
-    std::string command = options.launcher + " env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) + " LANG=C.UTF-8";
+    std::string command = options.shellPrefix + " env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) + " LANG=C.UTF-8";
     for (const std::string& e : options.environment) command += " " + ShellQuote(e);
     for (const std::string& l : options.launcher) command += " " + ShellQuote(l);
     command += " " + ShellQuote(KEYEDIT_BINARY);

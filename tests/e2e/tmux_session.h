@@ -20,9 +20,9 @@ struct SessionOptions {
     std::vector<std::string> launcher;  // a program (and its options) that runs keyedit
     std::string term = "xterm-256color";
     int width = 80, height = 25;
-    // Shell text put before the program's command: a limit ("ulimit -f 4;") or a command that
-    // runs it as another user ("setpriv --reuid=2 ...").
-    std::string launcher;
+    // Shell text put before the whole command: a limit ("ulimit -f 4;") or a command that runs
+    // it as another user ("setpriv --reuid=2 ...").
+    std::string shellPrefix;
 };
 
 class TmuxSession {
