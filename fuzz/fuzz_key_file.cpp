@@ -182,5 +182,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const auto& entry : fs::directory_iterator(lang))
         Check(entry.path().filename() == "AB.KEY", "left behind: " + entry.path().string());
+
+    // Every change that took place can be taken back to the lines the file held.
+    if (outcome && outcome->done()) {
+        const std::string before = m::Bytes(lines) + (reading.endMark ? "\x1a" : "");
+        if (fileDeleted) {
+            m::Lines all;
+            for (const keyfile::LineChange& change : outcome->changes)
+                all.insert(all.end(), change.removed.begin(), change.removed.end());
+            Check(keyfile::RestoreKeyFile(paths, all).done(), "a deleted file is brought back");
+            Check(ReadBytes(keyFile) == m::Bytes(lines), "with the lines it held");
+        } else {
+            Check(keyfile::UndoChanges(paths, outcome->changes).done(), "the change is taken back");
+            Check(ReadBytes(keyFile) == before, "operation " + std::to_string(operation) +
+                                                    " taken back gives the lines it changed:\n" +
+                                                    Shown(ReadBytes(keyFile)) + "\nexpected:\n" +
+                                                    Shown(before));
+        }
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_calls.h"
 
@@ -96,6 +97,15 @@ struct RewriteSettings {
     const platform::FileCalls* calls = &platform::SystemFileCalls();
 };
 
+// What a rewrite changed at one place: from line `at` of the new contents (counted from 0) the
+// lines `added` stand where the old contents had the lines `removed`. A rewrite's changes are in
+// file order and never touch each other.
+struct LineChange {
+    size_t at = 0;
+    std::vector<std::string> removed, added;
+    bool operator==(const LineChange&) const = default;
+};
+
 // What became of a rewrite. Only Done changed the key file.
 struct RewriteOutcome {
     enum class Kind {
@@ -105,8 +115,12 @@ struct RewriteOutcome {
         Abandoned,         // the transform abandoned it: the lines are not what it was made for
         ChangedMeanwhile,  // the file changed after it was read (another program wrote to it)
     };
+    RewriteOutcome() = default;
+    RewriteOutcome(Kind k, int e = 0, std::vector<LineChange> c = {})
+        : kind(k), error(e), changes(std::move(c)) {}
     Kind kind = Kind::NotDone;
     int error = 0;  // NotDone: the host's error number, 0 when there is none
+    std::vector<LineChange> changes;  // Done: what it changed (lines it copied do not count)
     bool done() const { return kind == Kind::Done; }
     explicit operator bool() const { return done(); }
 };

@@ -5,6 +5,7 @@
 // screens, the tools and the tests all change key files through these.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/key_file.h"
 
@@ -62,6 +63,16 @@ RewriteOutcome StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
 // Removes every code line with the code; with listed, as for a store.
 RewriteOutcome DeleteCodeLine(const KeyFilePaths& paths, const std::string& code,
                               const std::optional<ListedCodeLine>& listed,
+                              const RewriteSettings& settings = {});
+
+// Takes a rewrite's changes back: the lines each change added give way to the lines it removed,
+// only while the file holds, where each change wrote, what it wrote; otherwise abandoned.
+RewriteOutcome UndoChanges(const KeyFilePaths& paths, const std::vector<LineChange>& changes,
+                           const RewriteSettings& settings = {});
+
+// Brings back a key file that a change deleted: a new file of the lines (with the same crash-safe
+// replacement as every rewrite), only while no file of that name exists; otherwise abandoned.
+RewriteOutcome RestoreKeyFile(const KeyFilePaths& paths, const std::vector<std::string>& lines,
                               const RewriteSettings& settings = {});
 
 }  // namespace keyfile

@@ -9,19 +9,57 @@
 namespace keyfile {
 namespace {
 
-// The transform's writes go straight into the replacement file.
+// The transform's writes go straight into the replacement file. Each line of the key file that
+// the transform writes unchanged is a copy; whatever else it writes, and every line it does not
+// copy, is a change, kept as the lines it replaced and the lines that replace them.
 class ReplacementWriter final : public LineWriter {
 public:
     explicit ReplacementWriter(platform::FileReplacement& replacement) : replacement_(replacement) {}
     void writeLine(const std::string& line) override {
-        if (!abandoned_) replacement_.writeLine(line);
+        if (abandoned_) return;
+        replacement_.writeLine(line);
+        if (current_ != nullptr && !copied_ && line == *current_) {
+            copied_ = true;
+            endChange();
+        } else {
+            change().added.push_back(line);
+        }
+        ++written_;
     }
     void abandon() override { abandoned_ = true; }
     bool abandoned() const { return abandoned_; }
 
+    // Around the transform's work on one line of the key file (nullptr: after the last one).
+    void begin(const std::string* line) {
+        current_ = line;
+        copied_ = false;
+    }
+    void end() {
+        if (current_ != nullptr && !copied_) change().removed.push_back(*current_);
+        current_ = nullptr;
+    }
+    std::vector<LineChange> changes() {
+        endChange();
+        return std::move(changes_);
+    }
+
 private:
+    LineChange& change() {
+        if (!open_) {
+            changes_.push_back({written_, {}, {}});
+            open_ = true;
+        }
+        return changes_.back();
+    }
+    void endChange() { open_ = false; }
+
     platform::FileReplacement& replacement_;
     bool abandoned_ = false;
+    const std::string* current_ = nullptr;
+    bool copied_ = false;
+    size_t written_ = 0;  // lines of the new contents so far
+    std::vector<LineChange> changes_;
+    bool open_ = false;  // the last change goes on
 };
 
 RewriteOutcome NotDone(int error) { return {RewriteOutcome::Kind::NotDone, error}; }
@@ -73,8 +111,12 @@ RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
     std::string line;
     // Read to the end even when the transform has abandoned the rewrite: that the file cannot be
     // kept is the first thing to tell.
-    while (reader->readLine(line))
-        if (!writer.abandoned()) eachLine(line, writer);
+    while (reader->readLine(line)) {
+        if (writer.abandoned()) continue;
+        writer.begin(&line);
+        eachLine(line, writer);
+        writer.end();
+    }
     if (!reader->readWhole()) return {RewriteOutcome::Kind::LinesNotKept};
     // Other programs of the suite write key files without taking turns: what one of them adds
     // after this point must not be lost by the rename.
@@ -87,7 +129,7 @@ RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
     if (endMark) replacement->writeEndOfFileMark();  // a byte the user never touched
     if (!replacement->commit(error, read))
         return error == ESTALE ? RewriteOutcome{RewriteOutcome::Kind::ChangedMeanwhile} : NotDone(error);
-    return {RewriteOutcome::Kind::Done};
+    return {RewriteOutcome::Kind::Done, 0, writer.changes()};
 }
 
 bool DeleteKeyFileIfEmpty(const KeyFilePaths& paths, int lockWaitMs) {

@@ -241,6 +241,11 @@ namespace {
 bool StillInState(const std::string& hostPath, int fd, const std::optional<FileState>& state) {
     if (!state) return true;
     struct stat atPath {}, open {};
+    if (state->inode == 0) {
+        if (::lstat(hostPath.c_str(), &atPath) != 0 && errno == ENOENT) return true;
+        errno = ESTALE;
+        return false;
+    }
     if (::stat(hostPath.c_str(), &atPath) == 0 && io::StateOf(atPath) == *state &&
         (fd < 0 || (::fstat(fd, &open) == 0 && io::StateOf(open) == *state)))
         return true;
