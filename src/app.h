@@ -6,6 +6,7 @@
 #include "lists/help_viewer.h"
 #include "lists/pick_list.h"
 #include "model/key_file.h"
+#include "model/undo_history.h"
 #include "platform/terminal.h"
 #include "program_values.h"
 #include "screen/screen_lib.h"
@@ -34,4 +35,6 @@ struct App {
     // How long a key file change waits for another process's change in the same directory to
     // finish (a test shortens it).
     int rewriteLockWaitMs = keyfile::kRewriteLockWaitMs;
+    // What this run changed in key files, for Alt+Backspace to take back.
+    keyfile::UndoHistory undoHistory;
 };

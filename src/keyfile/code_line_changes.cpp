@@ -3,6 +3,7 @@
 
 #include "keyfile/code_line_operations.h"
 #include "keyfile/screen_support.h"
+#include "keyfile/undo.h"
 
 namespace keyfile {
 namespace {
@@ -26,17 +27,19 @@ void EditCodeText(App& app, CodeLineState& state) {
     if (state.codeText.empty()) return;
     state.codeText.resize(kStoredTextLength, ' ');
     const std::string newLine = CodeLine(state.currentCode, state.codeText);
-    if (!Changed(app, StoreCodeLine(KeyFilePathsOf(app), state.currentCode, newLine, Listed(state),
-                                    RewriteSettingsOf(app))))
-        return;
+    RewriteOutcome outcome = StoreCodeLine(KeyFilePathsOf(app), state.currentCode, newLine,
+                                           Listed(state), RewriteSettingsOf(app));
+    if (!Changed(app, outcome)) return;
+    Remember(app, UndoEntry::Kind::Lines, kUndoneCodeLineStore, std::move(outcome.changes));
     // The listed line is now the stored one.
     if (state.listedLine) state.codeLineTable[*state.listedLine] = newLine;
 }
 
 void DeleteCode(App& app, CodeLineState& state) {
-    if (!Changed(app, DeleteCodeLine(KeyFilePathsOf(app), state.currentCode, Listed(state),
-                                     RewriteSettingsOf(app))))
-        return;
+    RewriteOutcome outcome =
+        DeleteCodeLine(KeyFilePathsOf(app), state.currentCode, Listed(state), RewriteSettingsOf(app));
+    if (!Changed(app, outcome)) return;
+    Remember(app, UndoEntry::Kind::Lines, kUndoneCodeLineDeletion, std::move(outcome.changes));
     state.currentCode.clear();
     state.codeText.clear();
     state.listedLine.reset();

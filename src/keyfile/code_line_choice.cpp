@@ -54,6 +54,24 @@ void TakeListedCode(CodeLineState& state, const std::string& codeLine) {
 
 }  // namespace
 
+void ShowCodeAsTheFileHoldsIt(App& app, CodeLineState& state) {
+    std::vector<std::string> table;
+    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
+        if (LineKind(line) == kCodeLine) table.emplace_back(line);
+        return true;
+    });
+    state.codeLineTable = std::move(table);
+    state.listedLine.reset();
+    state.codeText.clear();
+    if (state.currentCode.empty()) return;
+    for (size_t i = 0; i < state.codeLineTable.size(); ++i) {
+        if (CodeField(state.codeLineTable[i]) != state.currentCode) continue;
+        TakeListedCode(state, state.codeLineTable[i]);
+        state.listedLine = i;
+        return;
+    }
+}
+
 void ChooseCode(App& app, CodeLineState& state) {
     ShowCodeList(app, state);
     int line = 0;

@@ -5,6 +5,9 @@
 
 namespace keyfile {
 
+// After the file changed under the screen (an undo): the code lines as the file holds them, and
+// the current code's text as its first line holds it (empty without one).
+void ShowCodeAsTheFileHoldsIt(App& app, CodeLineState& state);
 // Lets the user pick a code from the key file's code lines, or enter a new one.
 void ChooseCode(App& app, CodeLineState& state);
 // Asks for the text of the current code and stores its code line: in place of every line with

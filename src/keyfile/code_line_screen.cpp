@@ -2,6 +2,7 @@
 
 #include "keyfile/code_line_operations.h"
 #include "keyfile/screen_support.h"
+#include "keyfile/undo.h"
 #include "screen/frames.h"
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
@@ -46,6 +47,9 @@ void CodeLineScreen(App& app) {
         .items = {{1, [&] { ChooseCode(app, state); }},
                   {2, [&] { EditCodeText(app, state); }},
                   {3, [&] { DeleteCode(app, state); }}},
+        .undo = [&] {
+            if (UndoLastChange(app)) ShowCodeAsTheFileHoldsIt(app, state);
+        },
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, codeLineScreen);
     screen::CloseWindow(app.screen, kCodeLineSlot);

@@ -14,19 +14,25 @@ constexpr int kNumberWidth = 2;
 constexpr int kListedPrefix = 14;  // line kind, marker, entry code, "|", free field, "|"
 constexpr int16_t kFirstCodeMessage = 529;
 
-// Slot k of the entry table and line k of the list (after the new-entry line) hold entry k.
-void FillEntryList(App& app, EntryEditorState& state) {
+// Slot k of the entry table holds entry k of the group (the first 40 entries); returns how many.
+int ReadEntryTable(App& app, EntryEditorState& state) {
     state.entryTable = LineTable{};
     GroupWalk walk(app.group.currentGroupNumber);
     int k = 0;
     ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
         if (walk.visit(line) != GroupWalk::Step::Entry) return true;
-        ++k;
-        state.entryTable.slot(k) = line;
-        lists::PickListAdd(app.pickList,
-                           TwoDigits(k) + "  " + std::string(line.substr(0, kListedPrefix)));
+        state.entryTable.slot(++k) = line;
         return k < kLineTableSlots;
     });
+    return k;
+}
+
+// Line k of the list (after the new-entry line) shows entry k.
+void FillEntryList(App& app, EntryEditorState& state) {
+    const int entries = ReadEntryTable(app, state);
+    for (int k = 1; k <= entries; ++k)
+        lists::PickListAdd(app.pickList,
+                           TwoDigits(k) + "  " + state.entryTable.slot(k).substr(0, kListedPrefix));
 }
 
 void TypeNewEntryNumber(App& app, EntryEditorState& state) {
@@ -76,6 +82,16 @@ void ChooseEntry(App& app, EntryEditorState& state) {
     }
     if (TakeListedEntry(app, state, text) && state.mode != kInsertMode)
         LoadEntry(app, state, state.entryTable.slot(state.entryNumber));
+}
+
+void ShowEntryAsTheFileHoldsIt(App& app, EntryEditorState& state) {
+    ReadEntryTable(app, state);
+    if (state.mode == kInsertMode || state.entryNumberText.empty()) return;
+    const std::string& line = state.entryTable.slot(state.entryNumber);
+    if (line.empty())
+        ResetEntryEditorState(state);  // no entry stands at that number now
+    else
+        LoadEntry(app, state, line);
 }
 
 void LoadEntry(App& app, EntryEditorState& state, const std::string& line) {

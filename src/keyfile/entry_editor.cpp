@@ -4,6 +4,7 @@
 #include "keyfile/entry_kinds.h"
 #include "keyfile/entry_operations.h"
 #include "keyfile/screen_support.h"
+#include "keyfile/undo.h"
 #include "screen/frames.h"
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
@@ -115,6 +116,9 @@ void EntryEditor(App& app, int mode) {
                   {8, [&] { EditMainText(app, state); }},
                   {9, [&] { EditSecondText(app, state); }},
                   {10, [&] { StoreEntry(app, state); }}},
+        .undo = [&] {
+            if (UndoLastChange(app)) ShowEntryAsTheFileHoldsIt(app, state);
+        },
     };
     screen::RunMenuScreen(s, app.values.codeWidth, entryForm);
     screen::CloseWindow(s, kFormSlot);

@@ -11,6 +11,9 @@ namespace keyfile {
 // Item 1: the entry list of the current group; in mode 1 also the line for a new entry number.
 // In modes 2 and 3 the chosen entry is loaded.
 void ChooseEntry(App& app, EntryEditorState& state);
+// After the file changed under the form (an undo): the entry table as the file holds it, and in
+// modes 2 and 3 the chosen entry loaded again (the form emptied when none stands at its number).
+void ShowEntryAsTheFileHoldsIt(App& app, EntryEditorState& state);
 // Loads the fields of an entry line into the form.
 void LoadEntry(App& app, EntryEditorState& state, const std::string& line);
 // Item 10: writes the entry line at the entry number (mode 1 inserts, mode 3 replaces).

@@ -2,6 +2,7 @@
 #include "keyfile/entry_kinds.h"
 #include "keyfile/entry_operations.h"
 #include "keyfile/screen_support.h"
+#include "keyfile/undo.h"
 
 namespace keyfile {
 
@@ -22,17 +23,21 @@ void StoreEntry(App& app, EntryEditorState& state) {
     const std::string newLine = NewEntryLine(state);
     std::string& slot = state.entryTable.slot(state.entryNumber);
     const EntryStore how = state.mode == kInsertMode ? EntryStore::Insert : EntryStore::Replace;
-    const EntryStoring storing = StoreEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
-                                            state.entryNumber, how, newLine, slot, RewriteSettingsOf(app));
+    EntryStoring storing = StoreEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
+                                      state.entryNumber, how, newLine, slot, RewriteSettingsOf(app));
     if (!Changed(app, storing.outcome)) return;
+    Remember(app, UndoEntry::Kind::Lines,
+             how == EntryStore::Insert ? kUndoneEntryInsertion : kUndoneEntryStore,
+             std::move(storing.outcome.changes));
     slot = storing.landedAt == state.entryNumber ? newLine : std::string();
 }
 
 void DeleteEntry(App& app, EntryEditorState& state) {
     const std::string& slot = state.entryTable.slot(state.entryNumber);
-    if (!Changed(app, DeleteEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
-                                  state.entryNumber, slot, RewriteSettingsOf(app))))
-        return;
+    RewriteOutcome outcome = DeleteEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
+                                         state.entryNumber, slot, RewriteSettingsOf(app));
+    if (!Changed(app, outcome)) return;
+    Remember(app, UndoEntry::Kind::Lines, kUndoneEntryDeletion, std::move(outcome.changes));
     ResetEntryEditorState(state);
 }
 

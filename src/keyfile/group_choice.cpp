@@ -5,6 +5,7 @@
 #include "keyfile/group_operations.h"
 #include "model/key_file.h"
 #include "keyfile/screen_support.h"
+#include "keyfile/undo.h"
 #include "lists/pick_list.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
@@ -22,9 +23,12 @@ constexpr int16_t kGroupExistsMessage = 520;
 // The new group goes after the last line of the file, unless a group of that number exists by
 // then.
 void AppendGroup(App& app, int number) {
-    if (!Changed(app, AppendGroup(KeyFilePathsOf(app), number, RewriteSettingsOf(app)),
-                 kGroupExistsMessage))
+    RewriteOutcome outcome = AppendGroup(KeyFilePathsOf(app), number, RewriteSettingsOf(app));
+    if (!Changed(app, outcome, kGroupExistsMessage)) {
         app.group.groupText.clear();  // the group does not exist: nothing to edit
+        return;
+    }
+    Remember(app, UndoEntry::Kind::Lines, kUndoneGroupCreation, std::move(outcome.changes));
 }
 
 void CreateGroup(App& app) {
@@ -58,7 +62,21 @@ void ChooseExistingGroup(App& app, int mode, const std::string& text) {
     app.group.currentGroupNumber = number;
 }
 
+bool GroupExists(const App& app, int number) {
+    bool exists = false;
+    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
+        exists = LineKind(line) == kGroupLine && GroupNumberOf(line) == number;
+        return !exists;
+    });
+    return exists;
+}
+
 }  // namespace
+
+void ShowGroupAsTheFileHoldsIt(App& app) {
+    const int number = app.group.currentGroupNumber;
+    app.group.groupText = number > 0 && GroupExists(app, number) ? TwoDigits(number) : std::string();
+}
 
 void ShowGroupList(App& app, int slot, bool withNewGroupLine) {
     lists::Titles titles;

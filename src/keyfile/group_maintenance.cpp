@@ -2,6 +2,7 @@
 
 #include "keyfile/entry_editor.h"
 #include "keyfile/group_operations.h"
+#include "keyfile/undo.h"
 #include "keyfile/screen_support.h"
 #include "screen/frames.h"
 #include "screen/menu_screen.h"
@@ -64,6 +65,9 @@ void GroupMaintenance(App& app, int mode) {
                            OpenEntryEditor(app, kDeleteEntryMode);
                    }},
                   {4, [&] { OpenEntryEditor(app, kChangeMode); }}},
+        .undo = [&] {
+            if (UndoLastChange(app)) ShowGroupAsTheFileHoldsIt(app);
+        },
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, groupScreen);
     screen::CloseWindow(app.screen, kGroupSlot);

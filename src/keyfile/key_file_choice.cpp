@@ -8,6 +8,7 @@
 
 #include "model/key_file.h"
 #include "keyfile/screen_support.h"
+#include "keyfile/undo.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/video.h"
@@ -81,11 +82,13 @@ void NameKeyFile(App& app) {
     // Only a name under which no file exists gets a new empty file: an existing file that cannot
     // be read is never emptied.
     const std::string path = KeyFilePathsOf(app).keyFile;
+    const bool existed = platform::FileExists(path);
     if (int error = 0; !platform::EnsureFileExists(path, error, *app.screen.fileCalls)) {
         app.values.currentKeyFileName = previousName;
         Refuse(app, kInvalidNameMessage, error);
         return;
     }
+    if (!existed) Remember(app, UndoEntry::Kind::FileCreated, kUndoneKeyFileCreation);
 }
 
 }  // namespace

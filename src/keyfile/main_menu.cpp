@@ -5,6 +5,7 @@
 #include "keyfile/group_maintenance.h"
 #include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
+#include "keyfile/undo.h"
 #include "screen/frames.h"
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
@@ -64,6 +65,9 @@ void MainMenu(App& app) {
                   {4, [&] { OpenGroupScreen(app, kEditMode); }},
                   {5, [&] { SwitchFlagLine(app, flagState); }},
                   {6, [&] { OpenCodeLineScreen(app); }}},
+        .undo = [&] {
+            if (UndoLastChange(app)) ReadFlagState(app, flagState);
+        },
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, mainMenu);
     FreeKeyFileList(keyFiles);
@@ -74,10 +78,13 @@ void MainMenu(App& app) {
 // the mark then shows what the file holds.
 void SwitchFlagLine(App& app, bool& flagState) {
     const bool newState = !flagState;
-    if (Changed(app, SwitchFlagLine(KeyFilePathsOf(app), newState, RewriteSettingsOf(app))))
-        flagState = newState;
-    else
+    RewriteOutcome outcome = SwitchFlagLine(KeyFilePathsOf(app), newState, RewriteSettingsOf(app));
+    if (!Changed(app, outcome)) {
         ReadFlagState(app, flagState);
+        return;
+    }
+    flagState = newState;
+    Remember(app, UndoEntry::Kind::Lines, kUndoneFlagSwitch, std::move(outcome.changes));
 }
 
 }  // namespace keyfile

@@ -98,6 +98,8 @@ std::optional<PcKey> AltKeyOfLowerCase(char32_t c) {
         case U'c': return Extended(scan::CtrlF2);
         case U'l': return Extended(scan::CtrlF3);
         case U'd': return Extended(scan::CtrlPrtSc);
+        case U'z': return Extended(scan::AltZ);
+        case 8: case 127: return Extended(scan::AltBackspace);  // Esc and the terminal's Backspace
         default: return std::nullopt;
     }
 }
@@ -169,6 +171,13 @@ std::vector<uint8_t> DecodeInput(const std::vector<InputItem>& items) {
         if (!item.isCharacter) {
             if (item.key) Append(out, *item.key);
             ++i;
+            continue;
+        }
+        // Esc and the Backspace key (where the terminal's description names it) is Alt+Backspace.
+        if (item.character == kEsc && i + 1 < items.size() && !items[i + 1].isCharacter &&
+            items[i + 1].key == PcKey{8, false}) {
+            Append(out, Extended(scan::AltBackspace));
+            i += 2;
             continue;
         }
         if (item.character == kEsc && IsCharacter(items, i + 1)) {

@@ -9,6 +9,7 @@ namespace screen {
 inline constexpr int kCancelled = -255;  // Esc, the right button, a key label with key 27
 inline constexpr int kLeftByTab = -1;
 inline constexpr int kCodeWidthKey = 252;
+inline constexpr int kUndoKey = 253;  // Alt+Backspace or Alt+Z in a form without a value field
 
 int RunForm(ScreenLib& s, int slot, int valueRow, int valueWidth, std::string& value,
             const std::string& mask, int helpNumber, const std::string& helpKey);

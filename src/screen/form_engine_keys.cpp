@@ -142,6 +142,14 @@ void HandleExtendedKey(FormRun& run, uint8_t scanCode) {
             run.resultCode = kCodeWidthKey;
             run.done = true;
             return;
+        case scan::AltBackspace:
+        case scan::AltZ:
+            // A value field keeps its editing keys; a menu hands the key to its screen.
+            if (run.valueWidth == 0) {
+                run.resultCode = kUndoKey;
+                run.done = true;
+            }
+            return;
         case scan::CtrlPrtSc:
             DumpScreen(s);
             return;

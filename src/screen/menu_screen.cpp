@@ -25,6 +25,8 @@ void RunMenuScreen(ScreenLib& s, int16_t& codeWidth, const MenuScreen& screen) {
         if (result == kCodeWidthKey) {
             CycleCodeWidth(s, screen.slot, codeWidth);
             screen.paint();
+        } else if (result == kUndoKey) {
+            if (screen.undo) screen.undo();
         } else if (result == screen.leaveItem || result == kCancelled) {
             return;
         } else if (Enabled(mask, result)) {

@@ -21,6 +21,8 @@ struct MenuScreen {
     std::function<void()> paint = {};
     // The action of each item; an item without one does nothing.
     std::map<int, std::function<void()>> items = {};
+    // The undo key's action; may be empty.
+    std::function<void()> undo = {};
 };
 
 // Repeats until the leave item or a cancelled form: prepare, choose the enable mask, paint, run
