@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/key_file.h"
+#include "support/key_lines.h"
 #include "support/test_support.h"
 
 namespace keyfile {
@@ -21,11 +22,7 @@ namespace fs = std::filesystem;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-std::string Dos(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
+using testsupport::Dos;
 
 const std::vector<std::string> kLines = {SeparatorLine(), GroupLine("07"),
                                          EntryLine('C', kSeparator, "01", "", "", "text", "")};

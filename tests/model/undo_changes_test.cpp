@@ -18,11 +18,7 @@ using testsupport::KeyLine;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-std::string Dos(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
+using testsupport::Dos;
 
 const std::string kSep = KeyLine('!', '|', ""), kGroup7 = KeyLine('*', '|', "07"),
                   kEntry = KeyLine('E', '|', "01", "ENTRY"), kCode = KeyLine('X', '|', " A", "", "", "code");
