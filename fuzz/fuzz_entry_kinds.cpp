@@ -5,6 +5,7 @@
 
 #include "fuzz_support.h"
 #include "keyfile/entry_kinds.h"
+#include "model/entry_kind_table.h"
 #include "model/entry_values.h"
 #include "model/key_file.h"
 
@@ -28,7 +29,8 @@ bool CanonicalNumber(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
-    const char kind = "CDEGKLMPUIA"[in.ConsumeIntegralInRange(0, 10)];
+    const keyfile::EntryKind& kind =
+        keyfile::kEntryKinds[in.ConsumeIntegralInRange<size_t>(0, keyfile::kEntryKinds.size() - 1)];
     const std::string bytes = in.ConsumeRemainingBytesAsString();
 
     Check(keyfile::DecodeEscapeForm(keyfile::EscapeForm(bytes)) == bytes,
@@ -38,29 +40,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(static_cast<unsigned char>(c) > 26, "the escape form shows no control character");
 
     // An entry line of the kind, as a key file holds it (no CR, no character 26 in a line).
-    std::string line = kind + bytes.substr(0, 254);
+    std::string line = kind.letter + bytes.substr(0, 254);
     for (char& c : line)
         if (c == '\r' || c == '\x1a') c = ' ';
     const fs::path lang = Scratch().fresh("LANG");
     Program program(Scratch().dos() + "LANG\\", Scratch().dos() + "LANG\\");
     keyfile::EntryEditorState state;
-    state.entryKind = kind;
+    state.entryKind = kind.letter;
     keyfile::LoadMainText(program.app, state, line);
     const std::string stored = keyfile::StoredMainText(state);
     const std::string shown = keyfile::MainText(line);  // columns 24-93
-    switch (kind) {
-        case 'A':
-            Check(stored.size() == 80, "kind A is stored as its 80 characters");
+    const std::string name = std::string("kind ") + kind.letter;
+    switch (kind.form) {
+        case keyfile::MainTextForm::Escaped:
+            Check(stored.size() == 80, name + " is stored as its 80 characters");
             Check(stored == keyfile::WholeMainText(line),
-                  "kind A keeps its text: " + Shown(keyfile::WholeMainText(line)) + " became " + Shown(stored));
+                  name + " keeps its text: " + Shown(keyfile::WholeMainText(line)) + " became " + Shown(stored));
             break;
-        case 'L':
+        case keyfile::MainTextForm::ListNumber:
             if (CanonicalNumber(Trimmed(shown)))
-                Check(stored == Trimmed(shown), "kind L keeps its list number");
+                Check(stored == Trimmed(shown), name + " keeps its list number");
             break;
-        default:
-            Check(stored == keyfile::WholeMainText(line),
-                  std::string("kind ") + kind + " keeps its whole main text field");
+        case keyfile::MainTextForm::TwoParts:
+        case keyfile::MainTextForm::AsStored:
+            Check(stored == keyfile::WholeMainText(line), name + " keeps its whole main text field");
             break;
     }
     return 0;

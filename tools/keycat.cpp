@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "keycheck_places.h"
+#include "model/entry_kind_table.h"
 #include "model/entry_values.h"
 #include "model/key_file.h"
 #include "platform/dos_files.h"
@@ -144,7 +145,7 @@ std::string Listing::entry(std::string_view text) const {
     const char kind = text[0];
     std::string out = keytools::Visible(text.substr(0, 1), true);
     // The description begins with its kind letter, which stands there already.
-    if (const int kindMessage = KindMessage(kind); kindMessage != 0 && places_) {
+    if (const int16_t kindMessage = EntryKindOf(kind).message; kindMessage != 0 && places_) {
         const std::string description = message(kindMessage);
         out += !description.empty() && description[0] == kind ? description.substr(1) : " " + description;
     }
@@ -161,20 +162,27 @@ std::string Listing::entry(std::string_view text) const {
     return out;
 }
 
-// " | main TEXT", and for kinds G and L what the value names, on a part of its own.
+// " | main TEXT" as the kind lists it: as stored, in the escape form, or followed by what the
+// value names (a group, an L list line) on a part of its own.
 std::string Listing::mainText(std::string_view text) const {
     const std::string stored = keytools::FieldText(text, keytools::Fields().main);
-    if (text[0] == 'A') {
-        const std::string escaped = keytools::Visible(EscapeForm(WithoutTrailingBlanks(stored)), true);
-        return escaped.empty() ? std::string() : " | main " + escaped;
-    }
     const std::string main = Field("main", stored);
     const std::optional<int> number = DecimalValue(stored);
-    if (text[0] == 'G' && number)
-        return main + (groups_.count(*number) ? " | names group " + TwoDigits(*number)
-                                              : std::string(" | names no group of this file"));
-    if (text[0] == 'L' && number && places_)
-        return main + " | list line " + keytools::VisibleTrimmed(LListText(places_->messages, *number), true);
+    switch (EntryKindOf(text[0]).listing) {
+        case MainTextListing::Escaped: {
+            const std::string escaped = keytools::Visible(EscapeForm(WithoutTrailingBlanks(stored)), true);
+            return escaped.empty() ? std::string() : " | main " + escaped;
+        }
+        case MainTextListing::WithGroup:
+            if (!number) break;
+            return main + (groups_.count(*number) ? " | names group " + TwoDigits(*number)
+                                                  : std::string(" | names no group of this file"));
+        case MainTextListing::WithListLine:
+            if (!number || !places_) break;
+            return main + " | list line " +
+                   keytools::VisibleTrimmed(LListText(places_->messages, *number), true);
+        case MainTextListing::AsStored: break;
+    }
     return main;
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string_view>
 
+#include "model/entry_kind_table.h"
 #include "model/entry_values.h"
 #include "model/key_file.h"
 
@@ -25,7 +27,7 @@ constexpr int kMarkerColumn = 2;
 
 constexpr std::string_view kBlanks =
     "                                                                                ";
-static_assert(kBlanks.size() == 80);  // the widest field
+static_assert(kBlanks.size() == kMainTextField.width && kBlanks.size() == kSecondTextField.width);
 
 std::string Quoted(std::string_view text) { return "\"" + VisibleTrimmed(text) + "\""; }
 
@@ -36,6 +38,21 @@ bool IsMarker(char c) { return c == kSeparator || c == kFirstMark || c == kSecon
 int ReadColumn(int64_t index) { return static_cast<int>(std::min<int64_t>(index, kLongestReadLine)) + 1; }
 
 std::string Count(int64_t n) { return std::to_string(n); }
+
+// "eleven (C D E G K L M P U I A)": how many kinds there are, and their letters.
+std::string KindLetters() {
+    static constexpr const char* kCounts[] = {
+        "no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+        "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen",
+        "nineteen", "twenty"};
+    static_assert(kEntryKindCount < static_cast<int>(std::size(kCounts)), "a word for the count");
+    std::string letters;
+    for (const EntryKind& kind : kEntryKinds) {
+        if (!letters.empty()) letters += ' ';
+        letters += kind.letter;
+    }
+    return std::string(kCounts[kEntryKindCount]) + " (" + letters + ")";
+}
 
 class FileChecker {
 public:
@@ -81,6 +98,7 @@ private:
     std::map<int, long> groups_;  // group number -> its line
     struct GroupReference {
         long line;
+        std::string kind;  // "kind G"
         int number;
         std::string text;
     };
@@ -167,6 +185,8 @@ bool AsBuilt(std::string_view text) {
     static const std::string flag = FlagLine(), separator = SeparatorLine(), group = GroupLine("01"),
                              code = CodeLine(" A", "");
     const Field& main = Fields().main;
+    // The index of the separator that closes the code field: where a group line's fixed part resumes.
+    const auto afterCode = static_cast<size_t>(Fields().code.last);
     if (text.size() != static_cast<size_t>(kKeyLineLength) || text[1] != kSeparator) return false;
     const auto same = [&](const std::string& built, size_t from, size_t to) {
         return text.substr(from, to - from) == std::string_view(built).substr(from, to - from);
@@ -174,9 +194,9 @@ bool AsBuilt(std::string_view text) {
     switch (LineKind(text)) {
         case kFlagLine: return text == flag;
         case kSeparatorLine: return text == separator;
-        case kGroupLine: return same(group, 4, kKeyLineLength);
+        case kGroupLine: return same(group, afterCode, kKeyLineLength);
         case kCodeLine:
-            return same(code, 4, static_cast<size_t>(main.first - 1)) &&
+            return same(code, afterCode, static_cast<size_t>(main.first - 1)) &&
                    same(code, static_cast<size_t>(main.last), kKeyLineLength);
         default: return false;
     }
@@ -288,11 +308,9 @@ void FileChecker::entry(long number, std::string_view text) {
             "entry " + std::to_string(regionEntries_) + " of group " + TwoDigits(region_) +
                 " lies beyond the 40 entries that the editor reaches");
     }
-    const char kind = LineKind(text);
-    if (KindMessage(kind) == 0) {
+    if (!IsEntryKind(LineKind(text)))
         add(number, 1, true, "entry-kind",
-            "the kind " + Quoted(text.substr(0, 1)) + " is none of the eleven (C D E G K L M P U I A)");
-    }
+            "the kind " + Quoted(text.substr(0, 1)) + " is none of the " + KindLetters());
     const std::string code = CodeField(text);
     const std::optional<int> entryCode = DecimalValue(code);
     const bool twoDigits = code[0] >= '0' && code[0] <= '9' && code[1] >= '0' && code[1] <= '9';
@@ -307,27 +325,30 @@ void FileChecker::entry(long number, std::string_view text) {
 void FileChecker::mainText(long number, std::string_view text) {
     const std::string main = WithoutTrailingBlanks(MainText(text));
     const Field& field = Fields().main;
-    switch (LineKind(text)) {
-        case 'C':
+    const std::string kind = "kind " + std::string(1, LineKind(text));
+    switch (EntryKindOf(LineKind(text)).check) {
+        case MainTextCheck::NamesKeyFile:
             if (main.empty())
-                add(number, field.first, true, "kind-c-file", "kind C names no key file");
-            else if (!platform::FileExists(places_.languageDirectory + main + ".KEY"))
+                add(number, field.first, true, "kind-c-file", kind + " names no key file");
+            else if (!platform::FileExists(KeyFilePath(places_.languageDirectory, main)))
                 add(number, field.first, true, "kind-c-file",
-                    "kind C names the key file " + Quoted(main) + ", which is not in " +
+                    kind + " names the key file " + Quoted(main) + ", which is not in " +
                         (places_.languageDirectory.empty() ? std::string("this directory")
                                                            : Quoted(places_.languageDirectory)));
             break;
-        case 'G': groupReferences_.push_back({number, DecimalValue(main).value_or(0), main}); break;
-        case 'K':
+        case MainTextCheck::NamesGroup:
+            groupReferences_.push_back({number, kind, DecimalValue(main).value_or(0), main});
+            break;
+        case MainTextCheck::OneCharacter:
             if (main.size() > 1)
                 add(number, field.first + 1, true, "kind-k-length",
-                    "kind K holds " + Quoted(main) + "; a hot key is one character");
+                    kind + " holds " + Quoted(main) + "; a hot key is one character");
             break;
-        case 'L': {
+        case MainTextCheck::NamesListLine: {
             const std::optional<int> list = DecimalValue(main);
             if (!list) {
                 add(number, field.first, true, "kind-l-number",
-                    "kind L holds " + Quoted(main) + ", which is no list number");
+                    kind + " holds " + Quoted(main) + ", which is no list number");
             } else if (places_.withMessages &&
                        NumberOf(LListText(places_.messages, *list).substr(0, 3)) != *list) {
                 add(number, field.first, true, "kind-l-list",
@@ -335,12 +356,12 @@ void FileChecker::mainText(long number, std::string_view text) {
             }
             break;
         }
-        case 'P':
+        case MainTextCheck::HasComma:
             if (FieldText(text, field).find(',') == std::string::npos)
                 add(number, field.first, true, "kind-p-comma",
-                    "kind P holds " + Quoted(main) + " without the \",\" between its two parts");
+                    kind + " holds " + Quoted(main) + " without the \",\" between its two parts");
             break;
-        default: break;
+        case MainTextCheck::NoCheck: break;
     }
 }
 
@@ -371,10 +392,10 @@ void FileChecker::end(std::optional<int64_t> endMark, int64_t size) {
     for (const GroupReference& reference : groupReferences_) {
         if (reference.number < 1 || reference.number > kLastGroup)
             add(reference.line, main.first, true, "kind-g-group",
-                "kind G holds " + Quoted(reference.text) + ", which is no group number 1 to 99");
+                reference.kind + " holds " + Quoted(reference.text) + ", which is no group number 1 to 99");
         else if (groups_.count(reference.number) == 0)
             add(reference.line, main.first, true, "kind-g-group",
-                "kind G names group " + TwoDigits(reference.number) + ", which this file does not have");
+                reference.kind + " names group " + TwoDigits(reference.number) + ", which this file does not have");
     }
     const bool lastLineOpen = lines_ > 0 && last_.end == Shape::End::None;
     if (endMark) {

@@ -57,12 +57,14 @@ const std::vector<int>& SeparatorColumns() {
 }
 
 const LineFields& Fields() {
-    static const LineFields fields = [] {
-        const std::vector<int>& s = SeparatorColumns();  // the marker, then one after each field
-        const auto between = [&](const char* name, size_t i) { return Field{name, s[i] + 1, s[i + 1] - 1}; };
-        return LineFields{between("code field", 0), between("free field", 1), between("logo field", 2),
-                          between("main text", 3), between("second text", 4)};
-    }();
+    constexpr auto named = [](const char* name, keyfile::FieldPosition at) {
+        return Field{name, at.first, at.last()};
+    };
+    static constexpr LineFields fields{named("code field", keyfile::kCodeField),
+                                       named("free field", keyfile::kFreeField),
+                                       named("logo field", keyfile::kLogoField),
+                                       named("main text", keyfile::kMainTextField),
+                                       named("second text", keyfile::kSecondTextField)};
     return fields;
 }
 

@@ -2,6 +2,7 @@
 #include "keyfile/entry_kinds.h"
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
+#include "model/entry_kind_table.h"
 #include "screen/messages.h"
 
 namespace keyfile {
@@ -111,8 +112,8 @@ void LoadEntry(App& app, EntryEditorState& state, const std::string& line) {
                               app.screen, static_cast<int16_t>(kFirstCodeMessage +
                                                                NumberOf(state.entryCode)))
                               .substr(0, 2);
-    if (const int message = KindMessage(state.entryKind); message != 0)
-        state.kindDescription = screen::GetMessage(app.screen, static_cast<int16_t>(message));
+    if (const int16_t message = EntryKindOf(state.entryKind).message; message != 0)
+        state.kindDescription = screen::GetMessage(app.screen, message);
 }
 
 }  // namespace keyfile

@@ -5,6 +5,7 @@
 #include "keyfile/entry_operations.h"
 #include "keyfile/screen_support.h"
 #include "keyfile/undo.h"
+#include "model/entry_kind_table.h"
 #include "screen/frames.h"
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
@@ -26,23 +27,11 @@ std::string Padded(std::string text) {
     return text;
 }
 
-// The items that an entry of the kind offers once it is chosen; a blank kind is none yet.
-std::string KindEnableMask(char entryKind) {
-    switch (entryKind) {
-        case ' ': return "1234000090B";
-        case 'D':
-        case 'I': return "123456709AB";
-        case 'M':
-        case 'U':
-        case 'E': return "123406709AB";
-        default: return "123456789AB";
-    }
-}
-
+// Once an entry is chosen, its kind decides the items (a blank kind is none chosen yet).
 std::string EnableMask(const EntryEditorState& state) {
     if (state.entryNumberText.empty()) return "1000000000B";
     if (state.mode == kDeleteEntryMode) return "1004000000B";
-    return KindEnableMask(state.entryKind);
+    return std::string(EntryKindOf(state.entryKind).enableMask);
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 #include "keyfile/entry_kinds.h"
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
+#include "model/entry_kind_table.h"
 #include "screen/messages.h"
 
 namespace keyfile {
 namespace {
 
 constexpr int kListSlot = 5;
-constexpr int16_t kKindTitle = 498, kFirstKind = 500, kLastKind = 510;
+constexpr int16_t kKindTitle = 498;
 constexpr int16_t kCodeTitle = 492, kFirstCode = 530, kLastCode = 549;
 constexpr int kFreeFieldWidth = 8, kSecondTextWidth = 70;
 
@@ -29,13 +30,15 @@ bool ChooseFromMessages(App& app, int left, int width, int height, int16_t title
 void ChooseEntryKind(App& app, EntryEditorState& state) {
     int line = 0;
     std::string text;
-    if (ChooseFromMessages(app, 30, 43, 11, kKindTitle, kFirstKind, kLastKind, line, text)) {
+    // Every kind in view: one line of the list for each.
+    if (ChooseFromMessages(app, 30, 43, kEntryKindCount, kKindTitle, kFirstKindMessage,
+                           kLastKindMessage, line, text)) {
         state.mainText.clear();
         state.listNumberHeld = false;
         state.secondText.clear();
         state.logoField.clear();
         const std::string description =
-            screen::GetMessage(app.screen, static_cast<int16_t>(kFirstKind - 1 + line));
+            screen::GetMessage(app.screen, static_cast<int16_t>(kFirstKindMessage - 1 + line));
         // A description that begins with "*", "!" or a blank gives no kind: its line would not be
         // an entry line.
         const std::string letter = description.substr(0, 1);

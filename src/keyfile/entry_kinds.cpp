@@ -1,5 +1,6 @@
 #include "keyfile/entry_kinds.h"
 
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -7,13 +8,15 @@
 #include "keyfile/entry_operations.h"
 #include "keyfile/group_operations.h"
 #include "lists/pick_list.h"
+#include "model/entry_kind_table.h"
 #include "screen/messages.h"
 
 namespace keyfile {
 namespace {
 
 constexpr char kCarriageReturn = 13, kEndOfFile = 26;  // end a line or the file when read back
-constexpr size_t kEditedLength = 70, kStoredLength = 80;
+constexpr size_t kEditedLength = kTextReadLength;
+constexpr size_t kStoredLength = kMainTextField.width;
 constexpr int kFirstPartWidth = 40, kSecondPartWidth = 30;
 constexpr char kPartSeparator = ',';
 constexpr int kListSlot = 5;
@@ -119,12 +122,40 @@ void PromptText(App& app, EntryEditorState& state) {
     if (PromptOverText(app, state.mainText, static_cast<int>(kEditedLength), 496, 497, value) !=
         Answer::Changed)
         return;
-    if (state.entryKind == 'A' && !KeepsTheFileReadable(DecodeEscapeForm(value))) {
+    if (EntryKindOf(state.entryKind).form == MainTextForm::Escaped &&
+        !KeepsTheFileReadable(DecodeEscapeForm(value))) {
         Refuse(app, 672);
         return;
     }
     state.mainText = value;
 }
+
+// A kind without an edit of its own keeps the main text that a loaded line holds.
+void KeepMainText(App&, EntryEditorState&) {}
+
+// Item 8's screen for each edit action of the kinds, in the order of MainTextEdit.
+struct EditAction {
+    MainTextEdit edit;
+    void (*run)(App&, EntryEditorState&);
+};
+constexpr EditAction kEditActions[] = {
+    {MainTextEdit::NoEdit, KeepMainText},
+    {MainTextEdit::KeyFileChoice, ChooseKeyFileName},
+    {MainTextEdit::CharacterPrompt, PromptHotKey},
+    {MainTextEdit::GroupChoice, ChooseGroupNumber},
+    {MainTextEdit::ListLineChoice, ChooseListLine},
+    {MainTextEdit::PartPrompts, PromptParts},
+    {MainTextEdit::TextPrompt, PromptText},
+};
+
+constexpr bool EveryEditHasItsAction() {
+    if (std::size(kEditActions) != static_cast<size_t>(MainTextEdit::Count)) return false;
+    for (size_t i = 0; i < std::size(kEditActions); ++i)
+        if (kEditActions[i].edit != static_cast<MainTextEdit>(i) || kEditActions[i].run == nullptr)
+            return false;
+    return true;
+}
+static_assert(EveryEditHasItsAction(), "each edit action of the kinds has its screen, in order");
 
 }  // namespace
 
@@ -140,8 +171,8 @@ Answer PromptOverText(App& app, const std::string& text, int width, int16_t prom
 // The whole field, all 80 columns: what the item line and the prompt do not show is stored back
 // unless the user changes the text.
 void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
-    switch (LineKind(line)) {
-        case 'L': {
+    switch (EntryKindOf(LineKind(line)).form) {
+        case MainTextForm::ListNumber: {
             // A blank text (no line was chosen when it was stored) stays blank.
             const std::string number = WithoutTrailingBlanks(MainText(line));
             state.listNumber = NumberOf(number);
@@ -149,26 +180,30 @@ void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
             state.mainText = number.empty() ? std::string() : LListText(app.screen.messages, state.listNumber);
             break;
         }
-        case 'A':
+        case MainTextForm::Escaped:
             // The whole escape form is kept, so that a text with many control characters is
             // stored back unchanged.
             state.mainText = PaddedTo(EscapeForm(WithoutTrailingBlanks(WholeMainText(line))), kEditedLength);
             break;
-        case 'P':
+        case MainTextForm::TwoParts:
             state.mainText = WholeMainText(line);
             std::tie(state.firstPart, state.secondPart) = Parts(state.mainText);
             break;
-        default: state.mainText = WholeMainText(line); break;
+        case MainTextForm::AsStored: state.mainText = WholeMainText(line); break;
     }
 }
 
 std::string StoredMainText(const EntryEditorState& state) {
-    switch (state.entryKind) {
+    switch (EntryKindOf(state.entryKind).form) {
         // The number held, whatever its list line reads: a line may be empty.
-        case 'L': return state.listNumberHeld ? std::to_string(state.listNumber) : std::string();
-        case 'A': return PaddedTo(DecodeEscapeForm(state.mainText), kStoredLength).substr(0, kStoredLength);
-        default: return state.mainText;
+        case MainTextForm::ListNumber:
+            return state.listNumberHeld ? std::to_string(state.listNumber) : std::string();
+        case MainTextForm::Escaped:
+            return PaddedTo(DecodeEscapeForm(state.mainText), kStoredLength).substr(0, kStoredLength);
+        case MainTextForm::TwoParts:
+        case MainTextForm::AsStored: return state.mainText;
     }
+    return state.mainText;
 }
 
 void EditLogoField(App& app, EntryEditorState& state) {
@@ -177,19 +212,7 @@ void EditLogoField(App& app, EntryEditorState& state) {
 }
 
 void EditMainText(App& app, EntryEditorState& state) {
-    switch (state.entryKind) {
-        case 'C': ChooseKeyFileName(app, state); break;
-        case 'K': PromptHotKey(app, state); break;
-        case 'G': ChooseGroupNumber(app, state); break;
-        case 'L': ChooseListLine(app, state); break;
-        case 'P': PromptParts(app, state); break;
-        case 'D':
-        case 'E':
-        case 'I':
-        case 'M':
-        case 'U': break;  // no main text of their own
-        default: PromptText(app, state); break;
-    }
+    kEditActions[static_cast<size_t>(EntryKindOf(state.entryKind).edit)].run(app, state);
 }
 
 }  // namespace keyfile

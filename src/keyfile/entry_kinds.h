@@ -1,6 +1,7 @@
 #pragma once
-// The eleven entry kinds: what the main text of an entry holds, how it is stored and how the
-// user enters it (item 8 of the entry form), and the logo field (item 5).
+// The entry kinds on the entry form: the main text loaded from and stored into an entry line,
+// item 8 that edits it and item 5, the logo field. What each kind does is its row of the kind
+// table (model/entry_kind_table.h).
 #include <string>
 
 #include "app.h"

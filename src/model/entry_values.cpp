@@ -12,13 +12,11 @@ constexpr int kLastEscapedCode = 26;
 
 }  // namespace
 
-std::string WholeMainText(std::string_view line) { return Columns(line, 24, 103); }
-std::string WholeSecondText(std::string_view line) { return Columns(line, 105, 184); }
-
-int KindMessage(char kind) {
-    const std::string letters = kEntryKinds;
-    const size_t at = letters.find(kind);
-    return at == std::string::npos ? 0 : kFirstKindMessage + static_cast<int>(at);
+std::string WholeMainText(std::string_view line) {
+    return Columns(line, kMainTextField.first, kMainTextField.last());
+}
+std::string WholeSecondText(std::string_view line) {
+    return Columns(line, kSecondTextField.first, kSecondTextField.last());
 }
 
 std::string EscapeForm(const std::string& stored) {

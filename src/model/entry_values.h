@@ -1,7 +1,7 @@
 #pragma once
-// The entry kinds and the values their main texts store: the kind letters, the escape form of
-// kind A, the L list lookup, and the numbers and texts as the key file writes them. The entry
-// editor and the command-line tools read entries through these.
+// The values that the main texts of the entry kinds store: the escape form of kind A, the L list
+// lookup, and the numbers and texts as the key file writes them. The entry editor and the
+// command-line tools read entries through these; the kinds themselves are entry_kind_table.h.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,14 +11,8 @@
 
 namespace keyfile {
 
-// The eleven kinds in the order of their messages 500 to 510.
-inline constexpr char kEntryKinds[] = "CDEGKLMPUIA";
-inline constexpr int16_t kFirstKindMessage = 500;
 // The L list: its title, then one line per list number, each beginning with it in three characters.
 inline constexpr int16_t kLListTitle = 550, kLListFirst = 551, kLListLast = 657;
-
-// The message whose text describes the kind (500 to 510); 0 for a character that is no kind.
-int KindMessage(char kind);
 
 // The whole text fields of an entry line, of which the screens show the first 70 characters:
 // columns 24-103 (main text) and 105-184 (second text). A field the user leaves as it is keeps

@@ -23,6 +23,15 @@ inline constexpr char kFlagLine = 'R', kCodeLine = 'X', kSeparatorLine = '!', kG
 // Markers (column 2) of an entry line; kSeparator when neither mark is set.
 inline constexpr char kFirstMark = '*', kSecondMark = '$';
 
+// Where a field stands in a line: its first column (1-based) and its width. The separator that
+// closes it stands in the column after its last.
+struct FieldPosition {
+    int first, width;
+    constexpr int last() const { return first + width - 1; }
+};
+inline constexpr FieldPosition kCodeField{3, 2}, kFreeField{6, 8}, kLogoField{15, 8},
+    kMainTextField{24, 80}, kSecondTextField{105, 80};
+
 // The lines a screen listed, by their number in the list (1 to 40).
 class LineTable {
 public:

@@ -6,14 +6,7 @@
 namespace keyfile {
 namespace {
 
-// Field positions (first column, width) of a KeyLine.
-struct Field {
-    int first, width;
-};
-constexpr Field kCodeField{3, 2}, kFreeField{6, 8}, kLogoField{15, 8}, kMainTextField{24, 80},
-    kSecondTextField{105, 80};
-
-void AppendField(std::string& line, const std::string& value, Field field) {
+void AppendField(std::string& line, const std::string& value, FieldPosition field) {
     const size_t width = static_cast<size_t>(field.width);
     line.append(value, 0, width);
     if (value.size() < width) line.append(width - value.size(), ' ');
@@ -40,7 +33,7 @@ std::string BuildKeyLine(char kind, char marker, const std::string& code,
     return line;
 }
 
-std::string Read(std::string_view line, Field field, int length) {
+std::string Read(std::string_view line, FieldPosition field, int length) {
     return Columns(line, field.first, field.first + length - 1);
 }
 

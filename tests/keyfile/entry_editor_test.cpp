@@ -416,6 +416,35 @@ TEST_F(EntryEditorTest, TabAtAPromptChangesNothing) {
     }
 }
 
+struct LogoItemCase {
+    char kind;  // a blank: none chosen yet
+    bool offered;
+};
+
+// Item 5 is enabled for the kinds that have a logo field; with no logo file in the directory it
+// answers with message 454 and the alarm. Disabled, it does nothing at all.
+TEST_F(EntryEditorTest, TheLogoItemActsOnlyForTheKindsWithALogoField) {
+    const std::vector<LogoItemCase> cases = {
+        {'C', true},  {'D', true},  {'E', false}, {'G', true},  {'K', true},
+        {'L', true},  {'M', false}, {'P', true},  {'U', false}, {'I', true},
+        {'A', true},  {'Q', true},  {' ', false},
+    };
+    for (const LogoItemCase& c : cases) {
+        SCOPED_TRACE(std::string("kind '") + c.kind + "'");
+        term.tones.clear();
+        if (c.kind == ' ') {
+            writeKeyFile("AB", Group7(1));
+            newEntryNumber("1");
+        } else {
+            writeKeyFile("AB", {kSep, GroupLine("07"), Entry("F", c.kind, "main")});
+            chooseLine(1);
+        }
+        item(5);
+        run(c.kind == ' ' ? kInsertMode : kChangeMode);
+        EXPECT_EQ(alarmed(), c.offered);
+    }
+}
+
 TEST_F(EntryEditorTest, TabAtTheNewEntryNumberChoosesNoEntry) {
     writeKeyFile("AB", Group7(1));
     const std::string before = keyFileText("AB");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app.h"
+#include "model/entry_kind_table.h"
 #include "platform/scripted_terminal.h"
 #include "screen/messages.h"
 #include "screen/video.h"
@@ -108,8 +109,8 @@ inline std::map<int, std::string> EntryTexts() {
         {529, "BK back"},      {550, "Selection lists"}, {672, "Bad character"},
     };
     texts.insert(more.begin(), more.end());
-    const char* kinds = "CDEGKLMPUIA";
-    for (int i = 0; i < 11; ++i) texts[500 + i] = std::string(1, kinds[i]) + "  kind " + kinds[i];
+    for (const EntryKind& kind : kEntryKinds)
+        texts[kind.message] = std::string(1, kind.letter) + "  kind " + kind.letter;
     for (int i = 1; i <= 20; ++i) texts[529 + i] = "C" + std::string(1, static_cast<char>('A' + i - 1)) + " code";
     for (int i = 1; i <= 107; ++i) {
         std::string number = std::to_string(i);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/entry_kind_table.h"
 #include "model/key_file.h"
 #include "support/test_support.h"
 #include "tools/tool_run.h"
@@ -237,7 +238,6 @@ TEST(KeycatTest, TheListingDecodesEachKindWithTheInstallationsTexts) {
 // A key file of random groups and entries of every kind, fields of random length and bytes
 // (blanks and "|" among them, so that the listing's field boundaries are put to the test).
 std::string RandomKeyFile(std::mt19937& random) {
-    const std::string kinds = "CDEGKLMPUIA";
     const std::string alphabet = "AZaz09 |#,\\\x01\x7F\xE9";
     const auto text = [&](int longest) {
         std::string t(std::uniform_int_distribution<int>(0, longest)(random), ' ');
@@ -253,7 +253,8 @@ std::string RandomKeyFile(std::mt19937& random) {
         add(keyfile::GroupLine("0" + std::to_string(group)));
         for (int entry = 0; entry < 4; ++entry) {
             const char marker = "|*$"[random() % 3];
-            add(keyfile::EntryLine(kinds[random() % kinds.size()], marker, random() % 2 ? "0" + std::to_string(random() % 10) : "  ",
+            add(keyfile::EntryLine(keyfile::kEntryKinds[random() % keyfile::kEntryKinds.size()].letter,
+                                   marker, random() % 2 ? "0" + std::to_string(random() % 10) : "  ",
                                    text(8), text(8), text(80), text(80)));
         }
     }

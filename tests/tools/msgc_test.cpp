@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scripted_terminal.h"
+#include "model/entry_kind_table.h"
 #include "program_values.h"
 #include "screen/messages.h"
 #include "screen/video.h"
@@ -187,8 +188,8 @@ TEST(DemoMessages, FitTheRolesTheyPlay) {
     Lookup lookup(std::string(KEYEDIT_DEMO_DIR) + "/LANGUAGE/");
     auto text = [&](int n) { return screen::GetMessage(lookup.s, static_cast<int16_t>(n)); };
     EXPECT_EQ(text(462), "*.KEY");
-    const std::string kinds = "CDEGKLMPUIA";
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(text(500 + i)[0], kinds[i]);
+    for (const keyfile::EntryKind& kind : keyfile::kEntryKinds)
+        EXPECT_EQ(text(kind.message)[0], kind.letter);
     for (int n = 1; n <= 107; ++n) {
         const std::string number = std::string(n < 10 ? "00" : n < 100 ? "0" : "") +
                                    std::to_string(n);
