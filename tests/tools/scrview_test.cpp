@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pc_colours.h"
+#include "platform/utf8.h"
 #include "support/test_support.h"
 
 namespace {
@@ -37,6 +39,19 @@ ToolRun RunCommand(const std::string& command) {
 }
 
 ToolRun Viewer(const std::string& arguments) { return RunCommand(Quoted(kViewer) + " " + arguments); }
+
+// A row of the dump's text as a 256-colour terminal shows it: a glyph painted in its own
+// background colour is the blank it looks like.
+std::string AsShown(const std::string& row, const std::string& dump, int r) {
+    const std::u32string text = platform::DecodeUtf8(row).characters;
+    std::string shown;
+    for (size_t c = 0; c < text.size(); ++c) {
+        const auto attribute = static_cast<uint8_t>(dump[(static_cast<size_t>(r) * 80 + c) * 2 + 1]);
+        const bool looksBlank = c < 80 && platform::StyleOf(attribute, platform::ColourDepth::Vga256).blank;
+        platform::AppendUtf8(shown, looksBlank ? U' ' : text[c]);
+    }
+    return shown;
+}
 
 // A dump as the screen memory holds it: cell (c, r) at ((r - 1) * 80 + (c - 1)) * 2.
 class Image {
@@ -197,7 +212,7 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
     const std::string tmux = "LC_ALL=C.UTF-8 tmux -S " + Quoted((dir / "tmux.sock").string()) +
                              " -f /dev/null ";
     ASSERT_EQ(RunCommand(tmux + "new-session -d -x 80 -y 25 " +
-                         Quoted("KELVOR=" + installation.string() + " " + KEYEDIT_BINARY +
+                         Quoted("TERM=xterm-256color KELVOR=" + installation.string() + " " + KEYEDIT_BINARY +
                                 "; sleep 60"))
                   .exitCode,
               0);
@@ -226,7 +241,10 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
     const std::vector<std::string> got = Lines(captured.out);
     ASSERT_EQ(want.size(), 25u);
     ASSERT_GE(got.size(), 25u);
-    for (int r = 0; r < 24; ++r) EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(want[r])) << "row " << r + 1;
+    const std::string image = testsupport::ReadFile(dump);
+    ASSERT_EQ(image.size(), 4000u);
+    for (int r = 0; r < 24; ++r)
+        EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(AsShown(want[r], image, r))) << "row " << r + 1;
     // Once written, the dump is named in the message line, which the dump itself shows as it was.
     EXPECT_NE(got[24].find("Screen dump written: DUMP0001.SCR"), std::string::npos) << got[24];
     EXPECT_EQ(RightTrimmed(got[24]).substr(50), RightTrimmed(want[24]).substr(50));
