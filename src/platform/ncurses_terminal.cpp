@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -33,8 +34,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kIdleWaitMs = 20;      // a polling loop sleeps this long when nothing is there
-constexpr int kBlockingWaitMs = 1000;
+constexpr int kNoTimeout = -1;
 constexpr int kEscDelayMs = 25;
 constexpr int kPixelsPerCell = 8;
 constexpr size_t kMouseQueueLimit = 64;  // nobody asks the mouse while a list of keys runs
@@ -96,6 +96,35 @@ int CursorVisibility(const PcScreen& pc) {
     return (pc.cursorShape() >> 8) <= 4 ? 2 : 1;
 }
 
+bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+
+// What the frame encoder needs of the description the library has read.
+TerminalStrings DescriptionStrings() {
+    TerminalStrings t;
+    t.clear = Capability("clear");
+    t.sgr0 = Capability("sgr0");
+    t.bold = Capability("bold");
+    t.underline = Capability("smul");
+    t.reverse = Capability("rev");
+    t.clearToEnd = Capability("el");
+    t.hideCursor = Capability("civis");
+    t.showCursor = Capability("cnorm");
+    t.veryVisibleCursor = Capability("cvvis");
+    t.backgroundErase = Flag("bce");
+    t.lastCellScrolls = Flag("am") && !Flag("xenl");
+    const auto parameterised = [](const char* name) -> std::function<std::string(int)> {
+        const std::string text = Capability(name);
+        if (text.empty()) return nullptr;
+        return [text](int n) { return std::string(tiparm(text.c_str(), n)); };
+    };
+    t.foreground = parameterised("setaf");
+    t.background = parameterised("setab");
+    t.eraseCharacters = parameterised("ech");
+    const std::string cup = Capability("cup");
+    t.moveTo = [cup](int row, int column) { return std::string(tiparm(cup.c_str(), row, column)); };
+    return t;
+}
+
 }  // namespace
 
 int TerminalRowOf(int screenRow, int terminalRows) {
@@ -140,14 +169,11 @@ bool TakesXtermModes(const std::optional<std::string>& term) {
 
 NcursesTerminal::NcursesTerminal() {
     use_tioctl(TRUE);
-    // The library reads the terminal's description once, here, where the start-up learns the
-    // colours; it shows nothing yet, and endwin() gives the shell's modes back until the screen
-    // starts.
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        ChooseUtf8Locale();
-        curses_ = newterm(nullptr, stdout, stdin);
-    }
-    if (curses_ != nullptr) {
+    // The description is read here, where the start-up learns the colours, without a word to
+    // the terminal; the library takes it over only when the screen starts.
+    int error = 0;
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
+        setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
         described_ = true;
         depth_ = ChooseColourDepth(tigetnum(const_cast<char*>("colors")), Environment("NO_COLOR"));
         mouseAvailable_ = !Capability("kmous").empty() &&
@@ -158,9 +184,11 @@ NcursesTerminal::NcursesTerminal() {
         resetText_ = Capability("sgr0") + Capability("clear") + Capability("cnorm") +
                      Capability("rmkx") + (mouseAvailable_ ? kMouseOff : "") +
                      (metaSendsEscape_ ? kMetaSendsEscapeBack : "") + Capability("rmcup");
-        endwin();
+        del_curterm(cur_term);
     }
     screen().setVideoMode(VideoModeFor(depth_));
+    for (int attribute = 0; attribute < 256; ++attribute)
+        styles_[static_cast<size_t>(attribute)] = StyleOf(static_cast<uint8_t>(attribute), depth_);
 }
 
 NcursesTerminal::~NcursesTerminal() {
@@ -176,12 +204,23 @@ void NcursesTerminal::start() {
     if (described_ && !cursorAddressing_)
         Fatal(0, "terminal type \"" + Environment("TERM").value_or("") +
                            "\" cannot place the cursor; keyedit needs one that can");
+    if (described_) {
+        ChooseUtf8Locale();
+        curses_ = newterm(nullptr, stdout, stdin);
+    }
     if (curses_ == nullptr) Fatal(0, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
     tcgetattr(STDIN_FILENO, &shellModes_);
+    // A resize is let in only while the terminal waits for input (waitForInput).
+    sigset_t resize;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &resize, &shellSignals_);
+    waitSignals_ = shellSignals_;
+    sigdelset(&waitSignals_, SIGWINCH);
     // Ours replace the handlers the library put in for these signals.
     GuardTerminal(resetText_, shellModes_);
     started_ = true;
-    if (metaSendsEscape_) WriteStandardOutput(kMetaSendsEscapeOn);
+    if (metaSendsEscape_) pendingModes_ += kMetaSendsEscapeOn;
     if (!Environment("ESCDELAY")) set_escdelay(kEscDelayMs);
     cbreak();
     noecho();
@@ -203,13 +242,12 @@ void NcursesTerminal::start() {
         if (code > 0) keyCodes_.emplace(code, s.key);
     }
     if (mouseWanted_) enableMouse();
+    // The library draws nothing but this empty page (and the page again after a resize or a
+    // suspension, which the frames then paint over): the frames are written by the encoder.
+    refresh();
+    encoder_.emplace(DescriptionStrings());
     getmaxyx(stdscr, rows_, columns_);
-    erase();
-    // Until its program mode has been left once, the library sends the screen row by row, a
-    // write each. Left here, before anything is shown, and resumed by the first refresh, every
-    // frame leaves in as few writes as the library's output buffer allows.
-    endwin();
-    leftProgramMode_ = true;
+    encoder_->resize(rows_, columns_);
 }
 
 void NcursesTerminal::enableMouse() {
@@ -221,16 +259,15 @@ void NcursesTerminal::enableMouse() {
     __lsan::ScopedDisabler keptForTheProcess;
 #endif
     mouseOn_ = mousemask(kMouseEvents, nullptr) != 0;
-    doupdate();  // sends what the library has buffered, its mouse mode among it
-    leftProgramMode_ = false;
     askForButtonMotion();
 }
 
 // The library asks the terminal for presses and releases only (its mode 1000, with SGR
-// reports where the description offers them). The button-event mode replaces that mode, so
-// it follows the library's; the report format stays the library's.
+// reports where the description offers them), and has sent that when it returns. The
+// button-event mode replaces that mode, so it follows the library's, with the next frame; the
+// report format stays the library's.
 void NcursesTerminal::askForButtonMotion() {
-    if (mouseOn_ && !restored_) WriteStandardOutput(kButtonMotionOn);
+    if (mouseOn_ && !restored_) pendingModes_ += kButtonMotionOn;
 }
 
 // Every way out leaves the same: the page cleared in the terminal's own colours (which a
@@ -238,125 +275,113 @@ void NcursesTerminal::askForButtonMotion() {
 void NcursesTerminal::restore() {
     if (!started_ || restored_) return;
     restored_ = true;
-    erase();
-    refresh();
-    if (mouseOn_) {
-        WriteStandardOutput(kButtonMotionOff);
-        mousemask(0, nullptr);
-    }
-    if (metaSendsEscape_) WriteStandardOutput(kMetaSendsEscapeBack);
-    curs_set(1);
+    std::string out;
+    encoder_->clearPage(out);
+    out += Capability("cnorm");
+    if (mouseOn_) out += kButtonMotionOff;
+    if (metaSendsEscape_) out += kMetaSendsEscapeBack;
+    WriteStandardOutput(out);
+    if (mouseOn_) mousemask(0, nullptr);
     endwin();
     UnguardTerminal();
+    sigprocmask(SIG_SETMASK, &shellSignals_, nullptr);
 }
 
 bool NcursesTerminal::tooSmall() const { return columns_ < kScreenColumns || rows_ < kMinimumRows; }
 
-short NcursesTerminal::pairFor(int foreground, int background) {
-    const auto key = std::make_pair(foreground, background);
-    if (const auto found = pairs_.find(key); found != pairs_.end()) return found->second;
-    // Pairs are made as the screen needs them; when the terminal has no more, the default shows.
-    if (nextPair_ >= COLOR_PAIRS || nextPair_ == SHRT_MAX) return 0;
-    const short pair = nextPair_++;
-    init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
-    pairs_.emplace(key, pair);
-    return pair;
-}
-
 void NcursesTerminal::present() {
     start();
     if (!started_ || restored_) return;
+    if (TakeResumed()) onResume();
     if (tooSmall()) {
         showSizeNotice();
         return;
     }
     const PcScreen& pc = screen();
+    int visibility = CursorVisibility(pc);
+    const int cursorY = TerminalRowOf(pc.cursorRow(), rows_), cursorX = pc.cursorColumn() - 1;
+    if (cursorY < 0) visibility = 0;
     const uint8_t* memory = pc.memory();
-    bool changed = false;
-    for (int row = 1; row <= kScreenRows; ++row) {
-        const int y = TerminalRowOf(row, rows_);
-        if (y < 0) continue;
-        for (int column = 1; column <= kScreenColumns; ++column) {
-            const int offset = ((row - 1) * kScreenColumns + (column - 1)) * 2;
-            if (presentedValid_ && presented_[offset] == memory[offset] &&
-                presented_[offset + 1] == memory[offset + 1])
-                continue;
-            presented_[offset] = memory[offset];
-            presented_[offset + 1] = memory[offset + 1];
-            const CellStyle style = StyleOf(memory[offset + 1], depth_);
-            const wchar_t glyph[2] = {
-                style.blank ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(memory[offset])), 0};
-            attr_t attributes = A_NORMAL;
-            if (style.bold) attributes |= A_BOLD;
-            if (style.underline) attributes |= A_UNDERLINE;
-            if (style.reverse) attributes |= A_REVERSE;
-            const short pair = depth_ == ColourDepth::Monochrome
-                                   ? 0
-                                   : pairFor(style.foreground, style.background);
-            cchar_t cell;
-            setcchar(&cell, glyph, attributes, pair, nullptr);
-            mvadd_wch(y, column - 1, &cell);
-            changed = true;
+    const bool same = presentedValid_ && std::equal(presented_.begin(), presented_.end(), memory) &&
+                      visibility == cursorVisibility_ && cursorY == cursorY_ && cursorX == cursorX_;
+    if (same && pendingModes_.empty()) return;
+    std::copy(memory, memory + presented_.size(), presented_.begin());
+    presentedValid_ = true;
+    cursorVisibility_ = visibility;
+    cursorY_ = cursorY;
+    cursorX_ = cursorX;
+
+    const int pictureRows = std::min(rows_, kScreenRows);
+    picture_.resize(static_cast<size_t>(pictureRows) * kScreenColumns);
+    for (int y = 0; y < pictureRows; ++y) {
+        const uint8_t* cells = memory + (ScreenRowOf(y, rows_) - 1) * kScreenColumns * 2;
+        for (int x = 0; x < kScreenColumns; ++x) {
+            Cell& cell = picture_[static_cast<size_t>(y) * kScreenColumns + x];
+            cell.style = styles_[cells[x * 2 + 1]];
+            cell.glyph = cell.style.blank ? U' ' : Cp437ToUnicode(cells[x * 2]);
         }
     }
-    presentedValid_ = true;
-
-    int visibility = CursorVisibility(pc);
-    const int y = TerminalRowOf(pc.cursorRow(), rows_), x = pc.cursorColumn() - 1;
-    if (y < 0) visibility = 0;
-    if (visibility != cursorVisibility_) {
-        curs_set(visibility);
-        cursorVisibility_ = visibility;
-        changed = true;
-    }
-    if (changed || y != cursorY_ || x != cursorX_) {
-        cursorY_ = y;
-        cursorX_ = x;
-        move(std::max(y, 0), x);
-        refreshScreen();
-    }
+    std::string out = std::move(pendingModes_);
+    pendingModes_.clear();
+    encoder_->frame(out, picture_, kScreenColumns, pictureRows, cursorY, cursorX, visibility);
+    WriteStandardOutput(out);
 }
 
-// Resuming after the start's endwin(), the library sends its own mouse mode again, which
-// replaces the button-event mode.
-void NcursesTerminal::refreshScreen() {
-    refresh();
-    if (!leftProgramMode_) return;
-    leftProgramMode_ = false;
-    askForButtonMotion();
-}
-
+// The notice in the middle of the page, in the terminal's own colours.
 void NcursesTerminal::showSizeNotice() {
     if (noticeShown_) return;
     noticeShown_ = true;
     presentedValid_ = false;
-    erase();
+    std::vector<Cell> page(static_cast<size_t>(rows_) * columns_);
     const std::vector<std::string> lines = SizeNotice(columns_, rows_);
     const int top = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size() && top + static_cast<int>(i) < rows_; ++i) {
         const int left = std::max(0, (columns_ - static_cast<int>(lines[i].size())) / 2);
-        mvaddnstr(top + static_cast<int>(i), left, lines[i].c_str(), columns_);
+        for (size_t c = 0; c < lines[i].size() && left + static_cast<int>(c) < columns_; ++c)
+            page[static_cast<size_t>(top + static_cast<int>(i)) * columns_ + left + c].glyph =
+                static_cast<unsigned char>(lines[i][c]);
     }
-    curs_set(0);
-    cursorVisibility_ = 0;
-    refreshScreen();
+    std::string out = std::move(pendingModes_);
+    pendingModes_.clear();
+    encoder_->frame(out, page, columns_, rows_, 0, 0, 0);
+    WriteStandardOutput(out);
 }
 
 void NcursesTerminal::onResize() {
     getmaxyx(stdscr, rows_, columns_);
     noticeShown_ = false;
     presentedValid_ = false;
-    cursorY_ = cursorX_ = -1;
-    erase();
-    clearok(curscr, TRUE);
+    encoder_->resize(rows_, columns_);
+}
+
+// The library's suspend handler has given the terminal back and taken it again, drawing its
+// own empty page and sending its own mouse mode.
+void NcursesTerminal::onResume() {
+    noticeShown_ = false;
+    presentedValid_ = false;
+    encoder_->forget();
+    askForButtonMotion();
 }
 
 void NcursesTerminal::pump(int waitMs) {
-    if (!drain() && waitMs > 0) {
+    if (!drain() && waitMs != 0) {
         waitForInput(waitMs);
         drain();
     }
     if (const int signalNumber = PendingTermination()) throw TerminationRequest(signalNumber);
+}
+
+// One question of a polling loop (a key? the mouse?), answered from what has arrived. A loop
+// that asks twice in a row without news is idle: nothing can change the next answer but input,
+// a resize or a signal, so the second question waits for one of them in the kernel.
+void NcursesTerminal::ask(const std::function<bool()>& hasNews) {
+    present();
+    pump(0);
+    if (!hasNews() && idle_) {
+        pump(kNoTimeout);
+        present();  // a resize read meanwhile
+    }
+    idle_ = !hasNews();
 }
 
 bool NcursesTerminal::drain() {
@@ -391,11 +416,14 @@ void NcursesTerminal::takeKeys(std::vector<InputItem>& items) {
     items.clear();
 }
 
+// Waits until the input is readable, a signal arrives or the time (kNoTimeout: none) is up.
+// A resize is a signal that only this wait lets in (see start()), so that none can come between
+// the look at the input and the wait, which would then sleep through it.
 void NcursesTerminal::waitForInput(int waitMs) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminationWakeFd(), POLLIN, 0}};
-    const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
-    // Resuming after Ctrl+Z, the library has sent its own mouse mode again.
-    if (ready < 0 && errno == EINTR) askForButtonMotion();
+    timespec timeout{waitMs / 1000, (waitMs % 1000) * 1000000L};
+    const int ready = ::ppoll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs < 0 ? nullptr : &timeout,
+                              &waitSignals_);
     if (ready <= 0) return;  // timeout, or a signal (a resize shows up as a key)
     if (fds[1].revents != 0) DrainTerminationWake();
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
@@ -436,15 +464,17 @@ std::optional<PcKey> NcursesTerminal::takeMouseEvent() {
 }
 
 bool NcursesTerminal::keyPressed() {
-    present();
-    pump(0);
-    if (keys_.empty()) pump(kIdleWaitMs);
+    ask([this] { return !keys_.empty(); });
     return !keys_.empty();
 }
 
 uint8_t NcursesTerminal::readKey() {
     present();
-    while (keys_.empty()) pump(kBlockingWaitMs);
+    while (keys_.empty()) {
+        pump(kNoTimeout);
+        present();
+    }
+    idle_ = false;
     const uint8_t key = keys_.front();
     keys_.pop_front();
     return key;
@@ -456,12 +486,9 @@ bool NcursesTerminal::mouseReset() {
     return mouseAvailable_;
 }
 
+// One event per question, so that a press and its release are both seen.
 uint16_t NcursesTerminal::mouseGetState(int& pixelX, int& pixelY) {
-    present();
-    pump(0);
-    // One event per question, so that a press and its release are both seen. Waiting while a
-    // button is held keeps a loop that waits for the release from spinning.
-    if (mouseEvents_.empty() && (keys_.empty() || mouseReported_.buttons != 0)) pump(kIdleWaitMs);
+    ask([this] { return !mouseEvents_.empty(); });
     if (!mouseEvents_.empty()) {
         mouseReported_ = mouseEvents_.front();
         mouseEvents_.pop_front();

@@ -1,11 +1,13 @@
 #pragma once
 // The real terminal, through ncursesw. It is started lazily, the first time the program looks
 // for input, so that the start-up messages reach a console the program never took over.
+#include <signal.h>
 #include <termios.h>
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/frame_encoder.h"
 #include "platform/key_map.h"
 #include "platform/mouse_events.h"
 #include "platform/pc_colours.h"
@@ -62,17 +65,17 @@ private:
     void start();
     void enableMouse();
     void askForButtonMotion();
-    void refreshScreen();
     void present();
     void showSizeNotice();
     bool tooSmall() const;
-    short pairFor(int foreground, int background);
     void pump(int waitMs);
+    void ask(const std::function<bool()>& hasNews);
     bool drain();
     void takeKeys(std::vector<InputItem>& items);
     void waitForInput(int waitMs);
     std::optional<PcKey> takeMouseEvent();
     void onResize();
+    void onResume();
 
     ColourDepth depth_ = ColourDepth::Monochrome;
     bool described_ = false, cursorAddressing_ = false;  // the description was found; its cup
@@ -80,17 +83,20 @@ private:
     bool metaSendsEscape_ = false;
     std::string resetText_;  // puts the terminal back without the library (see signals.h)
     bool started_ = false, restored_ = false;
-    bool leftProgramMode_ = false;  // endwin() was called and no refresh has resumed yet
+    std::string pendingModes_;  // modes to send with the next frame
     void* curses_ = nullptr;  // the library's SCREEN, opaque so that curses stays out of here
     termios shellModes_{};
+    sigset_t shellSignals_{}, waitSignals_{};  // the signal mask found, and the one of a wait
+    bool idle_ = false;  // the last question of a polling loop found nothing new
     std::unordered_map<int, PcKey> keyCodes_;  // the library's key codes of our sequences
 
     int rows_ = 0, columns_ = 0;
     std::array<uint8_t, kScreenColumns * kScreenRows * 2> presented_{};
     bool presentedValid_ = false, noticeShown_ = false;
     int cursorVisibility_ = -1, cursorY_ = -1, cursorX_ = -1;
-    std::map<std::pair<int, int>, short> pairs_;
-    short nextPair_ = 1;
+    std::optional<FrameEncoder> encoder_;  // from the start on
+    std::vector<Cell> picture_;
+    std::array<CellStyle, 256> styles_;  // of each attribute at the terminal's depth
 
     std::deque<uint8_t> keys_;
     std::deque<MouseSnapshot> mouseEvents_;

@@ -20,18 +20,42 @@ constexpr std::array<Rgb, 16> kVgaPalette = {{
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-int Square(int v) { return v * v; }
+constexpr int Square(int v) { return v * v; }
 
-int Distance(const Rgb& a, const Rgb& b) {
+constexpr int Distance(const Rgb& a, const Rgb& b) {
     return Square(a.red - b.red) + Square(a.green - b.green) + Square(a.blue - b.blue);
 }
 
-int NearestCubeStep(int value) {
+constexpr int NearestCubeStep(int value) {
     int best = 0;
     for (int i = 1; i < 6; ++i)
         if (Square(kCubeLevels[i] - value) < Square(kCubeLevels[best] - value)) best = i;
     return best;
 }
+
+constexpr int Nearest256Of(int red, int green, int blue) {
+    const Rgb wanted{red, green, blue};
+    const int r = NearestCubeStep(red), g = NearestCubeStep(green), b = NearestCubeStep(blue);
+    int best = 16 + 36 * r + 6 * g + b;
+    int bestDistance = Distance(wanted, {kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]});
+    for (int i = 0; i < 24; ++i) {
+        const int level = 8 + 10 * i;
+        const int distance = Distance(wanted, {level, level, level});
+        if (distance < bestDistance) {
+            best = 232 + i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Worked out once, when the program is built: every cell of every frame asks.
+constexpr std::array<int, 16> kVga256 = [] {
+    std::array<int, 16> colours{};
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = Nearest256Of(kVgaPalette[i].red, kVgaPalette[i].green, kVgaPalette[i].blue);
+    return colours;
+}();
 
 }  // namespace
 
@@ -49,26 +73,9 @@ int AnsiColour(int pcColour) {
     return (pcColour & 0x0A) | ((pcColour & 1) << 2) | ((pcColour & 4) >> 2);
 }
 
-int Nearest256(int red, int green, int blue) {
-    const Rgb wanted{red, green, blue};
-    const int r = NearestCubeStep(red), g = NearestCubeStep(green), b = NearestCubeStep(blue);
-    int best = 16 + 36 * r + 6 * g + b;
-    int bestDistance = Distance(wanted, {kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]});
-    for (int i = 0; i < 24; ++i) {
-        const int level = 8 + 10 * i;
-        const int distance = Distance(wanted, {level, level, level});
-        if (distance < bestDistance) {
-            best = 232 + i;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
+int Nearest256(int red, int green, int blue) { return Nearest256Of(red, green, blue); }
 
-int Vga256Colour(int pcColour) {
-    const Rgb& c = kVgaPalette[pcColour & 0x0F];
-    return Nearest256(c.red, c.green, c.blue);
-}
+int Vga256Colour(int pcColour) { return kVga256[static_cast<size_t>(pcColour & 0x0F)]; }
 
 CellStyle StyleOf(uint8_t attribute, ColourDepth depth) {
     const int foreground = attribute & 0x0F;
@@ -98,6 +105,10 @@ CellStyle StyleOf(uint8_t attribute, ColourDepth depth) {
             break;
         }
     }
+    // A glyph in its own background colour shows nothing, which a blank shows for fewer bytes
+    // (and which the terminal's erase operations can paint). Bold may brighten it: kept.
+    if (depth != ColourDepth::Monochrome && style.foreground == style.background && !style.bold)
+        style.blank = true;
     return style;
 }
 

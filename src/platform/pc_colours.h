@@ -39,7 +39,8 @@ struct CellStyle {
 
 // How a cell with the attribute looks at the given depth. On the monochrome display: background
 // 7 with foreground 0 is reverse, foreground 1 on black is underlined, black on black is blank,
-// the intensity bit is bold.
+// the intensity bit is bold. In colour, a foreground that the depth shows in the background's
+// own colour (and not bold) is blank.
 CellStyle StyleOf(uint8_t attribute, ColourDepth depth);
 
 }  // namespace platform

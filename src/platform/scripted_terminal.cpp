@@ -35,7 +35,11 @@ std::string ScriptedTerminal::rowText(int row) const {
 
 bool ScriptedTerminal::keyPressed() {
     ++keyPolls;
-    if (script_.empty()) return true;  // readKey then reports the end of the script
+    if (script_.empty()) {
+        // No key is waiting; a loop that only ever asks for one ends the test.
+        if (++queriesAfterEnd_ > kQueriesAfterEnd) throw ScriptExhausted();
+        return false;
+    }
     return !script_.front().isMouse;
 }
 
@@ -56,7 +60,7 @@ uint16_t ScriptedTerminal::mouseGetState(int& pixelX, int& pixelY) {
         lastPixelX_ = (step.column - 1) * 8;
         lastPixelY_ = (step.row - 1) * 8;
         buttons = step.buttons;
-    } else if (script_.empty() && ++mouseQueriesAfterEnd_ > kMouseQueriesAfterEnd) {
+    } else if (script_.empty() && ++queriesAfterEnd_ > kQueriesAfterEnd) {
         throw ScriptExhausted();  // a loop that only ever asks the mouse
     }
     pixelX = lastPixelX_;

@@ -1,9 +1,9 @@
 #pragma once
 // A terminal for tests: keys and mouse states come from a script, the clock does not really
-// sleep, tones are recorded and every cell can be read. A key asked for when the script has run
-// out throws ScriptExhausted at once, as does a long run of mouse queries past its end: a test
-// never hangs, and one whose script ends too early fails instead of going on with keys it never
-// gave.
+// sleep, tones are recorded and every cell can be read. A key read when the script has run out
+// throws ScriptExhausted at once, as does a long run of key or mouse queries past its end: a
+// test never hangs, and one whose script ends too early fails instead of going on with keys it
+// never gave.
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -69,12 +69,12 @@ private:
         uint16_t buttons;
         int column, row;
     };
-    // Mouse queries answered past the script's end before a loop that only asks the mouse is
+    // Key and mouse queries answered past the script's end before the loop that asks them is
     // taken for one that will never end.
-    static constexpr int kMouseQueriesAfterEnd = 1000;
+    static constexpr int kQueriesAfterEnd = 1000;
 
     std::deque<Step> script_;
-    int mouseQueriesAfterEnd_ = 0;
+    int queriesAfterEnd_ = 0;
     int lastPixelX_ = 0, lastPixelY_ = 0;
 };
 

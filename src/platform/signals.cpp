@@ -22,6 +22,8 @@ constexpr size_t kResetCapacity = 512;
 struct Guard {
     volatile sig_atomic_t pending = 0;
     volatile sig_atomic_t active = 0;
+    volatile sig_atomic_t resumed = 0;
+    struct sigaction suspend {};  // the library's suspend handler, which OnSuspend runs
     int wakeRead = -1, wakeWrite = -1;
     char reset[kResetCapacity] = {};
     size_t resetLength = 0;
@@ -36,6 +38,26 @@ void EmergencyRestore() {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &guard.shellModes);
 }
 
+void Wake() {
+    const char byte = 1;
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t written = ::write(guard.wakeWrite, &byte, 1);
+    errno = saved;
+}
+
+// The library's handler stops the process and returns once it has been resumed.
+void OnSuspend(int signalNumber, siginfo_t* info, void* context) {
+    if ((guard.suspend.sa_flags & SA_SIGINFO) != 0) guard.suspend.sa_sigaction(signalNumber, info, context);
+    else guard.suspend.sa_handler(signalNumber);
+    guard.resumed = 1;
+    Wake();
+}
+
+bool IsHandler(const struct sigaction& action) {
+    if ((action.sa_flags & SA_SIGINFO) != 0) return action.sa_sigaction != nullptr;
+    return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+}
+
 void OnEndSignal(int signalNumber) {
     if (guard.pending != 0) {
         // Asked twice: the program is not looking for input, so do not wait for it.
@@ -45,10 +67,7 @@ void OnEndSignal(int signalNumber) {
         return;
     }
     guard.pending = signalNumber;
-    const char byte = 1;
-    const int saved = errno;
-    [[maybe_unused]] const ssize_t written = ::write(guard.wakeWrite, &byte, 1);
-    errno = saved;
+    Wake();
 }
 
 void OnCrashSignal(int signalNumber) {
@@ -86,12 +105,30 @@ void GuardTerminal(const std::string& resetText, const termios& shellModes) {
     guard.active = 1;
     for (const int s : kEndSignals) Install(s, OnEndSignal);
     for (const int s : kCrashSignals) Install(s, OnCrashSignal);
+    guard.resumed = 0;
+    struct sigaction suspend {};
+    ::sigaction(SIGTSTP, nullptr, &suspend);
+    if (IsHandler(suspend) && suspend.sa_sigaction != OnSuspend) {
+        guard.suspend = suspend;
+        struct sigaction action = suspend;
+        action.sa_flags |= SA_SIGINFO;
+        action.sa_sigaction = OnSuspend;
+        ::sigaction(SIGTSTP, &action, nullptr);
+    }
 }
 
 void UnguardTerminal() {
     guard.active = 0;
     for (const int s : kEndSignals) ::signal(s, SIG_DFL);
     for (const int s : kCrashSignals) ::signal(s, SIG_DFL);
+    if (IsHandler(guard.suspend)) ::sigaction(SIGTSTP, &guard.suspend, nullptr);
+    guard.suspend = {};
+}
+
+bool TakeResumed() {
+    const bool resumed = guard.resumed != 0;
+    guard.resumed = 0;
+    return resumed;
 }
 
 int PendingTermination() { return guard.pending; }

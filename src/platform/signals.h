@@ -37,6 +37,11 @@ int TerminationWakeFd();
 // Empties the wake-up pipe.
 void DrainTerminationWake();
 
+// Whether the program was suspended (Ctrl+Z) and has been resumed since the last call: the
+// curses library's suspend handler, which GuardTerminal wraps, has then drawn its own idea of
+// the screen. A resume also makes TerminationWakeFd readable.
+bool TakeResumed();
+
 // Ends the process by the signal's default action.
 [[noreturn]] void RaiseDefault(int signalNumber);
 

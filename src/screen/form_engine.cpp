@@ -144,8 +144,9 @@ int RunForm(ScreenLib& s, int slot, int valueRow, int valueWidth, std::string& v
     while (!run.done) {
         if (run.pending != Direction::None) SkipDisabledItems(run);
         HandleMouse(run);
-        // A finished form leaves waiting keys to whatever the caller shows next.
-        if (run.done) break;
+        if (run.leftAtOnce) break;  // the right button
+        // A pass asks the keyboard too, also when a click has finished the form: a key typed
+        // while the button was held belongs to this form, not to the screen after it.
         if (run.onValueRow()) SetCellAttr(s, s.colours[CursorCell], run.cursorCol, run.barRow);
         if (s.term.keyPressed()) ReadKey(run);
     }

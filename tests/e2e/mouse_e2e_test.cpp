@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "e2e/tmux_session.h"
+#include "e2e/visible_picture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -60,10 +61,10 @@ public:
     // (the pane changes), Up moves it back (the pane is as before).
     void expectNoReaction(const std::string& before, const char* what) {
         session_->sendKeys({"Down"});
-        EXPECT_TRUE(e2e::Eventually([&] { return session_->screenWithColours() != before; }))
+        EXPECT_TRUE(e2e::Eventually([&] { return e2e::VisiblePicture(session_->screenWithColours()) != before; }))
             << what << ": Down moved no bar\n" << session_->screenText();
         session_->sendKeys({"Up"});
-        EXPECT_TRUE(e2e::Eventually([&] { return session_->screenWithColours() == before; }))
+        EXPECT_TRUE(e2e::Eventually([&] { return e2e::VisiblePicture(session_->screenWithColours()) == before; }))
             << what << "\n" << session_->screenText();
     }
 
@@ -76,7 +77,7 @@ TEST(MouseE2E, ADragOverTheMainMenuChoosesTheItemWhereTheButtonComesUp) {
     MouseRun run;
     TmuxSession& session = run.session();
     run.waitForMenu();
-    const std::string menu = session.screenWithColours();
+    const std::string menu = e2e::VisiblePicture(session.screenWithColours());
 
     // From "Leave keyedit" onto item 2, which is disabled without a key file: nothing.
     session.drag(20, kLeaveRow, 20, kItemRow1 + 1);
@@ -107,16 +108,35 @@ TEST(MouseE2E, ADragOverAPickListChoosesTheLineWhereTheButtonComesUp) {
     ASSERT_TRUE(session.waitFor("Key file [CUSTOMER]")) << session.screenText();
 }
 
+// Each pass of a menu asks the mouse once and the keyboard once: a key typed while the button
+// is held is read by the menu it was typed in, after the click, not by the screen the click
+// opens. Press on item 1, Down, release: the click puts the bar on item 1 and Down, read in the
+// same pass, moves it on to item 2, "Create a group" (with a key file chosen), which is chosen;
+// the key file list of item 1 never opens.
+TEST(MouseE2E, AKeyTypedWhileTheButtonIsHeldBelongsToTheMenuItWasTypedIn) {
+    MouseRun run;
+    TmuxSession& session = run.session();
+    run.waitForMenu();
+    run.openKeyFileList();
+    session.click(40, run.listRow("PRODUCTS"));
+    ASSERT_TRUE(session.waitFor("Key file [PRODUCTS]")) << session.screenText();
+    session.press(20, kItemRow1);
+    session.sendKeys({"Down"});
+    session.release(20, kItemRow1);
+    ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
+    EXPECT_EQ(session.screenText().find("<Type a name>"), std::string::npos) << session.screenText();
+}
+
 // The help list ignores the left button wherever it is dragged, also onto a menu item outside
 // the help window; the right button closes it, at its release.
 TEST(MouseE2E, InTheHelpListTheLeftButtonDoesNothingAndTheRightOneCloses) {
     MouseRun run;
     TmuxSession& session = run.session();
     run.waitForMenu();
-    const std::string menu = session.screenWithColours();
+    const std::string menu = e2e::VisiblePicture(session.screenWithColours());
     session.sendKeys({"C-F1"});
     ASSERT_TRUE(session.waitFor("ANWENDER : ANWENDER1.1")) << session.screenText();
-    const std::string help = session.screenWithColours();
+    const std::string help = e2e::VisiblePicture(session.screenWithColours());
 
     session.drag(40, 6, 40, 12);
     run.expectNoReaction(help, "dragged within the help window");
@@ -126,7 +146,7 @@ TEST(MouseE2E, InTheHelpListTheLeftButtonDoesNothingAndTheRightOneCloses) {
     run.expectNoReaction(help, "a click in the help window");
 
     session.drag(40, 6, 40, 12, 2);
-    ASSERT_TRUE(e2e::Eventually([&] { return session.screenWithColours() == menu; }))
+    ASSERT_TRUE(e2e::Eventually([&] { return e2e::VisiblePicture(session.screenWithColours()) == menu; }))
         << session.screenText();
 }
 
@@ -136,14 +156,14 @@ TEST(MouseE2E, OnALargerTerminalTheCellsOutsideTheScreenDoNotCount) {
     MouseRun run(15, 100, 40);
     TmuxSession& session = run.session();
     run.waitForMenu();
-    const std::string menu = session.screenWithColours();
+    const std::string menu = e2e::VisiblePicture(session.screenWithColours());
     session.click(20, 32);
     session.click(90, kItemRow1);
     session.clickAtOnce(90, kLeaveRow);
     run.expectNoReaction(menu, "clicks outside the screen over the menu");
 
     run.openKeyFileList();
-    const std::string list = session.screenWithColours();
+    const std::string list = e2e::VisiblePicture(session.screenWithColours());
     session.click(40, 32);
     session.clickAtOnce(40, 26);
     session.click(85, kListRow1 + 2);
@@ -157,7 +177,7 @@ TEST(MouseE2E, OnALargerTerminalTheCellsOutsideTheScreenDoNotCount) {
     // The screen's own cells still answer: the wheel moves the bar, and a click in the last
     // column of a line chooses it.
     session.wheel(40, kListRow1, true);
-    ASSERT_TRUE(e2e::Eventually([&] { return session.screenWithColours() != list; }));
+    ASSERT_TRUE(e2e::Eventually([&] { return e2e::VisiblePicture(session.screenWithColours()) != list; }));
     const std::string name = session.columns(kListRow1 + 2, kListColumn, kListColumn + 7);
     session.click(69, kListRow1 + 2);
     ASSERT_TRUE(session.waitFor("Key file [" + name)) << name << "\n" << session.screenText();

@@ -22,7 +22,9 @@ using e2e::TmuxSession;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-const std::string kVersion = "V5.11";  // ends the title line on row 1
+// The frame's half blocks, which the minimal installation below shows (its title line, like
+// everything drawn in the colour settings, is black on black: nothing a terminal shows).
+const std::string kShown = "\u2580\u2580\u2580";
 
 // A minimal installation: the configuration and its three directories, no message files (the
 // title line then shows the lookup's marker text).
@@ -35,6 +37,21 @@ public:
     SessionOptions options() const {
         SessionOptions o;
         o.environment = {"KELVOR=" + dir_.path().string()};
+        return o;
+    }
+
+private:
+    TempDir dir_;
+};
+
+// The demo installation in a temporary directory, for tests that need the main menu.
+class DemoInstallation {
+public:
+    DemoInstallation() { e2e::CopyDemoInstallation(dir_.path()); }
+    SessionOptions options(const std::string& term = "xterm-256color") const {
+        SessionOptions o;
+        o.environment = {"KELVOR=" + dir_.path().string() + "/"};
+        o.term = term;
         return o;
     }
 
@@ -70,11 +87,10 @@ bool ShowsColours(const std::string& picture) {
 }
 
 TEST(TerminalE2E, ShowsTheTitleScreenAndEscLeavesWithTheTerminalRestored) {
-    Installation installation;
+    DemoInstallation installation;
     TmuxSession session(installation.options());
-    ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
-    EXPECT_NE(session.rowText(1).find("*** PM - DATEI NICHT GEFUNDEN ***" + kVersion),
-              std::string::npos)
+    ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+    EXPECT_NE(session.rowText(1).find("keyedit - Key File Maintenance V5.11"), std::string::npos)
         << session.rowText(1);
     EXPECT_EQ(session.paneFormat("#{alternate_on}"), "1");
     session.sendKeys({"Escape"});
@@ -86,7 +102,7 @@ TEST(TerminalE2E, ColoursWithAColourTerminalAndMonochromeWithNoColor) {
     Installation installation;
     {
         TmuxSession session(installation.options());
-        ASSERT_TRUE(session.waitFor(kVersion));
+        ASSERT_TRUE(session.waitFor(kShown));
         EXPECT_NE(session.screenWithColours().find("48;5;"), std::string::npos);
         EXPECT_TRUE(ShowsColours(session.screenWithColours()));
     }
@@ -105,18 +121,18 @@ TEST(TerminalE2E, ColoursWithAColourTerminalAndMonochromeWithNoColor) {
 }
 
 TEST(TerminalE2E, AnEightyByTwentyFourTerminalLeavesOutTheKeyLabelRow) {
-    Installation installation;
+    DemoInstallation installation;
     std::string fullRows[26];
     {
         TmuxSession session(installation.options());
-        ASSERT_TRUE(session.waitFor(kVersion));
+        ASSERT_TRUE(session.waitFor("Leave keyedit"));
         for (int row = 1; row <= 25; ++row) fullRows[row] = session.rowText(row);
     }
     ASSERT_FALSE(fullRows[25].empty());
     SessionOptions options = installation.options();
     options.height = 24;
     TmuxSession session(options);
-    ASSERT_TRUE(session.waitFor(kVersion));
+    ASSERT_TRUE(session.waitFor("Leave keyedit"));
     for (int row = 1; row <= 23; ++row) EXPECT_EQ(session.rowText(row), fullRows[row]) << row;
     EXPECT_EQ(session.rowText(24), fullRows[25]);
 }
@@ -148,12 +164,12 @@ TEST(TerminalE2E, ATooSmallTerminalGetsANoticeUntilItIsEnlarged) {
     session.sendKeys({"Escape"});
     ASSERT_TRUE(e2e::Eventually([&] { return BytesRead(pid) > before; }));
     session.resize(80, 25);
-    ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
+    ASSERT_TRUE(session.waitFor(kShown)) << session.screenText();
     EXPECT_EQ(session.screenText().find("[exit"), std::string::npos);
     session.resize(70, 25);
     ASSERT_TRUE(session.waitFor("70 x 25")) << session.screenText();
     session.resize(80, 24);
-    ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
+    ASSERT_TRUE(session.waitFor(kShown)) << session.screenText();
     session.sendKeys({"Escape"});
     EXPECT_EQ(session.waitForExit(), 0);
 }
@@ -179,7 +195,7 @@ TEST(TerminalE2E, EndingSignalsRestoreTheTerminal) {
     for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         Installation installation;
         TmuxSession session(installation.options());
-        ASSERT_TRUE(session.waitFor(kVersion));
+        ASSERT_TRUE(session.waitFor(kShown));
         session.signal(signalNumber);
         EXPECT_EQ(session.waitForExit(), 128 + signalNumber) << signalNumber;
         ExpectTerminalRestored(session);
@@ -189,7 +205,7 @@ TEST(TerminalE2E, EndingSignalsRestoreTheTerminal) {
 TEST(TerminalE2E, CtrlCEndsTheProgramAndRestoresTheTerminal) {
     Installation installation;
     TmuxSession session(installation.options());
-    ASSERT_TRUE(session.waitFor(kVersion));
+    ASSERT_TRUE(session.waitFor(kShown));
     session.sendKeys({"C-c"});
     EXPECT_EQ(session.waitForExit(), 128 + SIGINT);
     ExpectTerminalRestored(session);
@@ -198,13 +214,13 @@ TEST(TerminalE2E, CtrlCEndsTheProgramAndRestoresTheTerminal) {
 TEST(TerminalE2E, SuspendAndResumeRepaintTheScreen) {
     Installation installation;
     TmuxSession session(installation.options());
-    ASSERT_TRUE(session.waitFor(kVersion));
+    ASSERT_TRUE(session.waitFor(kShown));
     session.sendKeys({"C-z"});
     ASSERT_TRUE(session.waitFor("[stopped]")) << session.screenText();
     EXPECT_EQ(session.paneFormat("#{alternate_on}"), "0");
-    EXPECT_EQ(session.screenText().find(kVersion), std::string::npos);
+    EXPECT_EQ(session.screenText().find(kShown), std::string::npos);
     session.sendKeys({"Enter"});
-    ASSERT_TRUE(session.waitFor(kVersion)) << session.screenText();
+    ASSERT_TRUE(session.waitFor(kShown)) << session.screenText();
     session.sendKeys({"Escape"});
     EXPECT_EQ(session.waitForExit(), 0);
 }
@@ -224,21 +240,6 @@ TEST(TerminalE2E, FunctionKeysAndTheirAltAlternativesReachTheProgram) {
         }
     }
 }
-
-// The demo installation in a temporary directory, for tests that need the main menu.
-class DemoInstallation {
-public:
-    DemoInstallation() { e2e::CopyDemoInstallation(dir_.path()); }
-    SessionOptions options(const std::string& term = "xterm-256color") const {
-        SessionOptions o;
-        o.environment = {"KELVOR=" + dir_.path().string() + "/"};
-        o.term = term;
-        return o;
-    }
-
-private:
-    TempDir dir_;
-};
 
 // With NO_COLOR the demo's monochrome colour settings are used: the title line and the menu are
 // readable, and no colour is sent.
@@ -370,6 +371,51 @@ TEST(TerminalE2E, UnderGnuScreenTheMouseIsOffUnlessAskedFor) {
                 << session.screenText();
         }
     }
+}
+
+// The voluntary context switches of a process so far: each is a wake-up after a wait.
+long long Wakeups(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("voluntary_ctxt_switches:")) return std::stoll(line.substr(24));
+    return -1;
+}
+
+// Left alone, the program sleeps in the kernel in each of its waits (no wake-up in 3 s, beyond
+// the few of reaching the wait), and a key or a click right after is answered as ever.
+TEST(TerminalE2E, ALeftAloneProgramSleepsInEveryWaitAndAnswersRightAfter) {
+    DemoInstallation installation;
+    TmuxSession session(installation.options());
+    ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+    const int pid = session.programPid();
+    ASSERT_GT(pid, 0);
+    constexpr long long kReachingTheWait = 2;
+    const auto expectAsleep = [&](const char* wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const long long before = Wakeups(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        EXPECT_LE(Wakeups(pid) - before, kReachingTheWait) << wait;
+    };
+    expectAsleep("main menu");
+    session.sendKeys({"C-F1"});
+    ASSERT_TRUE(session.waitFor("ANWENDER")) << session.screenText();
+    expectAsleep("help viewer");
+    session.click(40, 10, 2);  // the right button closes the help
+    ASSERT_TRUE(e2e::Eventually([&] { return session.screenText().find("ANWENDER") == std::string::npos; }))
+        << session.screenText();
+    session.sendKeys({"F1"});
+    ASSERT_TRUE(session.waitFor("<Type a name>")) << session.screenText();
+    expectAsleep("pick list");
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("Name of the key file")) << session.screenText();
+    expectAsleep("value prompt");
+    session.sendText("ZZ");
+    ASSERT_TRUE(session.waitFor("ZZ")) << session.screenText();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(e2e::Eventually([&] { return session.screenText().find("Name of the key file") == std::string::npos; }))
+        << session.screenText();
+    session.clickAtOnce(30, kLeaveItemRow);
+    EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
 }
 
 // A terminal that cannot place the cursor is refused before anything is shown.

@@ -158,8 +158,17 @@ void TmuxSession::sendBytes(const std::string& bytes) {
     tmux(command);
 }
 
+void TmuxSession::press(int column, int row, int button) {
+    sendBytes(SgrReport(button, column, row, 'M'));
+}
+
+void TmuxSession::release(int column, int row, int button) {
+    sendBytes(SgrReport(button, column, row, 'm'));
+}
+
 void TmuxSession::click(int column, int row, int button) {
-    for (const char end : {'M', 'm'}) sendBytes(SgrReport(button, column, row, end));
+    press(column, row, button);
+    release(column, row, button);
 }
 
 void TmuxSession::clickAtOnce(int column, int row, int button) {

@@ -39,6 +39,9 @@ public:
     // SGR mode (button 0 left, 1 middle, 2 right). tmux hands such bytes to the pane as they
     // are; the program sees them only while it has mouse reporting on.
     void click(int column, int row, int button = 0);
+    // A button pressed, or released, at a cell: for input between the two.
+    void press(int column, int row, int button = 0);
+    void release(int column, int row, int button = 0);
     // The same press and release in one write, so that they reach the program in one read.
     void clickAtOnce(int column, int row, int button = 0);
     // A button pressed at one cell, moved cell by cell (the motion reports of a held button)

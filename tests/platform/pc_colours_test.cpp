@@ -51,6 +51,29 @@ TEST(PcColours, CellStylesAtEachDepth) {
     EXPECT_EQ(StyleOf(0x9E, ColourDepth::Ansi8), boldYellow);  // no bright background on 8
 }
 
+// A glyph in its background's own colour shows as a blank where the depth shows it so.
+TEST(PcColours, AGlyphInItsOwnBackgroundIsBlankWhereTheDepthShowsItSo) {
+    struct Case {
+        uint8_t attribute;
+        ColourDepth depth;
+        bool blank;
+    };
+    const Case cases[] = {
+        {0x77, ColourDepth::Vga256, true},     {0x77, ColourDepth::Ansi16, true},
+        {0x77, ColourDepth::Ansi8, true},      {0x11, ColourDepth::Vga256, true},
+        {0x78, ColourDepth::Vga256, false},    {0x7F, ColourDepth::Ansi16, false},
+        // 8 colours: intense grey on grey is bold grey, which may show brighter.
+        {0x7F, ColourDepth::Ansi8, false},
+        // The blink bit brightens the background: intense grey on bright grey is the same.
+        {0xFF, ColourDepth::Ansi16, true},     {0xF7, ColourDepth::Ansi16, false},
+        // The monochrome display keeps its own rules: grey on grey is a visible glyph there.
+        {0x77, ColourDepth::Monochrome, false}, {0x00, ColourDepth::Monochrome, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StyleOf(c.attribute, c.depth).blank, c.blank)
+            << static_cast<int>(c.attribute) << " at depth " << static_cast<int>(c.depth);
+}
+
 TEST(PcColours, MonochromeAttributes) {
     const auto mono = [](uint8_t a) { return StyleOf(a, ColourDepth::Monochrome); };
     EXPECT_EQ(mono(0x07), CellStyle{});

@@ -121,10 +121,18 @@ TEST(ScriptedTerminal, DeliversKeysThenStopsTheTestAtOnceWhenTheScriptRunsOut) {
     EXPECT_EQ(term.readKey(), 0);
     EXPECT_EQ(term.readKey(), platform::scan::F1);
     EXPECT_TRUE(term.scriptDone());
-    // No key is made up: a loop that waits for one gets to read it and learns the end.
-    EXPECT_TRUE(term.keyPressed());
+    // No key is made up: reading one learns the end at once; a polling loop finds none, and
+    // one that only ever asks is stopped after a while.
     EXPECT_THROW(term.readKey(), platform::ScriptExhausted);
     EXPECT_THROW(term.readKey(), platform::ScriptExhausted);
+    int polls = 0;
+    EXPECT_THROW(
+        for (;;) {
+            ASSERT_FALSE(term.keyPressed());
+            ++polls;
+        },
+        platform::ScriptExhausted);
+    EXPECT_GT(polls, 0);
 }
 
 TEST(ScriptedTerminal, ALoopThatOnlyAsksTheMouseIsStoppedPastTheScriptsEnd) {

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pc_colours.h"
+#include "platform/utf8.h"
 #include "support/test_support.h"
 
 namespace {
@@ -36,6 +38,19 @@ ToolRun RunCommand(const std::string& command) {
 }
 
 ToolRun Viewer(const std::string& arguments) { return RunCommand(Quoted(kViewer) + " " + arguments); }
+
+// A row of the dump's text as a 256-colour terminal shows it: a glyph painted in its own
+// background colour is the blank it looks like.
+std::string AsShown(const std::string& row, const std::string& dump, int r) {
+    const std::u32string text = platform::DecodeUtf8(row).characters;
+    std::string shown;
+    for (size_t c = 0; c < text.size(); ++c) {
+        const auto attribute = static_cast<uint8_t>(dump[(static_cast<size_t>(r) * 80 + c) * 2 + 1]);
+        const bool looksBlank = c < 80 && platform::StyleOf(attribute, platform::ColourDepth::Vga256).blank;
+        platform::AppendUtf8(shown, looksBlank ? U' ' : text[c]);
+    }
+    return shown;
+}
 
 // A dump as the screen memory holds it: cell (c, r) at ((r - 1) * 80 + (c - 1)) * 2.
 class Image {
@@ -194,7 +209,7 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
     const std::string tmux = "LC_ALL=C.UTF-8 tmux -S " + Quoted((dir / "tmux.sock").string()) +
                              " -f /dev/null ";
     ASSERT_EQ(RunCommand(tmux + "new-session -d -x 80 -y 25 " +
-                         Quoted("KELVOR=" + installation.string() + " " + KEYEDIT_BINARY +
+                         Quoted("TERM=xterm-256color KELVOR=" + installation.string() + " " + KEYEDIT_BINARY +
                                 "; sleep 60"))
                   .exitCode,
               0);
@@ -224,7 +239,10 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
     ASSERT_EQ(want.size(), 25u);
     ASSERT_GE(got.size(), 25u);
     // The dump leaves the screen as it was, the message line included.
-    for (int r = 0; r < 25; ++r) EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(want[r])) << "row " << r + 1;
+    const std::string image = testsupport::ReadFile(dump);
+    ASSERT_EQ(image.size(), 4000u);
+    for (int r = 0; r < 25; ++r)
+        EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(AsShown(want[r], image, r))) << "row " << r + 1;
 }
 
 }  // namespace
