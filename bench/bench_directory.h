@@ -15,7 +15,7 @@ namespace bench {
 // The lines ScanKeyFile hands out, counted: the scan that the other measurements are held to.
 inline int64_t ScannedLines(const std::string& keyFilePath) {
     int64_t seen = 0;
-    keyfile::ScanKeyFile(keyFilePath, [&](std::string_view line) {
+    model::ScanKeyFile(keyFilePath, [&](std::string_view line) {
         seen += !line.empty();
         return true;
     });

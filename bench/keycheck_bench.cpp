@@ -35,12 +35,12 @@ std::string EntryOfKind(int i, const std::string& self) {
     const char kind = kinds[static_cast<size_t>(i) % kinds.size()];
     const std::string main = kind == 'C' ? self : kind == 'G' ? "01" : kind == 'K' ? "k" : kind == 'L' ? "1"
                            : kind == 'P' ? "first,second" : kind == 'A' ? "text#i" : "";
-    return keyfile::EntryLine(kind, keyfile::kSeparator, TwoDigits(i % 20 + 1), "FREE", "", main, "second text");
+    return model::EntryLine(kind, model::kSeparator, TwoDigits(i % 20 + 1), "FREE", "", main, "second text");
 }
 
 void Generate(int64_t lines) {
     const fs::path file = KeyFile(lines);
-    if (fs::exists(file) && fs::file_size(file) == static_cast<uintmax_t>(lines) * (keyfile::kKeyLineLength + 2))
+    if (fs::exists(file) && fs::file_size(file) == static_cast<uintmax_t>(lines) * (model::kKeyLineLength + 2))
         return;
     // The L entries' list number 1 has its line.
     std::string messages(62 * 551, '\x01');
@@ -56,11 +56,11 @@ void Generate(int64_t lines) {
         line += "\r\n";
         if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) std::abort();
     };
-    write(keyfile::FlagLine());
-    for (int64_t i = 1; i < lines - groupLines; ++i) write(keyfile::CodeLine(" C", "code line " + std::to_string(i)));
+    write(model::FlagLine());
+    for (int64_t i = 1; i < lines - groupLines; ++i) write(model::CodeLine(" C", "code line " + std::to_string(i)));
     for (int group = 1; group <= kGroups; ++group) {
-        write(keyfile::SeparatorLine());
-        write(keyfile::GroupLine(TwoDigits(group)));
+        write(model::SeparatorLine());
+        write(model::GroupLine(TwoDigits(group)));
         for (int entry = 0; entry < kEntries; ++entry) write(EntryOfKind(entry, KeyName(lines)));
     }
     if (std::fclose(out) != 0) std::abort();
@@ -70,7 +70,7 @@ void Scan(benchmark::State& state) {
     const int64_t lines = state.range(0);
     Generate(lines);
     const std::string keyFilePath =
-        keyfile::KeyFilePath(BenchDirectory().string() + "/", KeyName(lines));
+        model::KeyFilePath(BenchDirectory().string() + "/", KeyName(lines));
     for (auto _ : state) {
         const int64_t seen = bench::ScannedLines(keyFilePath);
         if (seen != lines) state.SkipWithError("wrong line count");

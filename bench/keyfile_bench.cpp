@@ -38,7 +38,7 @@ fs::path KeyFile(int64_t lines) { return BenchDirectory() / (KeyName(lines) + ".
 // generator does not hold the file either.
 void Generate(int64_t lines) {
     const fs::path file = KeyFile(lines);
-    if (fs::exists(file) && fs::file_size(file) == static_cast<uintmax_t>(lines) * (keyfile::kKeyLineLength + 2))
+    if (fs::exists(file) && fs::file_size(file) == static_cast<uintmax_t>(lines) * (model::kKeyLineLength + 2))
         return;
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr) std::abort();
@@ -46,20 +46,20 @@ void Generate(int64_t lines) {
     for (int64_t i = 0; i < lines; ++i) {
         std::string line;
         if (i == 0) {
-            line = keyfile::FlagLine();
+            line = model::FlagLine();
         } else if (i < 4) {
-            line = keyfile::CodeLine(std::string(" ") + static_cast<char>('A' + i), "code line");
+            line = model::CodeLine(std::string(" ") + static_cast<char>('A' + i), "code line");
         } else if (entry == 0) {
-            line = keyfile::SeparatorLine();
+            line = model::SeparatorLine();
             entry = 1;
         } else if (entry == 1) {
             group = group % 99 + 1;
             std::string digits = std::to_string(group);
             if (group < 10) digits.insert(0, 1, '0');
-            line = keyfile::GroupLine(digits);
+            line = model::GroupLine(digits);
             entry = 2;
         } else {
-            line = keyfile::EntryLine('C', keyfile::kSeparator, "01", "FREE", "LOGO",
+            line = model::EntryLine('C', model::kSeparator, "01", "FREE", "LOGO",
                                       "entry " + std::to_string(i), "second text");
             entry = entry == 41 ? 0 : entry + 1;
         }
@@ -69,8 +69,8 @@ void Generate(int64_t lines) {
     if (std::fclose(out) != 0) std::abort();
 }
 
-keyfile::KeyFilePaths PathsFor(int64_t lines) {
-    return keyfile::PathsOf(BenchDirectory().string() + "/", KeyName(lines));
+model::KeyFilePaths PathsFor(int64_t lines) {
+    return model::PathsOf(BenchDirectory().string() + "/", KeyName(lines));
 }
 
 long PeakResidentKb() {
@@ -107,7 +107,7 @@ void PlainRead(benchmark::State& state) {
 void Scan(benchmark::State& state) {
     const int64_t lines = state.range(0);
     Generate(lines);
-    const keyfile::KeyFilePaths paths = PathsFor(lines);
+    const model::KeyFilePaths paths = PathsFor(lines);
     for (auto _ : state) {
         const int64_t seen = bench::ScannedLines(paths.keyFile);
         if (seen != lines) state.SkipWithError("wrong line count");
@@ -142,14 +142,14 @@ void PlainCopy(benchmark::State& state) {
 void Rewrite(benchmark::State& state) {
     const int64_t lines = state.range(0);
     Generate(lines);
-    const keyfile::KeyFilePaths paths = PathsFor(lines);
+    const model::KeyFilePaths paths = PathsFor(lines);
     const int64_t middle = lines / 2;
-    const std::string changed = keyfile::EntryLine('C', keyfile::kFirstMark, "02", "CHANGED", "LOGO",
+    const std::string changed = model::EntryLine('C', model::kFirstMark, "02", "CHANGED", "LOGO",
                                                    "a changed entry", "second text");
     std::string original;  // the middle line as generated, written back by every other rewrite
     for (auto _ : state) {
         int64_t number = 0;
-        const bool done = keyfile::RewriteKeyFile(paths, [&](const std::string& line, keyfile::LineWriter& out) {
+        const bool done = model::RewriteKeyFile(paths, [&](const std::string& line, model::LineWriter& out) {
             if (number++ != middle) {
                 out.writeLine(line);
                 return;

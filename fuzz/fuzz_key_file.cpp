@@ -35,17 +35,17 @@ std::string TwoDigits(int n) { return std::string(1, char('0' + n / 10)) + char(
 
 void CheckScan(const std::string& keyFilePath, const m::Lines& expected, size_t stopAfter) {
     m::Lines seen;
-    keyfile::ScanKeyFile(keyFilePath, [&](std::string_view view) {
+    ::model::ScanKeyFile(keyFilePath, [&](std::string_view view) {
         const std::string line(view);
         seen.push_back(line);
-        Check(keyfile::CodeField(view) == m::Cols(line, 3, 4), "code field");
-        Check(keyfile::FreeField(view) == m::Cols(line, 6, 13), "free field");
-        Check(keyfile::LogoField(view) == m::Cols(line, 15, 22), "logo field");
-        Check(keyfile::MainText(view) == m::Cols(line, 24, 93), "main text");
-        Check(keyfile::SecondText(view) == m::Cols(line, 105, 174), "second text");
-        Check(keyfile::LineKind(view) == m::Kind(line), "line kind");
-        Check(keyfile::GroupNumberOf(view) == m::GroupNumber(line), "group number of " + line.substr(0, 4));
-        Check(keyfile::IsEntryLine(view) == m::IsEntry(line), "entry line");
+        Check(::model::CodeField(view) == m::Cols(line, 3, 4), "code field");
+        Check(::model::FreeField(view) == m::Cols(line, 6, 13), "free field");
+        Check(::model::LogoField(view) == m::Cols(line, 15, 22), "logo field");
+        Check(::model::MainText(view) == m::Cols(line, 24, 93), "main text");
+        Check(::model::SecondText(view) == m::Cols(line, 105, 174), "second text");
+        Check(::model::LineKind(view) == m::Kind(line), "line kind");
+        Check(::model::GroupNumberOf(view) == m::GroupNumber(line), "group number of " + line.substr(0, 4));
+        Check(::model::IsEntryLine(view) == m::IsEntry(line), "entry line");
         return seen.size() < stopAfter;
     });
     const size_t count = std::min(expected.size(), stopAfter);
@@ -69,15 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path keyFile = lang / "AB.KEY";
     WriteBytes(keyFile, original);
     // Names chosen from the key file list carry trailing blanks up to 8 characters.
-    const keyfile::KeyFilePaths paths =
-        keyfile::PathsOf(Scratch().dos() + "LANG\\", variant & 1 ? "AB      " : "AB");
+    const ::model::KeyFilePaths paths =
+        ::model::PathsOf(Scratch().dos() + "LANG\\", variant & 1 ? "AB      " : "AB");
 
     const m::Reading reading = m::Read(original);
     const m::Lines& lines = reading.lines;
     m::Result expected;
     bool rewriteTried = true;
     bool fileDeleted = false;
-    std::optional<keyfile::RewriteOutcome> outcome;
+    std::optional<::model::RewriteOutcome> outcome;
     switch (operation) {
         case kScan:
             CheckScan(paths.keyFile, lines, variant & 2 ? variant : lines.size() + 1);
@@ -86,16 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case kFlag: {
             bool flagState = false;
             for (const std::string& line : lines) flagState = flagState || m::Kind(line) == 'R';
-            outcome = keyfile::SwitchFlagLine(paths, !flagState);
+            outcome = ::model::SwitchFlagLine(paths, !flagState);
             expected = m::SwitchFlag(lines);
             break;
         }
         case kAppendGroup:
-            outcome = keyfile::AppendGroup(paths, group);
+            outcome = ::model::AppendGroup(paths, group);
             expected = m::AppendGroup(lines, group);
             break;
         case kDeleteGroup: {
-            const keyfile::GroupDeletion deletion = keyfile::DeleteGroup(paths, group);
+            const ::model::GroupDeletion deletion = ::model::DeleteGroup(paths, group);
             outcome = deletion.outcome;
             fileDeleted = deletion.fileDeleted;
             expected = m::DeleteGroup(lines, group);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::string listed = m::ListedEntry(lines, group, entryNumber);
             if (variant & 2) listed = variant & 4 ? std::string() : listed + "x";
             if (operation == kDeleteEntry) {
-                outcome = keyfile::DeleteEntry(paths, group, entryNumber, listed);
+                outcome = ::model::DeleteEntry(paths, group, entryNumber, listed);
                 expected = m::DeleteEntry(lines, group, entryNumber, listed);
                 break;
             }
@@ -118,11 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::string newLine = std::string(1, kind) + marker + code + "|" + m::Padded(free, 8) +
                                         "|" + m::Padded(logo, 8) + "|" + m::Padded(first, 80) + "|" +
                                         m::Padded(second, 80) + "|";
-            Check(keyfile::EntryLine(kind, marker, code, free, logo, first, second) == newLine,
+            Check(::model::EntryLine(kind, marker, code, free, logo, first, second) == newLine,
                   "the entry line has the layout of the file");
-            const keyfile::EntryStore how =
-                operation == kInsertEntry ? keyfile::EntryStore::Insert : keyfile::EntryStore::Replace;
-            outcome = keyfile::StoreEntry(paths, group, entryNumber, how, newLine, listed).outcome;
+            const ::model::EntryStore how =
+                operation == kInsertEntry ? ::model::EntryStore::Insert : ::model::EntryStore::Replace;
+            outcome = ::model::StoreEntry(paths, group, entryNumber, how, newLine, listed).outcome;
             expected = m::StoreEntry(lines, group, entryNumber, operation == kInsertEntry, listed,
                                      newLine);
             break;
@@ -130,21 +130,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case kStoreCode:
         case kDeleteCode: {
             std::optional<m::Listed> listed;
-            std::optional<keyfile::ListedCodeLine> listedForChange;
+            std::optional<::model::ListedCodeLine> listedForChange;
             std::string code;
             const m::Lines codes = m::CodeLines(lines);
             if (variant & 2 && !codes.empty()) {
                 // Chosen from the list, perhaps behind another user's change.
                 listed = m::Listed{variant % codes.size(), codes[variant % codes.size()]};
                 if (variant & 4) listed->line += "x";
-                listedForChange = keyfile::ListedCodeLine{listed->at, listed->line};
+                listedForChange = ::model::ListedCodeLine{listed->at, listed->line};
                 code = m::Cols(listed->line, 3, 4);
             } else {
                 code = std::string(" ") + char('A' + variant % 26);
             }
             if (operation == kDeleteCode) {
                 expected = m::DeleteCode(lines, code, listed);
-                outcome = keyfile::DeleteCodeLine(paths, code, listedForChange);
+                outcome = ::model::DeleteCodeLine(paths, code, listedForChange);
                 break;
             }
             const std::string text = WithoutTrailingBlanks(first);
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 rewriteTried = false;  // an empty text is not stored
                 break;
             }
-            outcome = keyfile::StoreCodeLine(paths, code, keyfile::CodeLine(code, text), listedForChange);
+            outcome = ::model::StoreCodeLine(paths, code, ::model::CodeLine(code, text), listedForChange);
             expected = m::StoreCode(lines, code, text, listed);
             break;
         }
@@ -188,12 +188,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string before = m::Bytes(lines) + (reading.endMark ? "\x1a" : "");
         if (fileDeleted) {
             m::Lines all;
-            for (const keyfile::LineChange& change : outcome->changes)
+            for (const ::model::LineChange& change : outcome->changes)
                 all.insert(all.end(), change.removed.begin(), change.removed.end());
-            Check(keyfile::RestoreKeyFile(paths, all).done(), "a deleted file is brought back");
+            Check(::model::RestoreKeyFile(paths, all).done(), "a deleted file is brought back");
             Check(ReadBytes(keyFile) == m::Bytes(lines), "with the lines it held");
         } else {
-            Check(keyfile::UndoChanges(paths, outcome->changes).done(), "the change is taken back");
+            Check(::model::UndoChanges(paths, outcome->changes).done(), "the change is taken back");
             Check(ReadBytes(keyFile) == before, "operation " + std::to_string(operation) +
                                                     " taken back gives the lines it changed:\n" +
                                                     Shown(ReadBytes(keyFile)) + "\nexpected:\n" +

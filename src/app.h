@@ -34,7 +34,7 @@ struct App {
     GroupChoice group;
     // How long a key file change waits for another process's change in the same directory to
     // finish (a test shortens it).
-    int rewriteLockWaitMs = keyfile::kRewriteLockWaitMs;
+    int rewriteLockWaitMs = model::kRewriteLockWaitMs;
     // What this run changed in key files, for Alt+Backspace to take back.
-    keyfile::UndoHistory undoHistory;
+    model::UndoHistory undoHistory;
 };

@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace keyfile;
+using namespace model;
 using Shape = platform::TextReader::LineShape;
 
 constexpr int kLongestReadLine = 255;

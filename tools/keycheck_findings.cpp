@@ -15,7 +15,7 @@
 namespace keytools {
 namespace {
 
-using namespace keyfile;
+using namespace model;
 using Shape = platform::TextReader::LineShape;
 
 constexpr int kLongestReadLine = 255;

@@ -48,28 +48,28 @@ std::optional<Places> InstallationPlaces(const std::string& installationDirector
 const std::vector<int>& SeparatorColumns() {
     static const std::vector<int> columns = [] {
         std::vector<int> found;
-        const std::string line = keyfile::FlagLine();  // every field blank: only the separators
+        const std::string line = model::FlagLine();  // every field blank: only the separators
         for (size_t i = 0; i < line.size(); ++i)
-            if (line[i] == keyfile::kSeparator) found.push_back(static_cast<int>(i) + 1);
+            if (line[i] == model::kSeparator) found.push_back(static_cast<int>(i) + 1);
         return found;
     }();
     return columns;
 }
 
 const LineFields& Fields() {
-    constexpr auto named = [](const char* name, keyfile::FieldPosition at) {
+    constexpr auto named = [](const char* name, model::FieldPosition at) {
         return Field{name, at.first, at.last()};
     };
-    static constexpr LineFields fields{named("code field", keyfile::kCodeField),
-                                       named("free field", keyfile::kFreeField),
-                                       named("logo field", keyfile::kLogoField),
-                                       named("main text", keyfile::kMainTextField),
-                                       named("second text", keyfile::kSecondTextField)};
+    static constexpr LineFields fields{named("code field", model::kCodeField),
+                                       named("free field", model::kFreeField),
+                                       named("logo field", model::kLogoField),
+                                       named("main text", model::kMainTextField),
+                                       named("second text", model::kSecondTextField)};
     return fields;
 }
 
 std::string FieldText(std::string_view line, const Field& field) {
-    return keyfile::Columns(line, field.first, field.last);
+    return model::Columns(line, field.first, field.last);
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -2,6 +2,7 @@
 // Items 1 to 3 of the code line screen: choose a code, store its text, delete its lines.
 #include "app.h"
 #include "keyfile/code_line_screen.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

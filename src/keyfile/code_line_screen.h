@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

@@ -41,7 +41,7 @@ void TypeNewEntryNumber(App& app, EntryEditorState& state) {
     if (!PromptForValue(app, value, kNumberWidth, 490, 491)) return;
     const std::optional<int> number = DecimalValue(value);
     if (!number || *number < 1 || *number > kLineTableSlots) {
-        Refuse(app, 473);
+        Refuse(app, kNotAValidNumberMessage);
         return;
     }
     state.entryNumber = *number;
@@ -54,7 +54,7 @@ bool TakeListedEntry(App& app, EntryEditorState& state, const std::string& text)
     state.entryNumberText = text.substr(0, 2);
     const int number = NumberOf(state.entryNumberText);
     if (number < 1 || number > kLineTableSlots) {
-        Refuse(app, 473);
+        Refuse(app, kNotAValidNumberMessage);
         return false;
     }
     state.entryNumber = number;

@@ -6,6 +6,7 @@
 #include "app.h"
 #include "model/key_file.h"
 #include "keyfile/screen_support.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

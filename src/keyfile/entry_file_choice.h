@@ -7,6 +7,7 @@
 
 #include "app.h"
 #include "keyfile/key_file_record.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

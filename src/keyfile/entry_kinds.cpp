@@ -68,7 +68,7 @@ void ChooseGroupNumber(App& app, EntryEditorState& state) {
     if (!PromptForValue(app, value, 2, 471, 472)) return;
     const std::optional<int> number = DecimalValue(value);
     if (!number || *number < 1 || *number > 99) {
-        Refuse(app, 473);
+        Refuse(app, kNotAValidNumberMessage);
         return;
     }
     state.mainText = TwoDigits(*number);
@@ -100,7 +100,7 @@ void PromptParts(App& app, EntryEditorState& state) {
         case Answer::None: return;
         case Answer::Unchanged: break;
         case Answer::Changed:
-            if (value.find(kPartSeparator) != std::string::npos) return Refuse(app, 672);
+            if (value.find(kPartSeparator) != std::string::npos) return Refuse(app, kCharacterNotKeptMessage);
             state.firstPart = value;
             break;
     }
@@ -124,7 +124,7 @@ void PromptText(App& app, EntryEditorState& state) {
         return;
     if (EntryKindOf(state.entryKind).form == MainTextForm::Escaped &&
         !KeepsTheFileReadable(DecodeEscapeForm(value))) {
-        Refuse(app, 672);
+        Refuse(app, kCharacterNotKeptMessage);
         return;
     }
     state.mainText = value;

@@ -7,6 +7,7 @@
 #include "app.h"
 #include "keyfile/entry_editor_state.h"
 #include "model/entry_values.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "keyfile/entry_editor_state.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

@@ -23,7 +23,7 @@ void StoreEntry(App& app, EntryEditorState& state) {
     const std::string newLine = NewEntryLine(state);
     std::string& slot = state.entryTable.slot(state.entryNumber);
     const EntryStore how = state.mode == kInsertMode ? EntryStore::Insert : EntryStore::Replace;
-    EntryStoring storing = StoreEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
+    EntryStoring storing = model::StoreEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
                                       state.entryNumber, how, newLine, slot, RewriteSettingsOf(app));
     if (!Changed(app, storing.outcome)) return;
     Remember(app, UndoEntry::Kind::Lines,
@@ -34,7 +34,7 @@ void StoreEntry(App& app, EntryEditorState& state) {
 
 void DeleteEntry(App& app, EntryEditorState& state) {
     const std::string& slot = state.entryTable.slot(state.entryNumber);
-    RewriteOutcome outcome = DeleteEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
+    RewriteOutcome outcome = model::DeleteEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
                                          state.entryNumber, slot, RewriteSettingsOf(app));
     if (!Changed(app, outcome)) return;
     Remember(app, UndoEntry::Kind::Lines, kUndoneEntryDeletion, std::move(outcome.changes));

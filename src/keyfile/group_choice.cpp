@@ -23,7 +23,7 @@ constexpr int16_t kGroupExistsMessage = 520;
 // The new group goes after the last line of the file, unless a group of that number exists by
 // then.
 void AppendGroup(App& app, int number) {
-    RewriteOutcome outcome = AppendGroup(KeyFilePathsOf(app), number, RewriteSettingsOf(app));
+    RewriteOutcome outcome = model::AppendGroup(KeyFilePathsOf(app), number, RewriteSettingsOf(app));
     if (!Changed(app, outcome, kGroupExistsMessage)) {
         app.group.groupText.clear();  // the group does not exist: nothing to edit
         return;
@@ -36,7 +36,7 @@ void CreateGroup(App& app) {
     if (!PromptForValue(app, value, kNumberWidth, 471, 472)) return;
     const std::optional<int> number = DecimalValue(value);
     if (!number || *number < 1) {
-        Refuse(app, 473);
+        Refuse(app, kNotAValidNumberMessage);
         return;
     }
     app.group.currentGroupNumber = *number;
@@ -54,7 +54,7 @@ void ChooseExistingGroup(App& app, int mode, const std::string& text) {
     }
     const int number = GroupNumberOf(GroupLine(text));
     if (number < 1) {
-        Refuse(app, 473);
+        Refuse(app, kNotAValidNumberMessage);
         app.group.groupText.clear();
         return;
     }

@@ -7,7 +7,7 @@ namespace keyfile {
 
 void DeleteGroup(App& app) {
     GroupDeletion deletion =
-        DeleteGroup(KeyFilePathsOf(app), app.group.currentGroupNumber, RewriteSettingsOf(app));
+        model::DeleteGroup(KeyFilePathsOf(app), app.group.currentGroupNumber, RewriteSettingsOf(app));
     if (!Changed(app, deletion.outcome)) return;
     Remember(app, deletion.fileDeleted ? UndoEntry::Kind::FileDeleted : UndoEntry::Kind::Lines,
              kUndoneGroupDeletion, std::move(deletion.outcome.changes));

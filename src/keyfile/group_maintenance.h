@@ -1,6 +1,7 @@
 #pragma once
 // The group screen: mode 1 create, 2 delete, 3 edit the entries of a group.
 #include "app.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Item 1 of the group screen (choose or create a group) and the deletion of the chosen group.
 #include "app.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

@@ -9,6 +9,7 @@
 
 #include "app.h"
 #include "platform/dos_files.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

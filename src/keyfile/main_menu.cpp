@@ -78,7 +78,7 @@ void MainMenu(App& app) {
 // the mark then shows what the file holds.
 void SwitchFlagLine(App& app, bool& flagState) {
     const bool newState = !flagState;
-    RewriteOutcome outcome = SwitchFlagLine(KeyFilePathsOf(app), newState, RewriteSettingsOf(app));
+    RewriteOutcome outcome = model::SwitchFlagLine(KeyFilePathsOf(app), newState, RewriteSettingsOf(app));
     if (!Changed(app, outcome)) {
         ReadFlagState(app, flagState);
         return;

@@ -2,6 +2,7 @@
 // The main menu: the hub that chooses the key file, switches its flag line and opens the group
 // and code line screens.
 #include "app.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

@@ -8,6 +8,7 @@
 #include "model/entry_values.h"
 #include "model/key_file.h"
 #include "model/key_file_changes.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 
@@ -15,6 +16,9 @@ namespace keyfile {
 void Refuse(App& app, int16_t message);
 // The same with the host's reason for it after the message, when there is one (error not 0).
 void Refuse(App& app, int16_t message, int error);
+// Refusals that several screens give: a typed number outside its range, and a character that a
+// key file (or the field) cannot keep.
+inline constexpr int16_t kNotAValidNumberMessage = 473, kCharacterNotKeptMessage = 672;
 // The message of a change that the file's lines, as they are now, do not allow.
 inline constexpr int16_t kChangedMeanwhileMessage = 675;
 // The current key file and its temporary file.

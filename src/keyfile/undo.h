@@ -6,6 +6,7 @@
 #include "app.h"
 #include "model/key_file.h"
 #include "model/undo_history.h"
+#include "keyfile/model_names.h"
 
 namespace keyfile {
 

@@ -1,7 +1,7 @@
 // The code lines at the head of a key file: a store and a deletion.
 #include "model/key_file_changes.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 bool HasCode(const std::string& line, const std::string& code) {
@@ -73,4 +73,4 @@ RewriteOutcome DeleteCodeLine(const KeyFilePaths& paths, const std::string& code
     return RewriteKeyFile(paths, eachLine, atEnd, settings);
 }
 
-}  // namespace keyfile
+}  // namespace model

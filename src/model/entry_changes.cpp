@@ -1,7 +1,7 @@
 // The entries of a group: a store (insert or replace) and a deletion.
 #include "model/key_file_changes.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 using Step = GroupWalk::Step;
@@ -70,4 +70,4 @@ RewriteOutcome DeleteEntry(const KeyFilePaths& paths, int group, int entryNumber
     return RewriteKeyFile(paths, eachLine, atEnd, settings);
 }
 
-}  // namespace keyfile
+}  // namespace model

@@ -10,7 +10,7 @@
 
 #include "model/key_file.h"
 
-namespace keyfile {
+namespace model {
 
 // How the main text is loaded into the form and stored back from it.
 enum class MainTextForm {
@@ -151,4 +151,4 @@ static_assert(kind_table_checks::RowsAreWhole(),
 // Messages 511 and 512 are the code line list's title and the main menu's flag line item.
 static_assert(kLastKindMessage < 511, "the kind descriptions run into message 511");
 
-}  // namespace keyfile
+}  // namespace model

@@ -2,7 +2,7 @@
 
 #include "model/key_file.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 constexpr int16_t kLastMessageNumber = 32767;
@@ -81,4 +81,4 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
-}  // namespace keyfile
+}  // namespace model

@@ -9,7 +9,7 @@
 
 #include "model/messages.h"
 
-namespace keyfile {
+namespace model {
 
 // The L list: its title, then one line per list number, each beginning with it in three characters.
 inline constexpr int16_t kLListTitle = 550, kLListFirst = 551, kLListLast = 657;
@@ -39,4 +39,4 @@ std::string WithoutTrailingBlanks(const std::string& text);
 // Two digits, with a leading zero below 10.
 std::string TwoDigits(int number);
 
-}  // namespace keyfile
+}  // namespace model

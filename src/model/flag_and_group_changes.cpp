@@ -4,7 +4,7 @@
 #include "model/entry_values.h"
 #include "model/key_file_changes.h"
 
-namespace keyfile {
+namespace model {
 
 // The flag state the switch starts from is checked in the rewrite's turn: a file that another
 // user or program has switched meanwhile is not switched again (no second flag line).
@@ -82,4 +82,4 @@ GroupDeletion DeleteGroup(const KeyFilePaths& paths, int number, const RewriteSe
     return deletion;
 }
 
-}  // namespace keyfile
+}  // namespace model

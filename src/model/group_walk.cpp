@@ -1,7 +1,7 @@
 // The walk over a group region.
 #include "model/key_file.h"
 
-namespace keyfile {
+namespace model {
 
 GroupWalk::Step GroupWalk::visit(std::string_view line) {
     const char kind = LineKind(line);
@@ -16,4 +16,4 @@ GroupWalk::Step GroupWalk::visit(std::string_view line) {
     return Step::Entry;
 }
 
-}  // namespace keyfile
+}  // namespace model

@@ -9,7 +9,7 @@
 
 #include "platform/file_calls.h"
 
-namespace keyfile {
+namespace model {
 
 inline constexpr int kKeyLineLength = 185;
 inline constexpr char kSeparator = '|';
@@ -183,4 +183,4 @@ private:
     int counter_ = 0;
 };
 
-}  // namespace keyfile
+}  // namespace model

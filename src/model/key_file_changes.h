@@ -9,7 +9,7 @@
 
 #include "model/key_file.h"
 
-namespace keyfile {
+namespace model {
 
 // The flag line on (written first) or off (every flag line dropped). Abandoned when the file's
 // flag state already is newState.
@@ -75,4 +75,4 @@ RewriteOutcome UndoChanges(const KeyFilePaths& paths, const std::vector<LineChan
 RewriteOutcome RestoreKeyFile(const KeyFilePaths& paths, const std::vector<std::string>& lines,
                               const RewriteSettings& settings = {});
 
-}  // namespace keyfile
+}  // namespace model

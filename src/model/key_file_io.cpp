@@ -6,7 +6,7 @@
 #include "model/key_file.h"
 #include "platform/dos_files.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 // The transform's writes go straight into the replacement file. Each line of the key file that
@@ -136,4 +136,4 @@ bool DeleteKeyFileIfEmpty(const KeyFilePaths& paths, int lockWaitMs) {
     return platform::DeleteFileIfEmpty(paths.keyFile, paths.tempFile, lockWaitMs);
 }
 
-}  // namespace keyfile
+}  // namespace model

@@ -3,7 +3,7 @@
 
 #include "model/key_file.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 void AppendField(std::string& line, const std::string& value, FieldPosition field) {
@@ -94,4 +94,4 @@ bool IsEntryLine(std::string_view line) {
     return kind != kGroupLine && kind != kSeparatorLine && kind != ' ';
 }
 
-}  // namespace keyfile
+}  // namespace model

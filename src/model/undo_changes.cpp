@@ -4,7 +4,7 @@
 #include "model/key_file_changes.h"
 #include "platform/dos_files.h"
 
-namespace keyfile {
+namespace model {
 
 RewriteOutcome UndoChanges(const KeyFilePaths& paths, const std::vector<LineChange>& changes,
                            const RewriteSettings& settings) {
@@ -50,4 +50,4 @@ RewriteOutcome RestoreKeyFile(const KeyFilePaths& paths, const std::vector<std::
     return {RewriteOutcome::Kind::NotDone, error};
 }
 
-}  // namespace keyfile
+}  // namespace model

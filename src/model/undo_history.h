@@ -7,7 +7,7 @@
 
 #include "model/key_file.h"
 
-namespace keyfile {
+namespace model {
 
 struct UndoEntry {
     enum class Kind {
@@ -24,4 +24,4 @@ struct UndoEntry {
 
 using UndoHistory = std::vector<UndoEntry>;
 
-}  // namespace keyfile
+}  // namespace model

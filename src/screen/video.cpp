@@ -35,7 +35,7 @@ void FillRowByte(ScreenLib& s, int column, int row, int count, int byteInCell, u
 }
 
 // A signed decimal integer as the whole token; nullopt when it is not one.
-std::optional<long> DecimalValue(const std::string& token) {
+std::optional<long> SaturatedInteger(const std::string& token) {
     size_t i = 0;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
     if (i == token.size()) return std::nullopt;
@@ -138,7 +138,7 @@ uint8_t ParseNextNumber(std::string& text) {
     const size_t blank = text.find(' ');
     const std::string token = text.substr(0, blank);
     if (blank != std::string::npos) text.erase(0, blank + 1);
-    const long value = DecimalValue(token).value_or(0);
+    const long value = SaturatedInteger(token).value_or(0);
     return value >= 1 && value <= 255 ? static_cast<uint8_t>(value) : 0;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app.h"
-#include "model/entry_kind_table.h"
+#include "keyfile/model_names.h"
 #include "platform/scripted_terminal.h"
 #include "screen/messages.h"
 #include "screen/video.h"

@@ -12,7 +12,7 @@
 #include "platform/file_size_limit.h"
 #include "support/test_support.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 namespace fs = std::filesystem;
@@ -294,4 +294,4 @@ TEST_F(KeyFileIo, XAndRLinesInsideAGroupAreEntriesAndBlankStartLinesAreNot) {
 }
 
 }  // namespace
-}  // namespace keyfile
+}  // namespace model

@@ -15,7 +15,7 @@
 #include "model/key_file.h"
 #include "support/test_support.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 namespace fs = std::filesystem;
@@ -195,4 +195,4 @@ TEST_F(KeyFileProcesses, TwoProcessesRewritingAtOnceLoseAndInterleaveNoLine) {
 }
 
 }  // namespace
-}  // namespace keyfile
+}  // namespace model

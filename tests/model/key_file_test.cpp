@@ -6,7 +6,7 @@
 
 #include "model/key_file.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 const std::string kBlanks80(80, ' ');
@@ -166,4 +166,4 @@ TEST(GroupWalk, TheCounterIsNotResetAtGroupLinesAndLeaveEndsTheGroup) {
 }
 
 }  // namespace
-}  // namespace keyfile
+}  // namespace model

@@ -15,7 +15,7 @@
 #include "support/key_lines.h"
 #include "support/test_support.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,4 +147,4 @@ TEST_F(SharedKeyFile, ALineAppendedRightBeforeTheRenameIsCarriedOver) {
 }
 
 }  // namespace
-}  // namespace keyfile
+}  // namespace model

@@ -9,7 +9,7 @@
 #include "support/key_lines.h"
 #include "support/test_support.h"
 
-namespace keyfile {
+namespace model {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,4 +70,4 @@ TEST_F(UndoChangesTest, ADeletedFileIsMadeAnewOnlyWhereNoFileOfItsNameIsThere) {
 }
 
 }  // namespace
-}  // namespace keyfile
+}  // namespace model

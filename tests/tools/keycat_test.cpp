@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using keyfile::kSeparator;
+using model::kSeparator;
 using testsupport::Outcome;
 using testsupport::Quote;
 using testsupport::Shell;
@@ -33,13 +33,13 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 std::string Entry(char kind, char marker = kSeparator, const std::string& code = "11") {
-    return keyfile::EntryLine(kind, marker, code, "FREE", "LOGO", "MAIN", "second text");
+    return model::EntryLine(kind, marker, code, "FREE", "LOGO", "MAIN", "second text");
 }
 
 // A key file in order: flag line, a code line, one group with three entries.
 std::vector<std::string> OrderedLines() {
-    return {keyfile::FlagLine(), keyfile::CodeLine(" A", "Codes"), keyfile::SeparatorLine(),
-            keyfile::GroupLine("01"), Entry('C'), Entry('D', '*'), Entry('K', kSeparator, "  ")};
+    return {model::FlagLine(), model::CodeLine(" A", "Codes"), model::SeparatorLine(),
+            model::GroupLine("01"), Entry('C'), Entry('D', '*'), Entry('K', kSeparator, "  ")};
 }
 
 std::string Bytes(const std::vector<std::string>& lines) {
@@ -149,9 +149,9 @@ TEST(KeycatTest, GitDiffShowsEachOfTheseChanges) {
 
 TEST(KeycatTest, GitDiffOfAChangedEntryShowsTheDecodedLine) {
     GitRepository repo;
-    const std::string lines = keyfile::SeparatorLine() + "\r\n" + keyfile::GroupLine("07") + "\r\n";
+    const std::string lines = model::SeparatorLine() + "\r\n" + model::GroupLine("07") + "\r\n";
     const auto entry = [](const std::string& second) {
-        return keyfile::EntryLine('K', kSeparator, "03", "HOTKEY", "", "H", second) + "\r\n";
+        return model::EntryLine('K', kSeparator, "03", "HOTKEY", "", "H", second) + "\r\n";
     };
     repo.commit(lines + entry("before"));
     const std::string diff = repo.diff(lines + entry("after"));
@@ -190,14 +190,14 @@ TEST(KeycatTest, EachLineOfAFileInOrderIsOneLineOfTheListing) {
 // a line, a last line without its end, what follows a character 26.
 TEST(KeycatTest, ALineNotAsKeyeditBuildsItIsShownWhole) {
     testsupport::TempDir dir;
-    const std::string group = keyfile::GroupLine("01");
-    testsupport::WriteFile(dir / "ODD.KEY", keyfile::SeparatorLine() + "\r" + group + "\r\n" +
+    const std::string group = model::GroupLine("01");
+    testsupport::WriteFile(dir / "ODD.KEY", model::SeparatorLine() + "\r" + group + "\r\n" +
                                                 std::string(250, 'y') + "|\\tail  \r\n" +
                                                 "D|one\ntwo\nthree  \r\n" + "last" + "\x1A" + "rest\r\n");
     const Outcome listing = Keycat(Quote((dir / "ODD.KEY").string()));
     EXPECT_EQ(listing.status, 0);
     EXPECT_EQ(listing.out, "line of 185 characters, ended by a carriage return alone: " +
-                               keyfile::SeparatorLine() + "\n" +
+                               model::SeparatorLine() + "\n" +
                                "group 01\n" +
                                "  line of 258 characters, read as its first 255: " + std::string(250, 'y') +
                                "|\\\\tail\n"
@@ -229,8 +229,8 @@ TEST(KeycatTest, TheListingDecodesEachKindWithTheInstallationsTexts) {
     EXPECT_EQ(plain.out.find("Countries"), std::string::npos) << plain.out;
 
     testsupport::TempDir dir;
-    testsupport::WriteFile(dir / "BARS.KEY", keyfile::SeparatorLine() + "\r\n" + keyfile::GroupLine("01") + "\r\n" +
-                                                 keyfile::EntryLine('G', kSeparator, "  ", "a | b", "", "05", "") + "\r\n");
+    testsupport::WriteFile(dir / "BARS.KEY", model::SeparatorLine() + "\r\n" + model::GroupLine("01") + "\r\n" +
+                                                 model::EntryLine('G', kSeparator, "  ", "a | b", "", "05", "") + "\r\n");
     EXPECT_EQ(Keycat(Quote((dir / "BARS.KEY").string())).out,
               "\ngroup 01\n  G | free a \\| b | main 05 | names no group of this file\n");
 }
@@ -246,14 +246,14 @@ std::string RandomKeyFile(std::mt19937& random) {
     };
     std::string bytes;
     const auto add = [&](const std::string& line) { bytes += line + "\r\n"; };
-    if (random() % 2) add(keyfile::FlagLine());
-    add(keyfile::CodeLine(" A", text(20)));
+    if (random() % 2) add(model::FlagLine());
+    add(model::CodeLine(" A", text(20)));
     for (int group = 1; group <= 3; ++group) {
-        add(keyfile::SeparatorLine());
-        add(keyfile::GroupLine("0" + std::to_string(group)));
+        add(model::SeparatorLine());
+        add(model::GroupLine("0" + std::to_string(group)));
         for (int entry = 0; entry < 4; ++entry) {
             const char marker = "|*$"[random() % 3];
-            add(keyfile::EntryLine(keyfile::kEntryKinds[random() % keyfile::kEntryKinds.size()].letter,
+            add(model::EntryLine(model::kEntryKinds[random() % model::kEntryKinds.size()].letter,
                                    marker, random() % 2 ? "0" + std::to_string(random() % 10) : "  ",
                                    text(8), text(8), text(80), text(80)));
         }

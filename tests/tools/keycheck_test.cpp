@@ -17,7 +17,7 @@ using testsupport::Quote;
 using testsupport::Shell;
 const std::string kToolsDir = KEYEDIT_TOOLS_DIR;
 namespace fs = std::filesystem;
-using keyfile::kSeparator;
+using model::kSeparator;
 
 Outcome Keycheck(const std::string& arguments) {
     return Shell(Quote(kToolsDir + "/keycheck") + " " + arguments + " 2>/dev/null");
@@ -25,16 +25,16 @@ Outcome Keycheck(const std::string& arguments) {
 
 std::string Entry(char kind, const std::string& main, char marker = kSeparator,
                   const std::string& code = "11", const std::string& logo = "") {
-    return keyfile::EntryLine(kind, marker, code, "FREE", logo, main, "second text");
+    return model::EntryLine(kind, marker, code, "FREE", logo, main, "second text");
 }
 
 // A clean key file with an entry of every kind whose main text is checked. Line 5 is the first
 // entry; the C entry names OTHER.KEY, the L entry list number 1 (both set up by the fixture).
 std::vector<std::string> CleanLines() {
-    return {keyfile::FlagLine(),           // 1
-            keyfile::CodeLine(" A", "Codes"),  // 2
-            keyfile::SeparatorLine(),      // 3
-            keyfile::GroupLine("01"),      // 4
+    return {model::FlagLine(),           // 1
+            model::CodeLine(" A", "Codes"),  // 2
+            model::SeparatorLine(),      // 3
+            model::GroupLine("01"),      // 4
             Entry('C', "OTHER"),           // 5
             Entry('G', "01"),              // 6
             Entry('K', "K"),               // 7
@@ -124,27 +124,27 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
         {"carriage return alone",
          [](L& l) {
              std::string bytes = Bytes(l);
-             return bytes.erase(7 * (keyfile::kKeyLineLength + 2) - 1, 1);
+             return bytes.erase(7 * (model::kKeyLineLength + 2) - 1, 1);
          },
          {{7, 186, "lone-cr"}}},
         {"line feed alone", [](L& l) { l.push_back(" a\nb"); return Bytes(l); }, {{12, 3, "lone-lf"}}},
         {"no CR LF at the end", [](L& l) { std::string b = Bytes(l); b.resize(b.size() - 2); return b; },
          {{11, 186, "no-final-crlf"}}},
-        {"second flag line", [](L& l) { l.insert(l.begin() + 2, keyfile::FlagLine()); return Bytes(l); },
+        {"second flag line", [](L& l) { l.insert(l.begin() + 2, model::FlagLine()); return Bytes(l); },
          {{3, 1, "order-flag-line"}}},
         {"code line in a group",
-         [](L& l) { l.insert(l.begin() + 5, keyfile::CodeLine(" B", "late")); return Bytes(l); },
+         [](L& l) { l.insert(l.begin() + 5, model::CodeLine(" B", "late")); return Bytes(l); },
          {{6, 1, "order-code-line"}}},
         {"group without separator", [](L& l) { l.erase(l.begin() + 2); return Bytes(l); },
          {{3, 1, "order-separator-missing"}}},
         {"separator without group",
-         [](L& l) { l.insert(l.begin() + 5, keyfile::SeparatorLine()); return Bytes(l); },
+         [](L& l) { l.insert(l.begin() + 5, model::SeparatorLine()); return Bytes(l); },
          {{6, 1, "order-separator-alone"}}},
         {"two groups 01",
-         [](L& l) { l.push_back(keyfile::SeparatorLine()); l.push_back(keyfile::GroupLine("01")); return Bytes(l); },
+         [](L& l) { l.push_back(model::SeparatorLine()); l.push_back(model::GroupLine("01")); return Bytes(l); },
          {{13, 3, "group-duplicate"}}},
         {"group 00",
-         [](L& l) { l.push_back(keyfile::SeparatorLine()); l.push_back(keyfile::GroupLine("00")); return Bytes(l); },
+         [](L& l) { l.push_back(model::SeparatorLine()); l.push_back(model::GroupLine("00")); return Bytes(l); },
          {{13, 3, "group-number"}}},
         {"entry before the groups", [](L& l) { l.insert(l.begin() + 2, Entry('D', "")); return Bytes(l); },
          {{3, 1, "order-entry-outside-group"}}},
@@ -172,7 +172,7 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
         {"two lines run together by a line feed",
          [](L& l) {
              std::string bytes = Bytes(l);
-             return bytes.erase(6 * (keyfile::kKeyLineLength + 2) - 2, 1);
+             return bytes.erase(6 * (model::kKeyLineLength + 2) - 2, 1);
          },
          {{6, 186, "lone-lf"}}},
         {"a character missing in the free field of kind C", [](L& l) { l[4].erase(8, 1); return Bytes(l); },
@@ -259,7 +259,7 @@ TEST(KeycheckOptionTest, ARepeatedOptionTakesItsLastValue) {
     fs::create_directories(bad / "LANG");
     testsupport::TempDir elsewhere;
     testsupport::WriteFile(elsewhere / "CHECKED.KEY",
-                           Bytes({keyfile::SeparatorLine(), keyfile::GroupLine("01"), Entry('C', "OTHER")}));
+                           Bytes({model::SeparatorLine(), model::GroupLine("01"), Entry('C', "OTHER")}));
     const std::string file = Quote((elsewhere / "CHECKED.KEY").string());
     const std::string goodDir = Quote(good.path().string()), badDir = Quote(bad.path().string());
     EXPECT_EQ(Keycheck("-i " + badDir + " -i " + goodDir + " " + file).status, 0);

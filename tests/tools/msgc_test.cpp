@@ -188,7 +188,7 @@ TEST(DemoMessages, FitTheRolesTheyPlay) {
     Lookup lookup(std::string(KEYEDIT_DEMO_DIR) + "/LANGUAGE/");
     auto text = [&](int n) { return screen::GetMessage(lookup.s, static_cast<int16_t>(n)); };
     EXPECT_EQ(text(462), "*.KEY");
-    for (const keyfile::EntryKind& kind : keyfile::kEntryKinds)
+    for (const model::EntryKind& kind : model::kEntryKinds)
         EXPECT_EQ(text(kind.message)[0], kind.letter);
     for (int n = 1; n <= 107; ++n) {
         const std::string number = std::string(n < 10 ? "00" : n < 100 ? "0" : "") +
