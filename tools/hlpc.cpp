@@ -61,9 +61,7 @@ struct Topic {
     int sourceLine = 0;
 };
 
-struct Failure {
-    std::string message;
-};
+using tools::Refusal;
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -97,7 +95,7 @@ int HexDigit(char c) {
 // "\\" for a backslash and "\xHH" for any byte.
 std::string Unescape(const std::string& text, const std::string& where) {
     const platform::Utf8Decoding decoded = platform::DecodeUtf8(text);
-    if (!decoded.valid()) throw Failure{where + "the text is not valid UTF-8: " + decoded.fault};
+    if (!decoded.valid()) throw Refusal{where + "the text is not valid UTF-8: " + decoded.fault};
     const std::u32string& characters = decoded.characters;
     const auto hex = [&](std::size_t i) {
         return i < characters.size() && characters[i] < 0x80 ? HexDigit(static_cast<char>(characters[i])) : -1;
@@ -110,7 +108,7 @@ std::string Unescape(const std::string& text, const std::string& where) {
             if (!byte) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-                throw Failure{where + "character " + code + " has no place in code page 437"};
+                throw Refusal{where + "character " + code + " has no place in code page 437"};
             }
             bytes += static_cast<char>(*byte);
         } else if (i + 1 < characters.size() && characters[i + 1] == U'\\') {
@@ -121,7 +119,7 @@ std::string Unescape(const std::string& text, const std::string& where) {
             bytes += static_cast<char>(hex(i + 2) * 16 + hex(i + 3));
             i += 3;
         } else {
-            throw Failure{where + "a backslash must be followed by \\ or xHH"};
+            throw Refusal{where + "a backslash must be followed by \\ or xHH"};
         }
     }
     return bytes;
@@ -165,29 +163,29 @@ std::vector<Topic> ParseSource(const std::string& text, const std::string& name)
         const std::vector<std::string> words = Words(line);
         if (!inTopic) {
             if (words.empty() || line[0] == '#') continue;
-            if (words[0] != "topic") throw Failure{where + "\"topic\" expected"};
-            if (words.size() < 2) throw Failure{where + "a topic needs a key"};
+            if (words[0] != "topic") throw Refusal{where + "\"topic\" expected"};
+            if (words.size() < 2) throw Refusal{where + "a topic needs a key"};
             Topic topic;
             topic.keys.assign(words.begin() + 1, words.end());
             topic.sourceLine = number;
             for (const std::string& key : topic.keys)
-                if (!ValidKey(key)) throw Failure{where + "key \"" + key + "\" is not valid"};
+                if (!ValidKey(key)) throw Refusal{where + "key \"" + key + "\" is not valid"};
             topics.push_back(topic);
             inTopic = true;
         } else if (line.size() >= 2 && line.front() == '|' && line.back() == '|') {
             std::string bytes = Unescape(line.substr(1, line.size() - 2), where);
             if (bytes.size() > kShownWidth)
-                throw Failure{where + "a line holds at most 50 characters, this one " +
+                throw Refusal{where + "a line holds at most 50 characters, this one " +
                               std::to_string(bytes.size())};
             topics.back().lines.push_back(bytes);
         } else if (line == "end") {
-            if (topics.back().lines.empty()) throw Failure{where + "the topic has no lines"};
+            if (topics.back().lines.empty()) throw Refusal{where + "the topic has no lines"};
             inTopic = false;
         } else {
-            throw Failure{where + "a line between two \"|\" or \"end\" expected"};
+            throw Refusal{where + "a line between two \"|\" or \"end\" expected"};
         }
     }
-    if (inTopic) throw Failure{name + ": the last topic has no \"end\""};
+    if (inTopic) throw Refusal{name + ": the last topic has no \"end\""};
     return topics;
 }
 
@@ -202,11 +200,11 @@ std::string Compile(const std::vector<Topic>& topics, const std::string& name) {
             text += (k > 1 ? " " : "") + topic.keys[k];
         const std::string where = name + ":" + std::to_string(topic.sourceLine) + ": ";
         if (text.size() > kRecordText)
-            throw Failure{where + "the keys take more than 52 characters in the index"};
+            throw Refusal{where + "the keys take more than 52 characters in the index"};
         for (const std::string& key : topic.keys)
             for (const std::string& earlier : index)
                 if (earlier.find(key) != std::string::npos)
-                    throw Failure{where + "key \"" + key + "\" occurs in the earlier index record \"" +
+                    throw Refusal{where + "key \"" + key + "\" occurs in the earlier index record \"" +
                                   earlier + "\""};
         index.push_back(text);
         start += static_cast<int>(topic.lines.size()) + 1;
@@ -230,7 +228,7 @@ std::string Decompile(const std::string& bytes, const std::string& name) {
     };
     std::vector<std::string> index;
     for (std::size_t k = 0;; ++k) {
-        if (k >= count) throw Failure{name + ": the index has no marker record"};
+        if (k >= count) throw Refusal{name + ": the index has no marker record"};
         index.push_back(textOf(recordAt(k)));
         if (index.back().find(kMarker) != std::string::npos) break;
     }
@@ -247,7 +245,7 @@ std::string Decompile(const std::string& bytes, const std::string& name) {
             continue;
         }
         if (s < 1 || static_cast<std::size_t>(e - 2) > count)
-            throw Failure{name + ": the topic" + keys + " runs past the end of the file"};
+            throw Refusal{name + ": the topic" + keys + " runs past the end of the file"};
         source += "topic" + keys + "\n";
         for (int r = s - 1; r <= e - 3; ++r) {
             const std::string record = recordAt(static_cast<std::size_t>(r));
@@ -265,8 +263,8 @@ std::string Decompile(const std::string& bytes, const std::string& name) {
     // topic's record) would give a source that compile refuses: the file is refused instead.
     try {
         Compile(ParseSource(source, name), name);
-    } catch (const Failure& failure) {
-        throw Failure{name + ": no source can show this file (" + failure.message + ")"};
+    } catch (const Refusal& refusal) {
+        throw Refusal{name + ": no source can show this file (" + refusal.what + ")"};
     }
     return source;
 }
@@ -279,29 +277,14 @@ const tools::ToolDescription kTool = {
     "index, or writes a help file back as its source. \"-\" as a file is the standard\n"
     "input or output.\n",
     "",
-    "Exit status: 0 done, 1 the input was refused, 2 a file could not be read or written,\n"
-    "or wrong usage.\n",
+    tools::kCompilerExitStatus,
     {}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    tools::ToolCommandLine commandLine;
-    if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
-        return *exitCode;
-    const std::vector<std::string>& args = commandLine.operands;
-    if (!tools::IsCompilerCommand(args)) return tools::UsageError(kTool);
-    const std::string from = tools::InputName(args[1]);
-    std::string input, output;
-    int error = 0;
-    if (!tools::ReadInput(args[1], input, error)) return tools::CannotRead(kTool, from, error);
-    try {
-        output = args[0] == "compile" ? Compile(ParseSource(input, from), from) : Decompile(input, from);
-    } catch (const Failure& failure) {
-        std::cerr << "hlpc: " << failure.message << "\n";
-        return tools::kExitRefused;
-    }
-    if (!tools::WriteOutput(args[2], output, error))
-        return tools::CannotWrite(kTool, tools::OutputName(args[2]), error);
-    return tools::kExitDone;
+    return tools::RunCompiler(
+        argc, argv, kTool,
+        [](const std::string& input, const std::string& from) { return Compile(ParseSource(input, from), from); },
+        Decompile);
 }

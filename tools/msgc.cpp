@@ -57,9 +57,7 @@ struct MessageSource {
 };
 
 // A fault in the input; main reports it and exits non-zero.
-struct Refusal {
-    std::string what;
-};
+using tools::Refusal;
 
 std::string Where(const std::string& file, int line) {
     return file + ":" + std::to_string(line) + ": ";
@@ -188,34 +186,17 @@ const tools::ToolDescription kTool = {
     "writes a message file back as its canonical source. \"-\" as a file is the standard\n"
     "input or output.\n",
     "",
-    "Exit status: 0 done, 1 the input was refused, 2 a file could not be read or written,\n"
-    "or wrong usage.\n",
+    tools::kCompilerExitStatus,
     {}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    tools::ToolCommandLine commandLine;
-    if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
-        return *exitCode;
-    const std::vector<std::string>& args = commandLine.operands;
-    if (!tools::IsCompilerCommand(args)) return tools::UsageError(kTool);
-    const std::string from = tools::InputName(args[1]);
-    std::string input, output;
-    int error = 0;
-    if (!tools::ReadInput(args[1], input, error)) return tools::CannotRead(kTool, from, error);
-    try {
-        if (args[0] == "compile") {
+    return tools::RunCompiler(
+        argc, argv, kTool,
+        [](const std::string& input, const std::string& from) {
             std::istringstream in(input);
-            output = BuildMessageFile(ParseSource(in, from));
-        } else {
-            output = BuildSource(input, from);
-        }
-    } catch (const Refusal& refusal) {
-        std::cerr << "msgc: " << refusal.what << "\n";
-        return tools::kExitRefused;
-    }
-    if (!tools::WriteOutput(args[2], output, error))
-        return tools::CannotWrite(kTool, tools::OutputName(args[2]), error);
-    return tools::kExitDone;
+            return BuildMessageFile(ParseSource(in, from));
+        },
+        BuildSource);
 }

@@ -85,8 +85,25 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
     return std::nullopt;
 }
 
-bool IsCompilerCommand(const std::vector<std::string>& operands) {
-    return operands.size() == 3 && (operands[0] == "compile" || operands[0] == "decompile");
+int RunCompiler(int argc, char** argv, const ToolDescription& tool, const Translation& compile,
+                const Translation& decompile) {
+    ToolCommandLine commandLine;
+    if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, tool, commandLine))
+        return *exitCode;
+    const std::vector<std::string>& args = commandLine.operands;
+    if (args.size() != 3 || (args[0] != "compile" && args[0] != "decompile")) return UsageError(tool);
+    const std::string from = InputName(args[1]);
+    std::string input, output;
+    int error = 0;
+    if (!ReadInput(args[1], input, error)) return CannotRead(tool, from, error);
+    try {
+        output = (args[0] == "compile" ? compile : decompile)(input, from);
+    } catch (const Refusal& refusal) {
+        std::cerr << tool.name << ": " << refusal.what << "\n";
+        return kExitRefused;
+    }
+    if (!WriteOutput(args[2], output, error)) return CannotWrite(tool, OutputName(args[2]), error);
+    return kExitDone;
 }
 
 int UsageError(const ToolDescription& tool) {

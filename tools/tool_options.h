@@ -7,6 +7,7 @@
 // The files its operands name: "-" is the standard input (or output). A file that cannot be read
 // or written gets one line on the standard error with the system's reason, such as
 // "msgc: cannot read X.txt: No such file or directory".
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,7 +68,20 @@ bool WriteOutput(const std::string& operand, const std::string& bytes, int& erro
 int CannotRead(const ToolDescription& tool, const std::string& name, int error);
 int CannotWrite(const ToolDescription& tool, const std::string& name, int error);
 
-// The operands of a compiler: "compile SOURCE OUT" or "decompile IN SOURCE".
-bool IsCompilerCommand(const std::vector<std::string>& operands);
+// What the exit codes of a compiler mean, for its --help.
+inline constexpr const char* kCompilerExitStatus =
+    "Exit status: 0 done, 1 the input was refused, 2 a file could not be read or written,\n"
+    "or wrong usage.\n";
+// Why a compiler refuses its input: the file, the line and what is wrong with it.
+struct Refusal {
+    std::string what;
+};
+// Makes one file of another: the input's bytes and its name in messages give the output's bytes,
+// or throw Refusal.
+using Translation = std::function<std::string(const std::string& input, const std::string& from)>;
+// The whole run of a compiler (msgc, hlpc): "compile SOURCE OUT" or "decompile IN SOURCE", each
+// file "-" for the standard input or output; returns the exit code.
+int RunCompiler(int argc, char** argv, const ToolDescription& tool, const Translation& compile,
+                const Translation& decompile);
 
 }  // namespace tools
