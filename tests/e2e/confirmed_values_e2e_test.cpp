@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/key_file_text.h"
+#include "e2e/entry_form_session.h"
 #include "e2e/tmux_session.h"
 #include "platform/cp437.h"
 #include "support/key_lines.h"
@@ -19,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::TmuxSession;
 
-constexpr int kFileListRow1 = 6, kListRow1 = 7;
-constexpr int kFileListColumn = 32, kListColumn = 52;
 constexpr int kMainTextRow = 14, kPreviewRow = 21, kPromptLine2Row = 14, kPromptValueRow = 16;
 constexpr size_t kChunk = 47;  // the preview shows the first 47 characters of a main text
 
@@ -49,38 +48,8 @@ std::string Glyphs(const std::string& bytes) {
     return text;
 }
 
-class DemoRun : public e2e::DemoSession {
+class DemoRun : public e2e::EntryFormSession {
 public:
-    // From the main menu: the key file, main menu item 4, the group, the entry form in mode 3.
-    void openEntryForm(const std::string& keyFile, const std::string& group) {
-        TmuxSession& s = session();
-        ASSERT_TRUE(s.waitFor("Leave keyedit")) << s.screenText();
-        s.sendKeys({"F1"});
-        ASSERT_TRUE(s.waitFor("<Type a name>")) << s.screenText();
-        pickListLine(PaddedField(keyFile, 9), kFileListColumn, kFileListRow1);
-        ASSERT_TRUE(s.waitFor("Key file [" + PaddedField(keyFile, 8) + "]")) << s.screenText();
-        s.sendKeys({"F4"});
-        ASSERT_TRUE(s.waitFor("Back to the main menu")) << s.screenText();
-        chooseGroup(group);
-        s.sendKeys({"F4"});
-        ASSERT_TRUE(s.waitFor("Back to the group screen")) << s.screenText();
-    }
-    void chooseGroup(const std::string& group) {
-        session().sendKeys({"F1"});
-        ASSERT_TRUE(session().waitFor("Groups")) << session().screenText();
-        pickListLine(group, kListColumn, kListRow1);
-        ASSERT_TRUE(session().waitFor("Group [" + group + "]")) << session().screenText();
-    }
-    // Item 1 and the listed entry whose line begins with the text (after its number).
-    void chooseEntry(const std::string& text) {
-        session().sendKeys({"F1"});
-        ASSERT_TRUE(session().waitFor("Entries")) << session().screenText();
-        pickListLine(text, kListColumn + 4, kListRow1);
-        ASSERT_TRUE(e2e::Eventually([&] { return !showsText("Entries"); }));
-    }
-    bool showsText(const std::string& text) {
-        return session().screenText().find(text) != std::string::npos;
-    }
     // Keys that open a prompt showing the text, then Tab; the prompt must close.
     void tabAt(const std::vector<std::string>& keys, const std::string& promptText) {
         TmuxSession& s = session();
@@ -89,15 +58,6 @@ public:
         s.sendText("typed");
         s.sendKeys({"Tab"});
         ASSERT_TRUE(e2e::Eventually([&] { return !showsText(promptText); })) << s.screenText();
-    }
-    void leaveAll() {
-        TmuxSession& s = session();
-        s.sendKeys({"S-F1"});
-        ASSERT_TRUE(s.waitFor("Back to the main menu")) << s.screenText();
-        s.sendKeys({"F6"});
-        ASSERT_TRUE(s.waitFor("Leave keyedit")) << s.screenText();
-        s.sendKeys({"F7"});
-        EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     }
 };
 

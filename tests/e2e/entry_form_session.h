@@ -24,12 +24,16 @@ public:
         ASSERT_TRUE(s.waitFor("Key file [" + Padded(keyFile, 8) + "]")) << s.screenText();
         s.sendKeys({"F4"});
         ASSERT_TRUE(s.waitFor("Back to the main menu")) << s.screenText();
-        s.sendKeys({"F1"});
-        ASSERT_TRUE(s.waitFor("Groups")) << s.screenText();
-        pickListLine(group, kGroupListColumn, kListRow1);
-        ASSERT_TRUE(s.waitFor("Group [" + group + "]")) << s.screenText();
+        chooseGroup(group);
         s.sendKeys({"F4"});
         ASSERT_TRUE(s.waitFor("Back to the group screen")) << s.screenText();
+    }
+    // The group screen's item 1 and the group's line of the list.
+    void chooseGroup(const std::string& group) {
+        session().sendKeys({"F1"});
+        ASSERT_TRUE(session().waitFor("Groups")) << session().screenText();
+        pickListLine(group, kGroupListColumn, kListRow1);
+        ASSERT_TRUE(session().waitFor("Group [" + group + "]")) << session().screenText();
     }
     // Item 1 and the listed entry whose line begins with the text (after its number).
     void chooseEntry(const std::string& text) {
