@@ -25,7 +25,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # compiler gets CPPFLAGS (FORTIFY_SOURCE) with its own flags, as CMake has no place for them.
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DKEYEDIT_LINK_SHARED=ON \
       -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
       -DKEYEDIT_PACKAGE_MAINTAINER="$maintainer"
 cmake --build "$build" -j "$(nproc)"

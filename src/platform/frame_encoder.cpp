@@ -89,7 +89,7 @@ void FrameEncoder::row(std::string& out, int y, const Cell* cells, int count, in
         }
         moveTo(out, y, x, cells);
         if (want.glyph != U' ' || !erasable(want.style) || x == cursorColumn) {
-            if (want.glyph == U' ') setBlankStyle(out, want.style);
+            if (want.glyph == U' ' && x != cursorColumn) setBlankStyle(out, want.style);
             else setStyle(out, want.style);
             put(out, y, x, want);
             ++x;

@@ -242,9 +242,10 @@ void NcursesTerminal::start() {
         if (code > 0) keyCodes_.emplace(code, s.key);
     }
     if (mouseWanted_) enableMouse();
-    // The library draws nothing but this empty page (and the page again after a resize or a
-    // suspension, which the frames then paint over): the frames are written by the encoder.
-    refresh();
+    // The frames are written by the encoder. The library's own page is left untouched, so that
+    // reading a key never draws it over them; it draws it only after a resize or a suspension,
+    // and the next frame then paints everything anew.
+    untouchwin(stdscr);
     encoder_.emplace(DescriptionStrings());
     getmaxyx(stdscr, rows_, columns_);
     encoder_->resize(rows_, columns_);

@@ -31,8 +31,9 @@ public:
     const PcScreen& screen() const { return screen_; }
 
     // Keyboard. keyPressed first presents the visible page and the cursor, then tells whether a
-    // key is waiting; when none is, it may wait briefly (about 20 ms) on the input so that a
-    // polling loop costs no CPU. readKey waits for a key: an extended key reads as 0, and the
+    // key is waiting. A polling loop costs no CPU: when it asks (keyPressed or mouseGetState)
+    // twice in a row and neither answer has news, the second waits until input, a resize or a
+    // signal can change an answer. readKey waits for a key: an extended key reads as 0, and the
     // next readKey returns its scan code.
     virtual bool keyPressed() = 0;
     virtual uint8_t readKey() = 0;

@@ -76,7 +76,7 @@ TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket(s
     std::string command = options.shellPrefix + " env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) + " LANG=C.UTF-8";
     for (const std::string& e : options.environment) command += " " + ShellQuote(e);
     for (const std::string& l : options.launcher) command += " " + ShellQuote(l);
-    command += " " + ShellQuote(KEYEDIT_BINARY);
+    command += " " + ShellQuote(options.program);
     for (const std::string& a : options.arguments) command += " " + ShellQuote(a);
     // A shell with job control, as a user's: Ctrl+Z stops the program, which the shell reports
     // as "[stopped]" and brings back with Enter; Ctrl+C reaches only the program.
@@ -137,7 +137,8 @@ int TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
 
 std::string TmuxSession::screenText() { return tmux({"capture-pane", "-p"}); }
 
-std::string TmuxSession::screenWithColours() { return tmux({"capture-pane", "-p", "-e"}); }
+// -N: the blanks at a row's end too, which may carry a background.
+std::string TmuxSession::screenWithColours() { return tmux({"capture-pane", "-p", "-e", "-N"}); }
 
 std::string TmuxSession::rowText(int row) {
     std::istringstream lines(screenText());

@@ -18,6 +18,7 @@ struct SessionOptions {
     std::vector<std::string> environment;  // NAME=value, on top of TERM and LANG
     std::vector<std::string> arguments;
     std::vector<std::string> launcher;  // a program (and its options) that runs keyedit
+    std::string program = KEYEDIT_BINARY;  // another build of keyedit, to compare with
     std::string term = "xterm-256color";
     int width = 80, height = 25;
     // Shell text put before the whole command: a limit ("ulimit -f 4;") or a command that runs

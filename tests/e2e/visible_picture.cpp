@@ -42,14 +42,27 @@ void ApplySgr(Attributes& a, const std::string& parameters) {
     }
 }
 
+// A row's cells, a run of the same cell written once with its length.
+std::string RowText(const std::vector<std::string>& cells) {
+    std::string text;
+    for (size_t i = 0; i < cells.size();) {
+        size_t end = i + 1;
+        while (end < cells.size() && cells[end] == cells[i]) ++end;
+        text += cells[i] + (end - i > 1 ? "*" + std::to_string(end - i) : "");
+        i = end;
+    }
+    return text;
+}
+
 }  // namespace
 
-std::string VisiblePicture(const std::string& capture) {
+std::string VisiblePicture(const std::string& capture, bool blankBackgrounds) {
     std::string picture;
     std::istringstream lines(capture);
     Attributes a;
     for (std::string line; std::getline(lines, line);) {
         const std::u32string text = platform::DecodeUtf8(line).characters;
+        std::vector<std::string> cells;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == U'\033' && i + 1 < text.size() && text[i + 1] == U'[') {
                 size_t end = i + 2;
@@ -60,18 +73,20 @@ std::string VisiblePicture(const std::string& capture) {
                 i = end;
                 continue;
             }
-            if (text[i] == U' ' && !a.underline && !a.reverse) {
-                picture += ' ';
+            const bool plain = !a.underline && !a.reverse;
+            const bool ownBackground = a.foreground == a.background && a.foreground != "d" && !a.bold;
+            if (plain && (text[i] == U' ' || ownBackground)) {
+                cells.push_back(blankBackgrounds && a.background != "d" ? "[ /" + a.background + "]" : " ");
                 continue;
             }
-            picture += "[";
-            platform::AppendUtf8(picture, text[i]);
-            picture += " " + a.foreground + "/" + a.background + (a.bold ? "b" : "") +
-                       (a.underline ? "u" : "") + (a.reverse ? "r" : "") + "]";
+            std::string cell = "[";
+            platform::AppendUtf8(cell, text[i]);
+            cells.push_back(cell + " " + a.foreground + "/" + a.background + (a.bold ? "b" : "") +
+                            (a.underline ? "u" : "") + (a.reverse ? "r" : "") + "]");
         }
-        // Blanks at the end of a row are left out of the capture.
-        while (!picture.empty() && picture.back() == ' ') picture.pop_back();
-        picture += '\n';
+        // Blanks at the end of a row may be left out of the capture.
+        while (!cells.empty() && cells.back() == " ") cells.pop_back();
+        picture += RowText(cells) + '\n';
     }
     return picture;
 }
