@@ -233,7 +233,6 @@ void NcursesTerminal::start() {
     modes.c_cc[VQUIT] = _POSIX_VDISABLE;
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     def_prog_mode();
-    if (depth_ != ColourDepth::Monochrome) start_color();
 
     int nextCode = KEY_MAX + 1;
     for (const KeySequence& s : KeySequences([](const std::string& n) { return Capability(n.c_str()); })) {
