@@ -218,7 +218,14 @@ void NcursesTerminal::start() {
     waitSignals_ = shellSignals_;
     sigdelset(&waitSignals_, SIGWINCH);
     // Ours replace the handlers the library put in for these signals.
-    GuardTerminal(resetText_, shellModes_);
+    // The library's suspension gives back its own modes, not these.
+    SuspendTexts suspendTexts;
+    if (metaSendsEscape_) {
+        suspendTexts.suspend += kMetaSendsEscapeBack;
+        suspendTexts.resume += kMetaSendsEscapeOn;
+    }
+    if (mouseAvailable_ && mouseWanted_) suspendTexts.suspend += kButtonMotionOff;
+    GuardTerminal(resetText_, shellModes_, suspendTexts);
     started_ = true;
     if (metaSendsEscape_) pendingModes_ += kMetaSendsEscapeOn;
     if (!Environment("ESCDELAY")) set_escdelay(kEscDelayMs);
@@ -233,7 +240,6 @@ void NcursesTerminal::start() {
     modes.c_cc[VQUIT] = _POSIX_VDISABLE;
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     def_prog_mode();
-    if (depth_ != ColourDepth::Monochrome) start_color();
 
     int nextCode = KEY_MAX + 1;
     for (const KeySequence& s : KeySequences([](const std::string& n) { return Capability(n.c_str()); })) {
@@ -277,7 +283,7 @@ void NcursesTerminal::restore() {
     if (!started_ || restored_) return;
     restored_ = true;
     std::string out;
-    encoder_->clearPage(out);
+    if (encoder_) encoder_->clearPage(out);
     out += Capability("cnorm");
     if (mouseOn_) out += kButtonMotionOff;
     if (metaSendsEscape_) out += kMetaSendsEscapeBack;

@@ -1,6 +1,7 @@
 #pragma once
-// The real terminal, through ncursesw. It is started lazily, the first time the program looks
-// for input, so that the start-up messages reach a console the program never took over.
+// The real terminal: ncursesw reads the keys and the mouse and sets the terminal's modes; the
+// frames are written by the frame encoder. It is started lazily, the first time the program
+// looks for input, so that the start-up messages reach a console the program never took over.
 #include <signal.h>
 #include <termios.h>
 
@@ -8,11 +9,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/frame_encoder.h"

@@ -27,6 +27,8 @@ struct Guard {
     int wakeRead = -1, wakeWrite = -1;
     char reset[kResetCapacity] = {};
     size_t resetLength = 0;
+    char suspendText[kResetCapacity] = {}, resumeText[kResetCapacity] = {};
+    size_t suspendLength = 0, resumeLength = 0;
     termios shellModes{};
 };
 Guard guard;
@@ -45,10 +47,18 @@ void Wake() {
     errno = saved;
 }
 
+void WriteTerminal(const char* text, size_t length) {
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, text, length);
+    errno = saved;
+}
+
 // The library's handler stops the process and returns once it has been resumed.
 void OnSuspend(int signalNumber, siginfo_t* info, void* context) {
+    WriteTerminal(guard.suspendText, guard.suspendLength);
     if ((guard.suspend.sa_flags & SA_SIGINFO) != 0) guard.suspend.sa_sigaction(signalNumber, info, context);
     else guard.suspend.sa_handler(signalNumber);
+    WriteTerminal(guard.resumeText, guard.resumeLength);
     guard.resumed = 1;
     Wake();
 }
@@ -84,9 +94,15 @@ void Install(int signalNumber, void (*handler)(int)) {
     ::sigaction(signalNumber, &action, nullptr);
 }
 
+void Keep(char (&to)[kResetCapacity], size_t& length, const std::string& text) {
+    length = std::min(text.size(), kResetCapacity);
+    std::memcpy(to, text.data(), length);
+}
+
 }  // namespace
 
-void GuardTerminal(const std::string& resetText, const termios& shellModes) {
+void GuardTerminal(const std::string& resetText, const termios& shellModes,
+                   const SuspendTexts& suspendTexts) {
     if (guard.wakeRead < 0) {
         int fds[2];
         if (::pipe(fds) == 0) {
@@ -98,8 +114,9 @@ void GuardTerminal(const std::string& resetText, const termios& shellModes) {
             guard.wakeWrite = fds[1];
         }
     }
-    guard.resetLength = std::min(resetText.size(), kResetCapacity);
-    std::memcpy(guard.reset, resetText.data(), guard.resetLength);
+    Keep(guard.reset, guard.resetLength, resetText);
+    Keep(guard.suspendText, guard.suspendLength, suspendTexts.suspend);
+    Keep(guard.resumeText, guard.resumeLength, suspendTexts.resume);
     guard.shellModes = shellModes;
     guard.pending = 0;
     guard.active = 1;

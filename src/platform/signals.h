@@ -24,9 +24,16 @@ private:
     int signal_;
 };
 
+// What the terminal is sent around a suspension (Ctrl+Z): the modes of ours that the curses
+// library's own suspend handler does not give back, and those it does not take again.
+struct SuspendTexts {
+    std::string suspend, resume;
+};
+
 // Installs the handlers. resetText is written to the terminal and shellModes set on it when
 // the program must end without the curses library's help.
-void GuardTerminal(const std::string& resetText, const termios& shellModes);
+void GuardTerminal(const std::string& resetText, const termios& shellModes,
+                   const SuspendTexts& suspendTexts = {});
 // Puts the default dispositions back.
 void UnguardTerminal();
 

@@ -218,6 +218,10 @@ TEST(TerminalE2E, SuspendAndResumeRepaintTheScreen) {
     session.sendKeys({"C-z"});
     ASSERT_TRUE(session.waitFor("[stopped]")) << session.screenText();
     EXPECT_EQ(session.paneFormat("#{alternate_on}"), "0");
+    // The shell gets no mouse reports while the program is stopped, the held-button mode
+    // included (the library gives back only its own).
+    EXPECT_EQ(session.paneFormat("#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}"),
+              "000");
     EXPECT_EQ(session.screenText().find(kShown), std::string::npos);
     session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor(kShown)) << session.screenText();
