@@ -14,6 +14,7 @@ namespace {
 constexpr int kCodeLineSlot = 3;
 constexpr int kCodeLineHelp = 5;
 constexpr int kLeaveItem = 5;
+constexpr int16_t kChooseLabel = 693, kEscLabel = 698;  // texts of the key-label bar
 constexpr int kShownTextLength = 30;
 
 bool CodeChosen(const CodeLineState& state) { return !state.currentCode.empty(); }
@@ -50,6 +51,7 @@ void CodeLineScreen(App& app) {
         .undo = [&] {
             if (UndoLastChange(app)) ShowCodeAsTheFileHoldsIt(app, state);
         },
+        .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, codeLineScreen);
     screen::CloseWindow(app.screen, kCodeLineSlot);

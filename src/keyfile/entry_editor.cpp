@@ -17,6 +17,7 @@ namespace {
 constexpr int kFormSlot = 4, kPreviewSlot = 6;
 constexpr int kEntryHelp = 4;
 constexpr int kLeaveItem = 11;
+constexpr int16_t kChooseLabel = 692, kEscLabel = 698;  // texts of the key-label bar
 constexpr int16_t kInsertAsEntryLabel = 513, kEntryLabel = 477;
 constexpr size_t kShownLength = 31;
 constexpr size_t kPreviewLength = 70;
@@ -108,6 +109,7 @@ void EntryEditor(App& app, int mode) {
         .undo = [&] {
             if (UndoLastChange(app)) ShowEntryAsTheFileHoldsIt(app, state);
         },
+        .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(s, app.values.codeWidth, entryForm);
     screen::CloseWindow(s, kFormSlot);

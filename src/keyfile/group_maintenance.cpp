@@ -15,6 +15,7 @@ namespace {
 constexpr int kGroupSlot = 3;
 constexpr int kGroupHelp = 3;
 constexpr int kLeaveItem = 6;
+constexpr int16_t kChooseLabel = 691, kEscLabel = 698;  // texts of the key-label bar
 
 std::string EnableMask(const App& app, int mode) {
     if (app.group.groupText.empty()) return "100006";
@@ -68,6 +69,7 @@ void GroupMaintenance(App& app, int mode) {
         .undo = [&] {
             if (UndoLastChange(app)) ShowGroupAsTheFileHoldsIt(app);
         },
+        .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, groupScreen);
     screen::CloseWindow(app.screen, kGroupSlot);

@@ -17,6 +17,7 @@ namespace {
 constexpr int kMainSlot = 1;
 constexpr int kMainHelp = 1;
 constexpr int kLeaveItem = 7;
+constexpr int16_t kChooseLabel = 690, kEscLabel = 697;  // texts of the key-label bar
 
 std::string EnableMask(const App& app) { return KeyFileChosen(app) ? "1234567" : "1000007"; }
 
@@ -68,6 +69,7 @@ void MainMenu(App& app) {
         .undo = [&] {
             if (UndoLastChange(app)) ReadFlagState(app, flagState);
         },
+        .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, mainMenu);
     FreeKeyFileList(keyFiles);

@@ -8,9 +8,11 @@
 #include "platform/dos_files.h"
 #include "platform/terminal.h"
 #include "screen/frames.h"
+#include "screen/key_label_messages.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
+#include "screen/title_screen.h"
 #include "screen/video.h"
 
 namespace lists {
@@ -28,6 +30,7 @@ constexpr int kTitleColumn = 31, kCaptionColumn = 64;
 
 // Standard messages of the viewer.
 constexpr int16_t kNoHelpFileStart = 4, kNoHelpFileEnd = 5, kCaption = 6, kNoTopic = 7;
+constexpr int16_t kCloseLabel = 702;  // of the program message file
 
 // At the text cursor in the help window's text window, cut to `room` characters.
 void WriteOnBorder(screen::ScreenLib& s, int column, int row, const std::string& text,
@@ -52,6 +55,7 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
                   kFrameRight - kCaptionColumn - 1);
     // The interior, columns 28 to 77 and rows 4 to 22 (0-based numbers for ScrollRect).
     screen::ScrollRect(s, kFrameLeft, kFrameTop, kFrameRight - 2, kFrameBottom - 2, 0, kWindowAttr);
+    screen::ShowKeyLabelMessages(s, {{kCloseLabel, kEsc, 1}});
     bool first = true;
     int line = 1;
     std::string text;
@@ -175,6 +179,33 @@ void HelpScroll(screen::ScreenLib& s, HelpList& h, int step) {
     DrawHelpPage(s, h, true);
 }
 
+// Puts the bar on line n, the page moved only when it does not show line n.
+void GoToHelpLine(screen::ScreenLib& s, HelpList& h, int n) {
+    RemoveBar(s, h);
+    if (const std::optional<int> top = TopLineFor(n, h.topLine, h.barRow, h.lines.count, h.V)) {
+        h.topLine = *top;
+        h.currentNode = NodeAt(h.lines, h.topLine);
+        DrawHelpPage(s, h, false);
+    }
+    h.barRow = n - h.topLine + 1;
+    DrawBar(s, h);
+}
+
+void HelpTypeAheadKey(screen::ScreenLib& s, HelpList& h, uint8_t key) {
+    if (const auto n = TypeAheadLine(h.typeAhead, key, s.term.monotonicMs(), h.lines, LineUnderBar(h)))
+        GoToHelpLine(s, h, *n);
+}
+
+// A left click on a key label ends the wait as the label's key does; the help list takes Enter,
+// Esc and Tab, and a label with any other key is without effect, as in the pick list.
+std::optional<int> KeyLabelClick(const screen::ScreenLib& s, const HelpList& h, int cx, int cy, int& line) {
+    if (cy != screen::kKeyLabelRow) return std::nullopt;
+    const std::optional<uint16_t> key = screen::KeyLabelAt(s, cx);
+    if (!key || (*key != kEnter && *key != kEsc && *key != kTab)) return std::nullopt;
+    if (*key == kEnter) line = LineUnderBar(h);
+    return *key;
+}
+
 void HelpExtendedKey(screen::ScreenLib& s, HelpList& h, uint8_t scanCode) {
     namespace scan = platform::scan;
     switch (scanCode) {
@@ -190,18 +221,25 @@ void HelpExtendedKey(screen::ScreenLib& s, HelpList& h, uint8_t scanCode) {
     }
 }
 
-// Polls mouse and keyboard in turn until the right button or a plain key ends it.
+// Polls mouse and keyboard in turn until the right button, a key label or a plain key ends it.
 int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
     int cx = 0, cy = 0;
     for (;;) {
-        if (screen::MouseState(s, cx, cy) == platform::kRightButton) {
+        const uint16_t buttons = screen::MouseState(s, cx, cy);
+        if (buttons == platform::kRightButton) {
             while (screen::MouseState(s, cx, cy) & platform::kRightButton) {
             }
             return kEsc;
         }
+        if (buttons == platform::kLeftButton) {
+            while (screen::MouseState(s, cx, cy) & platform::kLeftButton) {
+            }
+            if (const std::optional<int> result = KeyLabelClick(s, h, cx, cy, line)) return *result;
+        }
         if (!s.term.keyPressed()) continue;
         const uint8_t key = s.term.readKey();
         if (key == 0) {
+            TypeAheadReset(h.typeAhead);
             HelpExtendedKey(s, h, s.term.readKey());
             line = LineUnderBar(h);
             continue;
@@ -210,7 +248,12 @@ int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
             line = LineUnderBar(h);
             return kEnter;
         }
-        return key == kEsc || key == kTab ? key : 0;
+        if (key == kEsc || key == kTab) return key;
+        if (IsTypeAheadCharacter(key)) {
+            HelpTypeAheadKey(s, h, key);
+            line = LineUnderBar(h);
+        }
+        return 0;
     }
 }
 
@@ -280,6 +323,7 @@ int HelpListRun(screen::ScreenLib& s, HelpList& h, bool& first, int& line, std::
     s.pc().setWindow(h.L, h.T, h.R, h.B);
     h.V = h.B - h.T;
     if (first || h.topNode == nullptr) {
+        TypeAheadReset(h.typeAhead);
         h.currentNode = h.lines.first.get();
         h.barRow = 1;
         DrawHelpPage(s, h, line != -2);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lists/list_lines.h"
+#include "lists/type_ahead.h"
 #include "screen/screen_lib.h"
 
 namespace lists {
@@ -20,6 +21,7 @@ struct HelpList {
     int barRow = 1;                  // the line under the bar is topLine + barRow - 1
     int columnOffset = 1;
     ListNode* currentNode = nullptr;  // drawing cursor
+    TypeAhead typeAhead;
 };
 
 // The topic key: help base name + name + "." + number, or + number + "." + name.

@@ -1,9 +1,11 @@
 #include "lists/pick_list.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/terminal.h"
 #include "screen/frames.h"
+#include "screen/key_label_messages.h"
 #include "screen/mouse.h"
 #include "screen/screen_dump.h"
 #include "screen/title_screen.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int kEnter = 13, kEsc = 27, kTab = 9;
 constexpr int kColumnStep = 10;  // sideways scrolling
+constexpr int16_t kChooseLabel = 699;
 
 // Row r of the list area from the current node; the text window is the list area.
 void DrawListRow(screen::ScreenLib& s, PickList& p, int r) {
@@ -138,6 +141,29 @@ void ScrollRight(screen::ScreenLib& s, PickList& p) {
     DrawBar(s, p);
 }
 
+// Puts the bar on line n, the page moved only when it does not show line n.
+void GoToLine(screen::ScreenLib& s, PickList& p, int n) {
+    RemoveBar(s, p);
+    if (const std::optional<int> top = TopLineFor(n, p.topLine, p.barRow, p.lines.count, p.V)) {
+        p.topLine = *top;
+        p.currentNode = NodeAt(p.lines, p.topLine);
+        DrawListPage(s, p);
+    }
+    p.barRow = n - p.topLine + 1;
+    p.currentNode = NodeAt(p.lines, n);
+    p.currentLine = n;
+    DrawBar(s, p);
+}
+
+void TypeAheadKey(screen::ScreenLib& s, PickList& p, uint8_t key) {
+    if (const auto n = TypeAheadLine(p.typeAhead, key, s.term.monotonicMs(), p.lines, p.currentLine))
+        GoToLine(s, p, *n);
+}
+
+void ShowPickListKeyLabels(screen::ScreenLib& s) {
+    screen::ShowKeyLabelMessages(s, {{kChooseLabel, kEnter}, {screen::kCancelLabel, kEsc, 1}});
+}
+
 struct WaitEnd {
     bool ended = false;
     int result = 0;
@@ -210,6 +236,7 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
             const uint8_t key = s.term.readKey();
             screen::MouseHide(s);
             if (key == 0) {
+                TypeAheadReset(p.typeAhead);
                 ExtendedKey(s, p, s.term.readKey(), wait);
                 line = p.currentLine;
             } else if (key == kEnter) {
@@ -218,6 +245,10 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
             } else if (key == kEsc || key == kTab) {
                 wait.end(key);
             } else {
+                if (IsTypeAheadCharacter(key)) {
+                    TypeAheadKey(s, p, key);
+                    line = p.currentLine;
+                }
                 wait.result = 0;  // ends the wait only together with a click of this pass
             }
         }
@@ -265,6 +296,8 @@ void PickListAdd(PickList& p, const std::string& text) {
 int PickListRun(screen::ScreenLib& s, PickList& p, bool& first, int& line, std::string& text) {
     if (p.lines.count <= 0) return kEsc;
     s.pc().setWindow(p.L, p.T, p.R, p.B);
+    ShowPickListKeyLabels(s);
+    TypeAheadReset(p.typeAhead);
     if (first || p.topNode == nullptr) {
         p.mousePick = false;
         p.currentNode = p.lines.first.get();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lists/list_lines.h"
+#include "lists/type_ahead.h"
 #include "screen/screen_lib.h"
 
 namespace lists {
@@ -23,6 +24,7 @@ struct PickList {
     int barRow = 1;
     int columnOffset = 1;
     bool mousePick = false;
+    TypeAhead typeAhead;
 };
 
 using Titles = std::array<std::string, 5>;

@@ -8,20 +8,28 @@
 namespace model {
 namespace {
 
-// One record by the file's own terminator. A failed positioning cannot happen with
-// positioned reads here: a number before the start reads as a record that is not there.
-std::string LookUp(const std::string& fileName, int16_t n, const char* notFoundMarker) {
+// One record by the file's own terminator; nullopt when the file (opened tells which) or the
+// record is not there. A failed positioning cannot happen with positioned reads here: a number
+// before the start reads as a record that is not there.
+std::optional<std::string> ReadMessage(const std::string& fileName, int16_t n, bool& opened) {
     std::optional<platform::RecordFile> file =
         platform::RecordFile::open(fileName, kMessageRecordSize);
-    if (!file) return notFoundMarker;
+    opened = file.has_value();
+    if (!file) return std::nullopt;
 
-    std::string bracketed = "[" + std::to_string(n) + "]";
     std::array<uint8_t, kMessageRecordSize> record{};
     // A file shorter than one record holds no terminator: answered like a missing record.
-    if (!file->read(0, record.data())) return bracketed;
+    if (!file->read(0, record.data())) return std::nullopt;
     const uint8_t terminator = record[0];
-    if (n < 1 || !file->read(n - 1, record.data())) return bracketed;
+    if (n < 1 || !file->read(n - 1, record.data())) return std::nullopt;
     return MessageRecordText(record.data(), terminator);
+}
+
+// The text, or the marker that tells what is missing.
+std::string LookUp(const std::string& fileName, int16_t n, const char* notFoundMarker) {
+    bool opened = false;
+    if (std::optional<std::string> text = ReadMessage(fileName, n, opened)) return *text;
+    return opened ? "[" + std::to_string(n) + "]" : notFoundMarker;
 }
 
 }  // namespace
@@ -45,6 +53,11 @@ std::vector<std::string> MessageFilesNotFound(const MessageFiles& files) {
 
 std::string GetMessage(const MessageFiles& files, int16_t n) {
     return LookUp(files.programMessageFile, n, "*** PM - DATEI NICHT GEFUNDEN ***");
+}
+
+std::optional<std::string> FindMessage(const MessageFiles& files, int16_t n) {
+    bool opened = false;
+    return ReadMessage(files.programMessageFile, n, opened);
 }
 
 std::string GetStandardMessage(const MessageFiles& files, int16_t n) {

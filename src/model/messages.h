@@ -2,6 +2,7 @@
 // Numbered texts from the program message file (UTILS.MSG) and the standard one (STANDARD.MSG),
 // and the record layout of both, which the message compiler writes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ void SetMessageFile(MessageFiles& files, const std::string& name);
 void SetStandardMessageDirectory(MessageFiles& files, const std::string& directory);
 std::string GetMessage(const MessageFiles& files, int16_t n);
 std::string GetStandardMessage(const MessageFiles& files, int16_t n);
+// Message n of the program message file where it is there; nullopt where GetMessage answers
+// with a marker text (the file cannot be opened, the record cannot be read).
+std::optional<std::string> FindMessage(const MessageFiles& files, int16_t n);
 // The full names of the two message files that cannot be opened now (none before start-up has
 // set them): the lookups in them answer with the not-found marker.
 std::vector<std::string> MessageFilesNotFound(const MessageFiles& files);

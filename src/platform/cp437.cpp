@@ -65,4 +65,14 @@ std::optional<uint8_t> UnicodeToCp437(char32_t character) {
     return found->second;
 }
 
+uint8_t Cp437Lower(uint8_t byte) {
+    const char32_t glyph = kGlyphs[byte];
+    // The capitals of ASCII and of Latin-1 (but the multiplication sign) are their small letter
+    // less 0x20 in Unicode.
+    const bool capital = (glyph >= U'A' && glyph <= U'Z') ||
+                         (glyph >= 0xC0 && glyph <= 0xDE && glyph != 0xD7);
+    if (!capital || byte == 0) return byte;
+    return UnicodeToCp437(glyph + 0x20).value_or(byte);
+}
+
 }  // namespace platform

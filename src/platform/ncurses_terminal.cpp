@@ -529,6 +529,12 @@ void NcursesTerminal::delay(int milliseconds) {
 
 void NcursesTerminal::noSound() { sounding_ = false; }
 
+int64_t NcursesTerminal::monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void NcursesTerminal::writeConsoleLine(const std::string& text) {
     restore();
     WriteStandardOutput(text + "\n");

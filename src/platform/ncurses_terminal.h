@@ -57,6 +57,7 @@ public:
     void sound(int hertz) override;
     void delay(int milliseconds) override;
     void noSound() override;
+    int64_t monotonicMs() override;
     void writeConsoleLine(const std::string& text) override;
     void restore() override;
 

@@ -27,6 +27,18 @@ ScriptedTerminal& ScriptedTerminal::click(int column, int row, uint16_t button) 
     return mouse(0, column, row);
 }
 
+ScriptedTerminal& ScriptedTerminal::pause(int milliseconds) {
+    if (milliseconds > 0) script_.push_back({false, 0, 0, 0, 0, milliseconds});
+    return *this;
+}
+
+void ScriptedTerminal::passPauses() {
+    while (!script_.empty() && script_.front().pauseMs > 0) {
+        clockMs += script_.front().pauseMs;
+        script_.pop_front();
+    }
+}
+
 std::string ScriptedTerminal::rowText(int row) const {
     std::string text;
     for (int c = 1; c <= kScreenColumns; ++c) text += static_cast<char>(charAt(c, row));
@@ -35,6 +47,7 @@ std::string ScriptedTerminal::rowText(int row) const {
 
 bool ScriptedTerminal::keyPressed() {
     ++keyPolls;
+    passPauses();
     if (script_.empty()) {
         // No key is waiting; a loop that only ever asks for one ends the test.
         if (++queriesAfterEnd_ > kQueriesAfterEnd) throw ScriptExhausted();
@@ -45,7 +58,8 @@ bool ScriptedTerminal::keyPressed() {
 
 uint8_t ScriptedTerminal::readKey() {
     // Mouse steps that nobody asked for are dropped so that the keys behind them still come.
-    while (!script_.empty() && script_.front().isMouse) script_.pop_front();
+    for (passPauses(); !script_.empty() && script_.front().isMouse; passPauses())
+        script_.pop_front();
     if (script_.empty()) throw ScriptExhausted();
     const uint8_t code = script_.front().key;
     script_.pop_front();
@@ -54,6 +68,7 @@ uint8_t ScriptedTerminal::readKey() {
 
 uint16_t ScriptedTerminal::mouseGetState(int& pixelX, int& pixelY) {
     uint16_t buttons = 0;
+    passPauses();
     if (!script_.empty() && script_.front().isMouse) {
         const Step step = script_.front();
         script_.pop_front();

@@ -34,6 +34,9 @@ public:
     ScriptedTerminal& mouse(uint16_t buttons, int column, int row);
     // A button held for one query and then released.
     ScriptedTerminal& click(int column, int row, uint16_t button = kLeftButton);
+    // Time passing between the steps before and after it: the clock moves on when the next
+    // key or mouse query reaches this step.
+    ScriptedTerminal& pause(int milliseconds);
 
     bool scriptDone() const { return script_.empty(); }
     bool mousePresent = true;
@@ -59,6 +62,7 @@ public:
     void sound(int hertz) override { tones.push_back({hertz, clockMs}); }
     void delay(int milliseconds) override { clockMs += milliseconds; }
     void noSound() override { tones.push_back({0, clockMs}); }
+    int64_t monotonicMs() override { return clockMs; }
     void writeConsoleLine(const std::string& text) override { consoleLines.push_back(text); }
     void restore() override { restored = true; }
 
@@ -68,10 +72,13 @@ private:
         uint8_t key;
         uint16_t buttons;
         int column, row;
+        int pauseMs = 0;  // a pause: neither key nor mouse
     };
     // Key and mouse queries answered past the script's end before the loop that asks them is
     // taken for one that will never end.
     static constexpr int kQueriesAfterEnd = 1000;
+
+    void passPauses();
 
     std::deque<Step> script_;
     int queriesAfterEnd_ = 0;

@@ -50,6 +50,9 @@ public:
     virtual void delay(int milliseconds) = 0;
     virtual void noSound() = 0;
 
+    // Milliseconds from a fixed point of this run, never going back: how far apart two keys came.
+    virtual int64_t monotonicMs() = 0;
+
     // A line written to the console outside the full-screen display (the start-up messages).
     virtual void writeConsoleLine(const std::string& text) = 0;
     // Gives the terminal back as it was found. Safe to call more than once.

@@ -75,6 +75,10 @@ void LeftClick(FormRun& run) {
         run.done = true;
     } else if (row == kKeyLabelRow) {
         if (const auto key = KeyLabelAt(s, column)) {
+            if (*key == kHelpLabelKey) {
+                form::ShowFormHelp(run);
+                return;
+            }
             run.done = true;
             run.resultCode = *key == form::kEnter ? 0
                              : *key == form::kEsc ? kCancelled

@@ -7,6 +7,9 @@
 namespace screen {
 namespace {
 
+constexpr int16_t kCodeWidthLabel = 695, kUndoLabel = 696;
+constexpr uint16_t kEnterKey = 13, kEscKey = 27;
+
 bool Enabled(const std::string& mask, int item) {
     return item >= 1 && item <= static_cast<int>(mask.size()) &&
            mask[static_cast<size_t>(item - 1)] != '0';
@@ -14,12 +17,21 @@ bool Enabled(const std::string& mask, int item) {
 
 }  // namespace
 
+KeyLabelMessages MenuKeyLabels(int16_t chooseMessage, int16_t escMessage) {
+    return {{chooseMessage, kEnterKey},
+            {kHelpLabel, kHelpLabelKey},
+            {kCodeWidthLabel, kCodeWidthKey},
+            {kUndoLabel, kUndoKey},
+            {escMessage, kEscKey, 1}};
+}
+
 void RunMenuScreen(ScreenLib& s, int16_t& codeWidth, const MenuScreen& screen) {
     std::string valueText;  // the form has no value field
     for (;;) {
         if (screen.prepare) screen.prepare();
         const std::string mask = screen.enableMask();
         screen.paint();
+        ShowKeyLabelMessages(s, screen.keyLabels);
         const int result = RunForm(s, screen.slot, 0, 0, valueText, mask, screen.helpNumber, "");
         ShowMessageLine(s, "");
         if (result == kCodeWidthKey) {

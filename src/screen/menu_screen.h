@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "screen/key_label_messages.h"
 #include "screen/screen_lib.h"
 
 namespace screen {
@@ -23,10 +24,16 @@ struct MenuScreen {
     std::map<int, std::function<void()>> items = {};
     // The undo key's action; may be empty.
     std::function<void()> undo = {};
+    // The key-label bar while the form runs.
+    KeyLabelMessages keyLabels = {};
 };
 
-// Repeats until the leave item or a cancelled form: prepare, choose the enable mask, paint, run
-// the form (no value field), clear the message line, then act on the result. The code-width key
+// The key labels of a menu: its function keys (a click chooses the item under the bar, as Enter
+// does), help, the code width and undo from the left, Esc from the right.
+KeyLabelMessages MenuKeyLabels(int16_t chooseMessage, int16_t escMessage);
+
+// Repeats until the leave item or a cancelled form: prepare, choose the enable mask, paint, show
+// the key labels, run the form (no value field), clear the message line, then act on the result. The code-width key
 // cycles the width of the form's slot and of codeWidth and repaints. An item runs its action only
 // when the mask enables it: Enter returns the item under the bar even when it is disabled, and
 // the bar may stand where a run with another mask left it.

@@ -1,6 +1,7 @@
 #pragma once
 // The screen library's message lookups: the message files it was pointed at (model/messages.h).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ inline void SetStandardMessageDirectory(ScreenLib& s, const std::string& directo
     model::SetStandardMessageDirectory(s.messages, directory);
 }
 inline std::string GetMessage(ScreenLib& s, int16_t n) { return model::GetMessage(s.messages, n); }
+inline std::optional<std::string> FindMessage(ScreenLib& s, int16_t n) {
+    return model::FindMessage(s.messages, n);
+}
 inline std::string GetStandardMessage(ScreenLib& s, int16_t n) {
     return model::GetStandardMessage(s.messages, n);
 }

@@ -80,6 +80,9 @@ struct ScreenLib {
     ColourSettings colours;
     WindowTable windows;
     KeyLabelTable keyLabels;
+    // The table that row 24 of save page k (1 to 6) shows, kept and given back with the page,
+    // so that a click on row 24 after a window closes means what the row shows again.
+    std::array<KeyLabelTable, kWindowSlots> savedKeyLabels;
     int16_t dumpCounter = 0;
     std::vector<int16_t> dumpsWritten;  // the numbers of this run's dumps, told at its end
     MouseLayer mouse;

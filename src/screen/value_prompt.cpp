@@ -4,6 +4,7 @@
 
 #include "screen/form_engine.h"
 #include "screen/frames.h"
+#include "screen/key_label_messages.h"
 #include "screen/video.h"
 
 namespace screen {
@@ -15,6 +16,12 @@ constexpr int kPromptTop = 12, kPromptHeight = 4, kPromptTitleRows = 2;
 constexpr int kValueRow = 16;
 constexpr int kNarrowValueWidth = 34;  // up to this width the window has its standard size
 constexpr int kNarrowLeft = 40, kNarrowWidth = 36;
+constexpr int16_t kTakeLabel = 701;
+
+void ShowPromptKeyLabels(ScreenLib& s) {
+    constexpr uint16_t kEnterKey = 13, kEscKey = 27;
+    ShowKeyLabelMessages(s, {{kTakeLabel, kEnterKey}, {kHelpLabel, kHelpLabelKey}, {kCancelLabel, kEscKey, 1}});
+}
 
 }  // namespace
 
@@ -31,6 +38,7 @@ int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::str
     DrawFieldText(s, kPromptSlot, 2, true, prompt2);
     const std::string copy = value;
     DrawItemLine(s, kPromptSlot, 1, copy, 0);
+    ShowPromptKeyLabels(s);
     const std::string helpKey = "-T" + std::to_string(topicNumber);
     const int result = RunForm(s, kPromptSlot, kValueRow, valueWidth, value, mask, helpNumber,
                                helpKey);

@@ -163,6 +163,7 @@ void SaveBackground(ScreenLib& s, int slot, uint8_t attribute, bool clear) {
     if (slot < 1 || slot > kWindowSlots - 1) return;  // slot 7 has no save page
     uint8_t* memory = s.pc().memory();
     std::memcpy(memory + slot * s.pageSize, memory, s.pageSize);
+    s.savedKeyLabels[static_cast<size_t>(slot)] = s.keyLabels;
     if (!clear) return;
     const WindowSlot& w = s.windows[slot];
     // lines = height on a rectangle of height + 1 rows: the top row gets the old bottom row,
@@ -175,6 +176,7 @@ void CloseWindow(ScreenLib& s, int slot) {
     if (slot < 1 || slot > kWindowSlots - 1) return;
     uint8_t* memory = s.pc().memory();
     std::memcpy(memory, memory + slot * s.pageSize, s.pageSize);
+    s.keyLabels = s.savedKeyLabels[static_cast<size_t>(slot)];
 }
 
 void CycleCodeWidth(ScreenLib& s, int slot, int16_t& codeWidth) {

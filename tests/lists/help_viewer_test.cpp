@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "screen/cell_picture.h"
+#include "screen/key_label_messages.h"
+#include "screen/message_file.h"
+#include "screen/title_screen.h"
 #include "model/help_file.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
@@ -279,6 +282,26 @@ TEST(ShowHelp, RightButtonCloses) {
     EXPECT_EQ(x.term.readKey(), 'z');
 }
 
+// The viewer's key-label bar while it is open, and a click on its label closes it as the key
+// does; a click on row 24 outside the label does nothing. Closed, the bar and its labels are the
+// caller's again.
+TEST(ShowHelp, KeyLabelsWhileOpenAndAClickOnTheLabel) {
+    HelpFixture x;
+    x.writeHelp(TwoTopics());
+    screentest::WriteMessageFile(x.dir / "UTILS.MSG", {{700, "Back"}, {702, "Close"}});
+    screen::SetMessageFile(x.s, x.dir.dos() + "UTILS.MSG");
+    screen::ShowKeyLabelMessages(x.s, {{700, 13}});  // the form's bar under the viewer
+    const std::vector<uint8_t> before = x.page();
+    x.term.click(3, 24).click(60, 24).key('x').click(76, 24).key('y');
+    lists::ShowHelp(x.s, x.h, "A", 1, true);
+    ASSERT_EQ(x.term.pages.size(), 1u);  // the one plain key: the clicks before it did nothing
+    EXPECT_EQ(x.shotRow(0, 24, 1, 80), std::string(72, ' ') + "│ Close ");
+    EXPECT_EQ(x.term.readKey(), 'y');
+    EXPECT_EQ(x.page(), before);
+    EXPECT_EQ(screen::KeyLabelAt(x.s, 3), 13);
+    EXPECT_EQ(screen::KeyLabelAt(x.s, 76), std::nullopt);
+}
+
 TEST(ShowHelp, MissingHelpFile) {
     HelpFixture x;
     lists::ShowHelp(x.s, x.h, "A", 1, true);
@@ -452,6 +475,37 @@ TEST(HelpListRun, ResultsDisplayOnlyAndEmptyList) {
     first = true;
     EXPECT_EQ(lists::HelpListRun(x.s, x.h, first, line, text), 9);
     EXPECT_TRUE(first);
+}
+
+// Type-ahead in the help list: each typed character ends a run with 0, as any plain key does,
+// and the viewer runs the list again; the bar has moved to the line found.
+TEST(HelpListRun, TypeAheadMovesTheBarAndThePlainKeyResultStays) {
+    ListFixture x(40);
+    const auto runUntilEnter = [&](bool& first, int& line) {
+        std::string text;
+        int plainKeys = 0, result;
+        while ((result = lists::HelpListRun(x.s, x.h, first, line, text)) == 0) ++plainKeys;
+        EXPECT_EQ(result, 13);
+        EXPECT_EQ(text, "Help line " + std::to_string(line));
+        return plainKeys;
+    };
+    bool first = true;
+    int line = 1;
+    x.term.type("help line 35").key(13);
+    EXPECT_EQ(runUntilEnter(first, line), 12);
+    EXPECT_EQ(line, 35);
+    EXPECT_EQ(x.row(1), "Help line 22");  // the last full page
+    EXPECT_EQ(x.barRow(), 14);
+
+    // A new search after a pause begins after the current line, and wraps round to the start.
+    x.term.pause(1001).type("H").key(13);
+    runUntilEnter(first, line);
+    EXPECT_EQ(line, 36);
+    x.term.pause(1001).type("help line 1").key(13);
+    runUntilEnter(first, line);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(x.row(1), "Help line 1");
+    EXPECT_EQ(x.barRow(), 1);
 }
 
 TEST(HelpListAdd, ExpandsTabsLikeThePickList) {

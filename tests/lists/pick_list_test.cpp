@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "screen/cell_picture.h"
+#include "screen/key_label_messages.h"
+#include "screen/message_file.h"
+#include "screen/messages.h"
+#include "screen/title_screen.h"
+#include "screen/video.h"
 #include "screen/mouse.h"
 #include "support/test_support.h"
 
@@ -465,6 +470,110 @@ TEST(PickListRun, KeyLabels) {
         std::string text;
         EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), c.result);
         EXPECT_EQ(line, c.line);
+    }
+}
+
+// The list's own key labels while it runs: a click on them acts as Enter and Esc. Closed with
+// its window, the bar and its labels are the caller's again.
+TEST(PickListRun, ItsKeyLabelsAndTheCallersOnesAfterIt) {
+    testsupport::TempDir dir;
+    screentest::WriteMessageFile(dir / "UTILS.MSG", {{699, "Choose"}, {700, "Cancel"}, {701, "Menu"}});
+    screentest::ScreenFixture f;
+    screen::MouseInit(f.s, true);
+    screen::SetMessageFile(f.s, dir.dos() + "UTILS.MSG");
+    screen::ShowKeyLabelMessages(f.s, {{701, 60}});
+    const std::string callersBar = screentest::CharRow(f.pc(), 24);
+    PickList p;
+    lists::PickListOpen(f.s, p, 5, 10, 3, 20, 6, 1, {"Title"});
+    for (const std::string& line : Numbered(3)) lists::PickListAdd(p, line);
+    bool first = true;
+    int line = 1;
+    std::string text;
+    f.term.extended(scan::Down).click(4, 24);
+    Idle(f.term);
+    EXPECT_EQ(lists::PickListRun(f.s, p, first, line, text), 13);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(screentest::CharRow(f.pc(), 24), " Choose │" + std::string(62, ' ') + "│ Cancel ");
+    first = true;
+    f.term.click(75, 24);
+    Idle(f.term);
+    EXPECT_EQ(lists::PickListRun(f.s, p, first, line, text), 27);
+
+    lists::PickListClose(p);
+    screen::CloseWindow(f.s, 5);
+    EXPECT_EQ(screentest::CharRow(f.pc(), 24), callersBar);
+    EXPECT_EQ(screen::KeyLabelAt(f.s, 4), 60);
+    EXPECT_EQ(screen::KeyLabelAt(f.s, 75), std::nullopt);
+}
+
+// Type-ahead: the four rows of the list.
+std::vector<std::string> Page(const PickFixture& x) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= kV; ++r) rows.push_back(x.row(r));
+    return rows;
+}
+
+// A key file list: its new-file line, names in directory order, ZEBRA last (line 12).
+std::vector<std::string> FileLines() {
+    std::vector<std::string> lines = {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS", "PARTS"};
+    for (int n = 1; n <= 6; ++n) lines.push_back("X" + std::to_string(n));
+    lines.push_back("ZEBRA");
+    return lines;
+}
+
+TEST(PickListTypeAhead, TheBarGoesToTheLineAcrossPagesAndEnterChoosesIt) {
+    PickFixture x(FileLines());
+    x.term().type("ze").key(13);
+    const RunResult run = RunOnce(x);
+    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.line, 12);
+    EXPECT_EQ(run.text, "ZEBRA");
+    // The last page is a full one, with the bar on its last row.
+    EXPECT_EQ(Page(x), (std::vector<std::string>{"X4", "X5", "X6", "ZEBRA"}));
+    EXPECT_EQ(x.barRow(), 4);
+}
+
+TEST(PickListTypeAhead, KeysAndPausesInTheRealLoop) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::ScriptedTerminal&)> script;
+        int result;
+        int line;
+        std::vector<std::string> page;
+        int barRow;
+    };
+    const std::vector<Case> cases = {
+        {"a pause starts a new search after the current line",
+         [](auto& t) { t.type("p").pause(1500).type("p").key(13); }, 13, 5,
+         {"CUSTOMER", "ORDERS", "PRODUCTS", "PARTS"}, 4},
+        // PARTS is below the page: the list scrolls under the bar, which keeps its row.
+        {"typed fast, the characters extend what is sought",
+         [](auto& t) { t.type("pa").key(13); }, 13, 5,
+         {"CUSTOMER", "ORDERS", "PRODUCTS", "PARTS"}, 4},
+        {"case is ignored, and back to the first page by wrapping",
+         [](auto& t) { t.type("z").pause(2000).type("c").key(13); }, 13, 2,
+         {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS"}, 2},
+        {"no line matches: the bar stays",
+         [](auto& t) { t.extended(scan::Down).type("q").key(13); }, 13, 2,
+         {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS"}, 2},
+        {"an arrow key ends what is sought",
+         [](auto& t) { t.type("o").extended(scan::Up).type("r").key(13); }, 13, 2,
+         {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS"}, 2},
+        {"F10 and Esc keep their meaning, with the line found",
+         [](auto& t) { t.type("x3").extended(scan::F10); }, scan::F10, 8,
+         {"X1", "X2", "X3", "X4"}, 3},
+        {"Esc", [](auto& t) { t.type("x3").key(27); }, 27, 8, {"X1", "X2", "X3", "X4"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickFixture x(FileLines());
+        c.script(x.term());
+        const RunResult run = RunOnce(x);
+        EXPECT_EQ(run.key, c.result);
+        EXPECT_EQ(run.line, c.line);
+        EXPECT_EQ(Page(x), c.page);
+        EXPECT_EQ(x.barRow(), c.barRow);
+        EXPECT_TRUE(x.term().scriptDone());
     }
 }
 

@@ -2,6 +2,8 @@
 // record and the files that are not there. The bytes are laid out here by hand, record by record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,24 @@ TEST(MessageLookup, ReadsEachRecordByTheFirstRecordsTerminator) {
     EXPECT_EQ(GetMessage(x.files, 3), "");         // no terminator in the text area
     EXPECT_EQ(GetMessage(x.files, 4), std::string(59, 'w'));
     EXPECT_EQ(GetMessage(x.files, 5), "");
+}
+
+// Where GetMessage answers with a marker, FindMessage has no text; a text, even an empty one, it
+// finds as GetMessage reads it.
+TEST(MessageLookup, FindMessageTellsTextsFromMarkers) {
+    Installation x;
+    EXPECT_EQ(FindMessage(x.files, 1), std::nullopt);  // no file
+    x.program("#short");
+    EXPECT_EQ(FindMessage(x.files, 1), std::nullopt);  // no whole first record
+    x.program(EdgeFile());
+    EXPECT_EQ(FindMessage(x.files, 1), "first");
+    EXPECT_EQ(FindMessage(x.files, 3), "");
+    EXPECT_EQ(FindMessage(x.files, 5), "");
+    EXPECT_EQ(FindMessage(x.files, 6), std::nullopt);
+    EXPECT_EQ(FindMessage(x.files, 0), std::nullopt);
+    x.standard(EdgeFile());
+    std::remove((x.dir / "UTILS.MSG").c_str());
+    EXPECT_EQ(FindMessage(x.files, 2), std::nullopt);  // the program file's, not the standard one
 }
 
 TEST(MessageLookup, NumbersWithoutAWholeRecordAnswerWithTheBracketedNumber) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using platform::Cp437ToUnicode;
 using platform::UnicodeToCp437;
+using platform::Cp437Lower;
 
 // The published code page 437 glyphs, sixteen bytes a row; byte 0 shows as a blank, and the
 // control codes and 0x7F show the PC's symbols for them.
@@ -50,6 +53,20 @@ TEST(Cp437, EveryPublishedGlyphIsStoredAsItsByte) {
 TEST(Cp437, CharactersOutsideTheCodePageAreRefused) {
     for (const char32_t c : {U'\u20AC', U'\u00C0', U'\u4E2D', U'\U0001F600'})
         EXPECT_FALSE(UnicodeToCp437(c).has_value()) << static_cast<uint32_t>(c);
+}
+
+TEST(Cp437, SmallLettersOfTheCapitals) {
+    const std::vector<std::pair<uint8_t, uint8_t>> pairs = {
+        {'A', 'a'}, {'Z', 'z'}, {0x8E, 0x84}, {0x8F, 0x86}, {0x90, 0x82}, {0x92, 0x91},
+        {0x80, 0x87}, {0x99, 0x94}, {0x9A, 0x81}, {0xA5, 0xA4}};
+    for (const auto& [capital, small] : pairs) {
+        EXPECT_EQ(Cp437Lower(capital), small) << int{capital};
+        EXPECT_EQ(Cp437Lower(small), small) << int{small};
+    }
+    // No small letter in the code page, or no letter: the byte itself.
+    for (const uint8_t byte : {uint8_t{0}, uint8_t{'1'}, uint8_t{'@'}, uint8_t{'['}, uint8_t{0xE2},
+                               uint8_t{0xE1}, uint8_t{0xFF}})
+        EXPECT_EQ(Cp437Lower(byte), byte) << int{byte};
 }
 
 }  // namespace

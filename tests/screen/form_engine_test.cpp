@@ -568,6 +568,26 @@ TEST(RunFormMouse, KeyLabels) {
     EXPECT_EQ(f.RunMenu("123456789AB"), 1);
 }
 
+// A label with the help key shows help on the item under the bar, as Ctrl+F1 does, and the form
+// goes on; in a value form the field keeps what was typed.
+TEST(RunFormMouse, AHelpLabelShowsHelpAndTheFormGoesOn) {
+    FormFixture f;
+    f.DrawMenu();
+    f.s.windows[kMenuSlot].cursorRow = static_cast<int16_t>(RowOf(3));
+    f.s.keyLabels[1] = {true, "Help", kHelpLabelKey, 0, 2, 6};
+    f.term.click(4, 24).extended(scan::Down).key(kEnter);
+    EXPECT_EQ(f.RunMenu("123456789AB"), 4);
+    EXPECT_EQ(f.helpCalls, (std::vector<HelpCall>{{"3", 7, false}}));
+
+    f.helpCalls.clear();
+    f.DrawValueForm("");
+    std::string value;
+    f.term.type("AB").click(6, 24).type("C").key(kEnter);
+    EXPECT_EQ(f.RunValueForm(value), 1);
+    EXPECT_EQ(value, "ABC");
+    EXPECT_EQ(f.helpCalls, (std::vector<HelpCall>{{"-T0", 0, true}}));
+}
+
 // --- Help and the screen dump --------------------------------------------------------------
 
 TEST(RunFormHelp, CtrlF1AndTheMiddleButton) {

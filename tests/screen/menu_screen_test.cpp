@@ -10,8 +10,13 @@
 #include "screen/cell_picture.h"
 #include "screen/form_engine.h"
 #include "screen/frames.h"
+#include "screen/message_file.h"
 #include "screen/message_line.h"
+#include "screen/messages.h"
+#include "screen/mouse.h"
+#include "screen/title_screen.h"
 #include "screen/video.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -126,6 +131,44 @@ TEST_F(MenuLoopTest, AnItemsMessageStaysUntilTheNextChoice) {
     RunMenuScreen(s, codeWidth, menu);
     EXPECT_EQ(shownAtPaint, (std::vector<std::string>{"earlier", "refused"}));
     EXPECT_EQ(messageLine(), "       ");
+}
+
+// A menu's key labels: choose (as Enter), help, code width, undo from the left and Esc from the
+// right, shown on every pass; a click on each acts as its key.
+TEST_F(MenuLoopTest, TheKeyLabelsShowOnEveryPassAndAClickActsAsTheirKey) {
+    testsupport::TempDir dir;
+    screentest::WriteMessageFile(dir / "UTILS.MSG", {{20, "F1-F5 Choose"}, {21, "Esc Back"},
+                                                     {694, "Help"}, {695, "Width"}, {696, "Undo"}});
+    SetMessageFile(s, dir.dos() + "UTILS.MSG");
+    MouseInit(s, true);
+    const std::string bar = " F1-F5 Choose │ Help │ Width │ Undo │" + std::string(32, ' ') +
+                            "│ Esc Back ";
+    std::vector<std::string> barAtItem;
+    int undos = 0;
+    std::vector<std::string> helpCalls;
+    s.showHelp = [&](const std::string& name, int16_t, bool) { helpCalls.push_back(name); };
+    const MenuScreen menu{
+        .slot = kSlot,
+        .helpNumber = 5,
+        .leaveItem = kItems,
+        .enableMask = [] { return std::string("12305"); },
+        .paint = [this] { paint(); },
+        .items = {{1, [&] {
+            barAtItem.push_back(CharRow(pc(), kKeyLabelRow));
+            ShowKeyLabels(s, {});  // a sub-screen's bar
+        }}},
+        .undo = [&] { ++undos; },
+        .keyLabels = MenuKeyLabels(20, 21),
+    };
+    // Choose (the bar is on item 1), help, width, undo, Esc.
+    term.click(3, 24).click(18, 24).click(24, 24).click(32, 24).click(75, 24);
+    RunMenuScreen(s, codeWidth, menu);
+    EXPECT_TRUE(term.scriptDone());
+    EXPECT_EQ(barAtItem, std::vector<std::string>{bar});
+    EXPECT_EQ(helpCalls, std::vector<std::string>{"1"});
+    EXPECT_EQ(codeWidth, 0);
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(CharRow(pc(), kKeyLabelRow), bar);  // shown again after the item's own bar
 }
 
 }  // namespace

@@ -9,7 +9,12 @@
 
 #include "screen/cell_picture.h"
 #include "screen/form_engine.h"
+#include "screen/key_label_messages.h"
+#include "screen/message_file.h"
+#include "screen/messages.h"
 #include "screen/mouse.h"
+#include "screen/title_screen.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -145,6 +150,44 @@ TEST(PromptValue, EveryRunStartsOnTheFieldsFirstCell) {
     f.term.type("Y").key(kEnter);
     EXPECT_EQ(PromptValue(f.s, value, 8, "103", "", "", 0, 0), 1);
     EXPECT_EQ(value, "Y");
+}
+
+// The prompt's key labels while it runs: take (as Enter), help, cancel. Help here is a window
+// with labels of its own; once it is closed, a click on row 24 means what the prompt's bar says,
+// and after the prompt the bar and its labels are the caller's again.
+TEST(PromptValue, KeyLabelsWhileItRunsAndAfterAWindowOverIt) {
+    testsupport::TempDir dir;
+    screentest::WriteMessageFile(dir / "UTILS.MSG", {{694, "Help"}, {700, "Cancel"}, {701, "OK"},
+                                                     {702, "Close"}});
+    PromptFixture f;
+    SetMessageFile(f.s, dir.dos() + "UTILS.MSG");
+    ShowKeyLabelMessages(f.s, {{702, 60}});  // the caller's bar
+    const std::vector<uint8_t> before = f.memory();
+    const std::string promptBar =
+        " OK │ Help │" + std::string(59, ' ') + "│ Cancel ";
+    std::string barWhileHelp;
+    f.s.showHelp = [&](const std::string&, int16_t, bool) {
+        f.shown = f.pc();
+        SaveBackground(f.s, 6, 0, false);
+        ShowKeyLabelMessages(f.s, {{702, 27, 1}});
+        barWhileHelp = screentest::CharRow(f.pc(), 24);
+        CloseWindow(f.s, 6);
+    };
+    std::string value = "Old";
+    // Help by its label; then "OK", where help's bar had nothing.
+    f.term.type("New").click(8, 24).click(3, 24);
+    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "Prompt", "", 0, 0), 1);
+    EXPECT_EQ(value, "New");
+    EXPECT_EQ(screentest::CharRow(f.shown, 24), promptBar);
+    EXPECT_EQ(barWhileHelp, std::string(72, ' ') + "│ Close ");
+    EXPECT_TRUE(f.term.scriptDone());
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + platform::kPageSize, f.memory().begin()));
+    EXPECT_EQ(KeyLabelAt(f.s, 3), 60);
+
+    // The cancel label cancels.
+    f.term.type("New").click(75, 24);
+    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "Prompt", "", 0, 0), kCancelled);
+    EXPECT_EQ(value, "New");
 }
 
 }  // namespace
