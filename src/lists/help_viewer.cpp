@@ -192,13 +192,15 @@ void GoToHelpLine(screen::ScreenLib& s, HelpList& h, int n) {
 }
 
 void HelpTypeAheadKey(screen::ScreenLib& s, HelpList& h, uint8_t key) {
-    if (const auto n = TypeAheadLine(h.typeAhead, key, s.term.monotonicMs(), h.lines, LineUnderBar(h)))
+    const int64_t now = s.term.monotonicMs();
+    if (const auto n = TypeAheadLine(h.typeAhead, key, now, h.lines, LineUnderBar(h)))
         GoToHelpLine(s, h, *n);
 }
 
 // A left click on a key label ends the wait as the label's key does; the help list takes Enter,
 // Esc and Tab, and a label with any other key is without effect, as in the pick list.
-std::optional<int> KeyLabelClick(const screen::ScreenLib& s, const HelpList& h, int cx, int cy, int& line) {
+std::optional<int> KeyLabelClick(const screen::ScreenLib& s, const HelpList& h, int cx, int cy,
+                                 int& line) {
     if (cy != screen::kKeyLabelRow) return std::nullopt;
     const std::optional<uint16_t> key = screen::KeyLabelAt(s, cx);
     if (!key || (*key != kEnter && *key != kEsc && *key != kTab)) return std::nullopt;

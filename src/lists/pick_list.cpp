@@ -156,7 +156,8 @@ void GoToLine(screen::ScreenLib& s, PickList& p, int n) {
 }
 
 void TypeAheadKey(screen::ScreenLib& s, PickList& p, uint8_t key) {
-    if (const auto n = TypeAheadLine(p.typeAhead, key, s.term.monotonicMs(), p.lines, p.currentLine))
+    const int64_t now = s.term.monotonicMs();
+    if (const auto n = TypeAheadLine(p.typeAhead, key, now, p.lines, p.currentLine))
         GoToLine(s, p, *n);
 }
 

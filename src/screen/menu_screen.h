@@ -33,10 +33,10 @@ struct MenuScreen {
 KeyLabelMessages MenuKeyLabels(int16_t chooseMessage, int16_t escMessage);
 
 // Repeats until the leave item or a cancelled form: prepare, choose the enable mask, paint, show
-// the key labels, run the form (no value field), clear the message line, then act on the result. The code-width key
-// cycles the width of the form's slot and of codeWidth and repaints. An item runs its action only
-// when the mask enables it: Enter returns the item under the bar even when it is disabled, and
-// the bar may stand where a run with another mask left it.
+// the key labels, run the form (no value field), clear the message line, then act on the
+// result. The code-width key cycles the width of the form's slot and of codeWidth and repaints.
+// An item runs its action only when the mask enables it: Enter returns the item under the bar
+// even when it is disabled, and the bar may stand where a run with another mask left it.
 void RunMenuScreen(ScreenLib& s, int16_t& codeWidth, const MenuScreen& screen);
 
 }  // namespace screen

@@ -20,7 +20,8 @@ constexpr int16_t kTakeLabel = 701;
 
 void ShowPromptKeyLabels(ScreenLib& s) {
     constexpr uint16_t kEnterKey = 13, kEscKey = 27;
-    ShowKeyLabelMessages(s, {{kTakeLabel, kEnterKey}, {kHelpLabel, kHelpLabelKey}, {kCancelLabel, kEscKey, 1}});
+    ShowKeyLabelMessages(
+        s, {{kTakeLabel, kEnterKey}, {kHelpLabel, kHelpLabelKey}, {kCancelLabel, kEscKey, 1}});
 }
 
 }  // namespace

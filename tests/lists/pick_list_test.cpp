@@ -477,7 +477,8 @@ TEST(PickListRun, KeyLabels) {
 // its window, the bar and its labels are the caller's again.
 TEST(PickListRun, ItsKeyLabelsAndTheCallersOnesAfterIt) {
     testsupport::TempDir dir;
-    screentest::WriteMessageFile(dir / "UTILS.MSG", {{699, "Choose"}, {700, "Cancel"}, {701, "Menu"}});
+    screentest::WriteMessageFile(dir / "UTILS.MSG",
+                                 {{699, "Choose"}, {700, "Cancel"}, {701, "Menu"}});
     screentest::ScreenFixture f;
     screen::MouseInit(f.s, true);
     screen::SetMessageFile(f.s, dir.dos() + "UTILS.MSG");

@@ -38,7 +38,9 @@ TEST(TypeAheadLine, WhichLineTheBarGoesTo) {
          1,
          {{'b', 0, 3}, {'b', 1001, 5}, {'b', 2002, 3}}},
         {"the current line is the last candidate of a new search", 3, {{'b', 0, 5}, {'b', 5000, 3}}},
-        {"the same letter twice in a second seeks two of them", 1, {{'b', 0, 3}, {'b', 10, std::nullopt}}},
+        {"the same letter twice in a second seeks two of them",
+         1,
+         {{'b', 0, 3}, {'b', 10, std::nullopt}}},
         {"a character that matches nothing moves nothing", 2, {{'z', 0, std::nullopt}}},
         {"a longer sought text than a line", 3, {{'b', 0, 5}, {'e', 1, 5}, {'t', 2, 5},
                                                   {'a', 3, 5}, {' ', 4, 5}, {'t', 5, 5},
@@ -54,7 +56,8 @@ TEST(TypeAheadLine, WhichLineTheBarGoesTo) {
         int current = c.currentLine;
         for (const Typed& typed : c.typed) {
             SCOPED_TRACE(typed.atMs);
-            const std::optional<int> line = TypeAheadLine(t, typed.character, typed.atMs, lines, current);
+            const std::optional<int> line =
+                TypeAheadLine(t, typed.character, typed.atMs, lines, current);
             EXPECT_EQ(line, typed.line);
             if (line) current = *line;
         }

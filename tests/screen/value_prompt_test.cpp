@@ -181,7 +181,8 @@ TEST(PromptValue, KeyLabelsWhileItRunsAndAfterAWindowOverIt) {
     EXPECT_EQ(screentest::CharRow(f.shown, 24), promptBar);
     EXPECT_EQ(barWhileHelp, std::string(72, ' ') + "│ Close ");
     EXPECT_TRUE(f.term.scriptDone());
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + platform::kPageSize, f.memory().begin()));
+    const std::vector<uint8_t> after = f.memory();
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + platform::kPageSize, after.begin()));
     EXPECT_EQ(KeyLabelAt(f.s, 3), 60);
 
     // The cancel label cancels.
