@@ -25,7 +25,8 @@ inline int64_t ScannedLines(const std::string& keyFilePath) {
 inline std::filesystem::path BenchDirectory() {
     namespace fs = std::filesystem;
     static const fs::path directory = [] {
-        if (const char* given = std::getenv("KEYEDIT_BENCH_DIR"); given != nullptr && *given != '\0') {
+        if (const char* given = std::getenv("KEYEDIT_BENCH_DIR");
+            given != nullptr && *given != '\0') {
             fs::create_directories(given);
             return fs::path(given);
         }

@@ -33,20 +33,28 @@ std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 std::string EntryOfKind(int i, const std::string& self) {
     const std::string kinds = "CDEGKLMPUIA";
     const char kind = kinds[static_cast<size_t>(i) % kinds.size()];
-    const std::string main = kind == 'C' ? self : kind == 'G' ? "01" : kind == 'K' ? "k" : kind == 'L' ? "1"
-                           : kind == 'P' ? "first,second" : kind == 'A' ? "text#i" : "";
-    return model::EntryLine(kind, model::kSeparator, TwoDigits(i % 20 + 1), "FREE", "", main, "second text");
+    const std::string main = kind == 'C'   ? self
+                             : kind == 'G' ? "01"
+                             : kind == 'K' ? "k"
+                             : kind == 'L' ? "1"
+                             : kind == 'P' ? "first,second"
+                             : kind == 'A' ? "text#i"
+                                           : "";
+    return model::EntryLine(kind, model::kSeparator, TwoDigits(i % 20 + 1), "FREE", "", main,
+                            "second text");
 }
 
 void Generate(int64_t lines) {
     const fs::path file = KeyFile(lines);
-    if (fs::exists(file) && fs::file_size(file) == static_cast<uintmax_t>(lines) * (model::kKeyLineLength + 2))
+    if (fs::exists(file) &&
+        fs::file_size(file) == static_cast<uintmax_t>(lines) * (model::kKeyLineLength + 2))
         return;
     // The L entries' list number 1 has its line.
     std::string messages(62 * 551, '\x01');
     messages.replace(62 * 550 + 1, 9, "001 one\x01\x01");
     std::FILE* out = std::fopen((BenchDirectory() / "UTILS.MSG").c_str(), "wb");
-    if (out == nullptr || std::fwrite(messages.data(), 1, messages.size(), out) != messages.size()) std::abort();
+    if (out == nullptr || std::fwrite(messages.data(), 1, messages.size(), out) != messages.size())
+        std::abort();
     std::fclose(out);
 
     out = std::fopen(file.c_str(), "wb");
@@ -57,7 +65,8 @@ void Generate(int64_t lines) {
         if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) std::abort();
     };
     write(model::FlagLine());
-    for (int64_t i = 1; i < lines - groupLines; ++i) write(model::CodeLine(" C", "code line " + std::to_string(i)));
+    for (int64_t i = 1; i < lines - groupLines; ++i)
+        write(model::CodeLine(" C", "code line " + std::to_string(i)));
     for (int group = 1; group <= kGroups; ++group) {
         write(model::SeparatorLine());
         write(model::GroupLine(TwoDigits(group)));
@@ -95,15 +104,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                seconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                !run.error_occurred)
+                seconds[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
 };
 
 void Configure(benchmark::internal::Benchmark* b) {
-    b->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->ArgsProduct({kSizes})
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 }
 BENCHMARK(Scan)->Apply(Configure);
 BENCHMARK(Check)->Apply(Configure);
@@ -118,9 +132,11 @@ int main(int argc, char** argv) {
     std::printf("\n%10s  %12s\n", "lines", "check/scan");
     for (const int64_t lines : kSizes) {
         const std::string n = "/" + std::to_string(lines);
-        const auto check = reporter.seconds.find("Check" + n), scan = reporter.seconds.find("Scan" + n);
+        const auto check = reporter.seconds.find("Check" + n),
+                   scan = reporter.seconds.find("Scan" + n);
         if (check != reporter.seconds.end() && scan != reporter.seconds.end())
-            std::printf("%10lld  %12.2f\n", static_cast<long long>(lines), check->second / scan->second);
+            std::printf("%10lld  %12.2f\n", static_cast<long long>(lines),
+                        check->second / scan->second);
     }
     std::printf("goal: check/scan about 1\n");
     benchmark::Shutdown();

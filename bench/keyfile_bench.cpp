@@ -38,7 +38,8 @@ fs::path KeyFile(int64_t lines) { return BenchDirectory() / (KeyName(lines) + ".
 // generator does not hold the file either.
 void Generate(int64_t lines) {
     const fs::path file = KeyFile(lines);
-    if (fs::exists(file) && fs::file_size(file) == static_cast<uintmax_t>(lines) * (model::kKeyLineLength + 2))
+    if (fs::exists(file) &&
+        fs::file_size(file) == static_cast<uintmax_t>(lines) * (model::kKeyLineLength + 2))
         return;
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr) std::abort();
@@ -60,7 +61,7 @@ void Generate(int64_t lines) {
             entry = 2;
         } else {
             line = model::EntryLine('C', model::kSeparator, "01", "FREE", "LOGO",
-                                      "entry " + std::to_string(i), "second text");
+                                    "entry " + std::to_string(i), "second text");
             entry = entry == 41 ? 0 : entry + 1;
         }
         line += "\r\n";
@@ -81,7 +82,8 @@ long PeakResidentKb() {
 
 void Finish(benchmark::State& state, int64_t lines) {
     state.SetItemsProcessed(state.iterations() * lines);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(KeyFile(lines))));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(fs::file_size(KeyFile(lines))));
     state.counters["peak_rss_kb"] = static_cast<double>(PeakResidentKb());
 }
 
@@ -94,8 +96,10 @@ void PlainRead(benchmark::State& state) {
         int64_t lineEnds = 0;
         ssize_t n;
         while ((n = ::read(fd, buffer.data(), buffer.size())) > 0)
-            for (const char* p = buffer.data(), *end = p + n;
-                 (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)))) != nullptr; ++p)
+            for (const char *p = buffer.data(), *end = p + n;
+                 (p = static_cast<const char*>(
+                      std::memchr(p, '\r', static_cast<size_t>(end - p)))) != nullptr;
+                 ++p)
                 ++lineEnds;
         ::close(fd);
         if (lineEnds != lines) state.SkipWithError("wrong line count");
@@ -128,7 +132,8 @@ void PlainCopy(benchmark::State& state) {
         const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ssize_t n;
         while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
-            if (::write(out, buffer.data(), static_cast<size_t>(n)) != n) state.SkipWithError("write");
+            if (::write(out, buffer.data(), static_cast<size_t>(n)) != n)
+                state.SkipWithError("write");
         if (::fsync(out) != 0 || ::close(out) != 0) state.SkipWithError("flush");
         ::close(in);
         if (std::rename(temp.c_str(), copy.c_str()) != 0) state.SkipWithError("rename");
@@ -145,18 +150,19 @@ void Rewrite(benchmark::State& state) {
     const model::KeyFilePaths paths = PathsFor(lines);
     const int64_t middle = lines / 2;
     const std::string changed = model::EntryLine('C', model::kFirstMark, "02", "CHANGED", "LOGO",
-                                                   "a changed entry", "second text");
+                                                 "a changed entry", "second text");
     std::string original;  // the middle line as generated, written back by every other rewrite
     for (auto _ : state) {
         int64_t number = 0;
-        const bool done = model::RewriteKeyFile(paths, [&](const std::string& line, model::LineWriter& out) {
-            if (number++ != middle) {
-                out.writeLine(line);
-                return;
-            }
-            if (original.empty()) original = line;
-            out.writeLine(line == changed ? original : changed);
-        }).done();
+        const bool done =
+            model::RewriteKeyFile(paths, [&](const std::string& line, model::LineWriter& out) {
+                if (number++ != middle) {
+                    out.writeLine(line);
+                    return;
+                }
+                if (original.empty()) original = line;
+                out.writeLine(line == changed ? original : changed);
+            }).done();
         if (!done) state.SkipWithError("the rewrite did not take place");
     }
     Finish(state, lines);
@@ -167,10 +173,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                !run.error_occurred) {
                 const std::string name = run.run_name.function_name + "/" + run.run_name.args;
                 seconds[name] = run.GetAdjustedRealTime();
-                peakKb[name] = run.counters.count("peak_rss_kb") ? run.counters.at("peak_rss_kb").value : 0;
+                peakKb[name] =
+                    run.counters.count("peak_rss_kb") ? run.counters.at("peak_rss_kb").value : 0;
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -182,7 +190,10 @@ public:
 // The ratios compare medians of repeated runs: the flush to the disk and other processes on the
 // machine make single runs noisy.
 void Configure(benchmark::internal::Benchmark* b) {
-    b->ArgsProduct({kSizes})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->ArgsProduct({kSizes})
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
 }
 BENCHMARK(PlainRead)->Apply(Configure);
 BENCHMARK(Scan)->Apply(Configure);
@@ -195,19 +206,22 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%10s  %12s  %12s  %14s  %14s\n", "lines", "scan/read", "rewrite/copy", "scan peak KB",
-                "rewrite peak KB");
+    std::printf("\n%10s  %12s  %12s  %14s  %14s\n", "lines", "scan/read", "rewrite/copy",
+                "scan peak KB", "rewrite peak KB");
     for (const int64_t lines : kSizes) {
         const std::string n = std::to_string(lines).insert(0, 1, '/');
         const auto ratio = [&](const std::string& a, const std::string& b) {
             const auto x = reporter.seconds.find(a + n), y = reporter.seconds.find(b + n);
-            return x == reporter.seconds.end() || y == reporter.seconds.end() ? 0.0 : x->second / y->second;
+            return x == reporter.seconds.end() || y == reporter.seconds.end()
+                       ? 0.0
+                       : x->second / y->second;
         };
         std::printf("%10lld  %12.2f  %12.2f  %14.0f  %14.0f\n", static_cast<long long>(lines),
-                    ratio("Scan", "PlainRead"), ratio("Rewrite", "PlainCopy"), reporter.peakKb["Scan" + n],
-                    reporter.peakKb["Rewrite" + n]);
+                    ratio("Scan", "PlainRead"), ratio("Rewrite", "PlainCopy"),
+                    reporter.peakKb["Scan" + n], reporter.peakKb["Rewrite" + n]);
     }
-    std::printf("goals: scan/read and rewrite/copy at most 1.50; peak memory flat across the sizes\n");
+    std::printf(
+        "goals: scan/read and rewrite/copy at most 1.50; peak memory flat across the sizes\n");
     benchmark::Shutdown();
     if (std::getenv("KEYEDIT_BENCH_DIR") == nullptr) fs::remove_all(BenchDirectory());
     return 0;

@@ -51,7 +51,9 @@ constexpr int kWaitMs = 3000;
     std::exit(1);
 }
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // A program on a fresh 80 x 25 pseudo-terminal.
 class Program {
@@ -90,11 +92,11 @@ public:
     }
     // Reads until nothing comes for kQuietMs.
     void readUntilQuiet() {
-        while (readSome(kQuietMs)) {
-        }
+        while (readSome(kQuietMs)) {}
     }
     void type(std::string_view bytes) {
-        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Fail("write");
+        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            Fail("write");
     }
     bool readSome(int waitMs) {
         pollfd fd{master_, POLLIN, 0};
@@ -130,7 +132,8 @@ std::string FirstOutput(const std::vector<std::string>& command) {
 
 double TimeStart(const std::vector<std::string>& command, const std::string& frame) {
     Program program(command);
-    const std::string_view tail = std::string_view(frame).substr(frame.size() - std::min<size_t>(frame.size(), 32));
+    const std::string_view tail =
+        std::string_view(frame).substr(frame.size() - std::min<size_t>(frame.size(), 32));
     return Milliseconds(program.readUntil(frame.size(), tail) - program.started());
 }
 
@@ -156,13 +159,11 @@ double KeyLatency() {
 constexpr int kLeft = 5, kRight = 76, kTop = 6, kBottom = 16;
 constexpr int kItemRow1 = 8, kItemCount = 7;
 constexpr uint8_t kBackground = 0x77, kWindow = 0x1F, kBar = 0x70, kTitle = 0x30, kShadow = 0x08;
-const char* const kItems[kItemCount] = {"KF F1       Key file [PRODUCTS]",
-                                        "GN F2       Create a group",
-                                        "GD F3       Delete a group",
-                                        "GE F4       Edit the entries of a group",
-                                        "FL F5       Flag line",
-                                        "CL F6       Code lines",
-                                        "EX F7       Leave keyedit"};
+const char* const kItems[kItemCount] = {
+    "KF F1       Key file [PRODUCTS]", "GN F2       Create a group",
+    "GD F3       Delete a group",      "GE F4       Edit the entries of a group",
+    "FL F5       Flag line",           "CL F6       Code lines",
+    "EX F7       Leave keyedit"};
 
 void Put(PcScreen& pc, int column, int row, uint8_t ch, uint8_t attr) {
     uint8_t* cell = pc.memory() + ((row - 1) * kScreenColumns + (column - 1)) * 2;
@@ -183,7 +184,8 @@ void SetRowAttr(PcScreen& pc, int row, uint8_t attr) {
 // of 70 cells, the title and the message line.
 void DrawForm(PcScreen& pc) {
     for (int row = 1; row <= kScreenRows; ++row)
-        for (int column = 1; column <= kScreenColumns; ++column) Put(pc, column, row, 0xDB, kBackground);
+        for (int column = 1; column <= kScreenColumns; ++column)
+            Put(pc, column, row, 0xDB, kBackground);
     for (int column = 1; column <= kScreenColumns; ++column) {
         Put(pc, column, 1, ' ', kTitle);
         Put(pc, column, kScreenRows, ' ', kTitle);
@@ -194,15 +196,20 @@ void DrawForm(PcScreen& pc) {
             const bool top = row == kTop, bottom = row == kBottom;
             const bool left = column == kLeft, right = column == kRight;
             uint8_t ch = ' ';
-            if ((top || bottom) && (left || right)) ch = top ? (left ? 0xC9 : 0xBB) : (left ? 0xC8 : 0xBC);
-            else if (top || bottom) ch = 0xCD;
-            else if (left || right) ch = 0xBA;
+            if ((top || bottom) && (left || right))
+                ch = top ? (left ? 0xC9 : 0xBB) : (left ? 0xC8 : 0xBC);
+            else if (top || bottom)
+                ch = 0xCD;
+            else if (left || right)
+                ch = 0xBA;
             Put(pc, column, row, ch, kWindow);
         }
     PutText(pc, kLeft + 30, kTop, " Main menu ", kWindow);
     for (int row = kTop + 1; row <= kBottom + 1; ++row)
-        for (int column = kRight + 1; column <= kRight + 2; ++column) Put(pc, column, row, 0xDB, kShadow);
-    for (int column = kLeft + 2; column <= kRight + 2; ++column) Put(pc, column, kBottom + 1, 0xDB, kShadow);
+        for (int column = kRight + 1; column <= kRight + 2; ++column)
+            Put(pc, column, row, 0xDB, kShadow);
+    for (int column = kLeft + 2; column <= kRight + 2; ++column)
+        Put(pc, column, kBottom + 1, 0xDB, kShadow);
     for (int i = 0; i < kItemCount; ++i) PutText(pc, kLeft + 3, kItemRow1 + i, kItems[i], kWindow);
     SetRowAttr(pc, kItemRow1, kBar);
     PutText(pc, 52, kScreenRows, "keyedit: key catalogue tool", kTitle);
@@ -251,7 +258,8 @@ Presentations MeasurePresentations() {
         for (int i = 0; i < rounds; ++i) {
             for (int row = 1; row <= kScreenRows; ++row)
                 for (int column = 1; column <= kScreenColumns; ++column) {
-                    uint8_t& attr = pc.memory()[((row - 1) * kScreenColumns + (column - 1)) * 2 + 1];
+                    uint8_t& attr =
+                        pc.memory()[((row - 1) * kScreenColumns + (column - 1)) * 2 + 1];
                     attr = static_cast<uint8_t>(attr ^ 0x08);
                 }
             const Presentation p = Present(terminal, pty);
@@ -277,12 +285,30 @@ Presentations MeasurePresentations() {
 
 int main() {
     const std::vector<std::string> keyedit = {KEYEDIT_BINARY};
-    const std::vector<std::string> dialog = {
-        "/usr/bin/dialog", "--menu", "Key File Maintenance", "15", "60", "7",
-        "1", "Key file", "2", "Create a group", "3", "Delete a group", "4",
-        "Edit the entries of a group", "5", "Flag line", "6", "Code lines", "7", "Leave keyedit"};
+    const std::vector<std::string> dialog = {"/usr/bin/dialog",
+                                             "--menu",
+                                             "Key File Maintenance",
+                                             "15",
+                                             "60",
+                                             "7",
+                                             "1",
+                                             "Key file",
+                                             "2",
+                                             "Create a group",
+                                             "3",
+                                             "Delete a group",
+                                             "4",
+                                             "Edit the entries of a group",
+                                             "5",
+                                             "Flag line",
+                                             "6",
+                                             "Code lines",
+                                             "7",
+                                             "Leave keyedit"};
     if (access(dialog[0].c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "dialog is not installed (apt-get install dialog): it is the benchmark's yardstick\n");
+        std::fprintf(
+            stderr,
+            "dialog is not installed (apt-get install dialog): it is the benchmark's yardstick\n");
         return 1;
     }
     const std::string keyeditFrame = FirstOutput(keyedit), dialogFrame = FirstOutput(dialog);
@@ -293,9 +319,10 @@ int main() {
         k.fastestMs = std::min(k.fastestMs, TimeStart(keyedit, keyeditFrame));
         d.fastestMs = std::min(d.fastestMs, TimeStart(dialog, dialogFrame));
     }
-    std::printf("%-34s  %12s  %12s  %8s\n", "first frame (fastest of 21)", "keyedit", "dialog", "ratio");
-    std::printf("%-34s  %12.3f  %12.3f  %8.2f\n", "start to first frame (ms)", k.fastestMs, d.fastestMs,
-                k.fastestMs / d.fastestMs);
+    std::printf("%-34s  %12s  %12s  %8s\n", "first frame (fastest of 21)", "keyedit", "dialog",
+                "ratio");
+    std::printf("%-34s  %12.3f  %12.3f  %8.2f\n", "start to first frame (ms)", k.fastestMs,
+                d.fastestMs, k.fastestMs / d.fastestMs);
     std::printf("%-34s  %12zu  %12zu  %8.2f\n", "bytes of the first frame", k.bytes, d.bytes,
                 static_cast<double>(k.bytes) / static_cast<double>(d.bytes));
     std::printf("goal: time ratio at most 0.80, bytes ratio at most 1.00\n\n");
@@ -306,8 +333,10 @@ int main() {
     const Presentations p = MeasurePresentations();
     std::printf("%-34s  %12s  %8s\n", "presentation (terminal class)", "bytes", "writes");
     std::printf("%-34s  %12.0f  %8.1f\n", "first page", p.firstPage.bytes, p.firstPage.writes);
-    std::printf("%-34s  %12.0f  %8.1f\n", "full repaint (every cell changed)", p.repaint.bytes, p.repaint.writes);
-    std::printf("%-34s  %12.0f  %8.1f\n", "bar moved by one row", p.barMove.bytes, p.barMove.writes);
+    std::printf("%-34s  %12.0f  %8.1f\n", "full repaint (every cell changed)", p.repaint.bytes,
+                p.repaint.writes);
+    std::printf("%-34s  %12.0f  %8.1f\n", "bar moved by one row", p.barMove.bytes,
+                p.barMove.writes);
     std::printf("goal: one write for each; a bar move in a few hundred bytes\n");
     return 0;
 }

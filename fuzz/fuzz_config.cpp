@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string directory = startup::ResolvePath(values, name, resultCode);
         Check(!directory.empty() && directory.back() == '\\',
               std::string(name) + ": a resolved directory ends with a backslash");
-        Check(directory.size() <= 255, std::string(name) + ": a resolved path keeps 255 characters");
+        Check(directory.size() <= 255,
+              std::string(name) + ": a resolved path keeps 255 characters");
     }
     return 0;
 }

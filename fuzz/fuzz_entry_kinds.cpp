@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case keyfile::MainTextForm::Escaped:
             Check(stored.size() == 80, name + " is stored as its 80 characters");
             Check(stored == keyfile::WholeMainText(line),
-                  name + " keeps its text: " + Shown(keyfile::WholeMainText(line)) + " became " + Shown(stored));
+                  name + " keeps its text: " + Shown(keyfile::WholeMainText(line)) + " became " +
+                      Shown(stored));
             break;
         case keyfile::MainTextForm::ListNumber:
             if (CanonicalNumber(Trimmed(shown)))
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case keyfile::MainTextForm::TwoParts:
         case keyfile::MainTextForm::AsStored:
-            Check(stored == keyfile::WholeMainText(line), name + " keeps its whole main text field");
+            Check(stored == keyfile::WholeMainText(line),
+                  name + " keeps its whole main text field");
             break;
     }
     return 0;

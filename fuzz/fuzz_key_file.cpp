@@ -16,8 +16,18 @@ namespace {
 using namespace fuzzing;
 namespace m = fuzzing::model;
 
-enum Operation { kScan, kFlag, kAppendGroup, kDeleteGroup, kInsertEntry, kChangeEntry,
-                 kDeleteEntry, kStoreCode, kDeleteCode, kOperations };
+enum Operation {
+    kScan,
+    kFlag,
+    kAppendGroup,
+    kDeleteGroup,
+    kInsertEntry,
+    kChangeEntry,
+    kDeleteEntry,
+    kStoreCode,
+    kDeleteCode,
+    kOperations
+};
 
 // A text as a prompt may hand it over: characters 32 to 255.
 std::string FieldText(FuzzInput& in, size_t maxLength) {
@@ -44,7 +54,8 @@ void CheckScan(const std::string& keyFilePath, const m::Lines& expected, size_t 
         Check(::model::MainText(view) == m::Cols(line, 24, 93), "main text");
         Check(::model::SecondText(view) == m::Cols(line, 105, 174), "second text");
         Check(::model::LineKind(view) == m::Kind(line), "line kind");
-        Check(::model::GroupNumberOf(view) == m::GroupNumber(line), "group number of " + line.substr(0, 4));
+        Check(::model::GroupNumberOf(view) == m::GroupNumber(line),
+              "group number of " + line.substr(0, 4));
         Check(::model::IsEntryLine(view) == m::IsEntry(line), "entry line");
         return seen.size() < stopAfter;
     });
@@ -115,13 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const char kind = "CDEGKMUI"[variant % 8];
             const char marker = variant & 8 ? '*' : variant & 16 ? '$' : '|';
             const std::string code = variant & 32 ? TwoDigits(1 + variant % 20) : "  ";
-            const std::string newLine = std::string(1, kind) + marker + code + "|" + m::Padded(free, 8) +
-                                        "|" + m::Padded(logo, 8) + "|" + m::Padded(first, 80) + "|" +
-                                        m::Padded(second, 80) + "|";
+            const std::string newLine = std::string(1, kind) + marker + code + "|" +
+                                        m::Padded(free, 8) + "|" + m::Padded(logo, 8) + "|" +
+                                        m::Padded(first, 80) + "|" + m::Padded(second, 80) + "|";
             Check(::model::EntryLine(kind, marker, code, free, logo, first, second) == newLine,
                   "the entry line has the layout of the file");
-            const ::model::EntryStore how =
-                operation == kInsertEntry ? ::model::EntryStore::Insert : ::model::EntryStore::Replace;
+            const ::model::EntryStore how = operation == kInsertEntry
+                                                ? ::model::EntryStore::Insert
+                                                : ::model::EntryStore::Replace;
             outcome = ::model::StoreEntry(paths, group, entryNumber, how, newLine, listed).outcome;
             expected = m::StoreEntry(lines, group, entryNumber, operation == kInsertEntry, listed,
                                      newLine);
@@ -152,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 rewriteTried = false;  // an empty text is not stored
                 break;
             }
-            outcome = ::model::StoreCodeLine(paths, code, ::model::CodeLine(code, text), listedForChange);
+            outcome =
+                ::model::StoreCodeLine(paths, code, ::model::CodeLine(code, text), listedForChange);
             expected = m::StoreCode(lines, code, text, listed);
             break;
         }

@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Program program(Scratch().dos(), dos);
     screen::ScreenLib& s = program.app.screen;
 
-    for (const int n : {int{number}, 1, 27, 28, 29, 30, 0, -1, 32767, -32768,
-                        static_cast<int>(file.size() / 62), static_cast<int>(file.size() / 62 + 1)}) {
+    for (const int n :
+         {int{number}, 1, 27, 28, 29, 30, 0, -1, 32767, -32768, static_cast<int>(file.size() / 62),
+          static_cast<int>(file.size() / 62 + 1)}) {
         const auto n16 = static_cast<int16_t>(n);
         Check(screen::GetMessage(s, n16) == ModelLookUp(file, n16),
               "message " + std::to_string(n16) + " reads as its record says");

@@ -29,15 +29,46 @@ std::string MessageFile(const std::map<int, std::string>& texts) {
 
 // The texts that decide what the screens offer: the search patterns and the items.
 const std::map<int, std::string> kTexts = {
-    {450, "keyedit "}, {451, "Key files"}, {452, "*.LGO"}, {453, "<new key file>"},
-    {455, "Key file "}, {456, "Flag line \xfb"}, {457, "Groups"}, {458, "Delete groups"},
-    {459, "Change groups"}, {460, "<new>"}, {461, "Key files"}, {462, "*.KEY"},
-    {466, "Group "}, {467, "Insert entries"}, {468, "Delete entries"}, {469, "Change entries"},
-    {470, "Back"}, {474, "Groups"}, {475, "Delete the group"}, {477, "Entry "}, {478, "Kind "},
-    {499, "Store"}, {500, "C kind"}, {501, "D kind"}, {502, "E kind"}, {503, "G kind"},
-    {504, "K kind"}, {505, "L kind"}, {506, "M kind"}, {507, "P kind"}, {508, "U kind"},
-    {509, "I kind"}, {510, "A kind"}, {511, "Codes"}, {526, "Code "}, {527, "Text "},
-    {528, "Delete the code"}, {529, "Back"}, {551, "001 one"}, {552, "002 two"},
+    {450, "keyedit "},
+    {451, "Key files"},
+    {452, "*.LGO"},
+    {453, "<new key file>"},
+    {455, "Key file "},
+    {456, "Flag line \xfb"},
+    {457, "Groups"},
+    {458, "Delete groups"},
+    {459, "Change groups"},
+    {460, "<new>"},
+    {461, "Key files"},
+    {462, "*.KEY"},
+    {466, "Group "},
+    {467, "Insert entries"},
+    {468, "Delete entries"},
+    {469, "Change entries"},
+    {470, "Back"},
+    {474, "Groups"},
+    {475, "Delete the group"},
+    {477, "Entry "},
+    {478, "Kind "},
+    {499, "Store"},
+    {500, "C kind"},
+    {501, "D kind"},
+    {502, "E kind"},
+    {503, "G kind"},
+    {504, "K kind"},
+    {505, "L kind"},
+    {506, "M kind"},
+    {507, "P kind"},
+    {508, "U kind"},
+    {509, "I kind"},
+    {510, "A kind"},
+    {511, "Codes"},
+    {526, "Code "},
+    {527, "Text "},
+    {528, "Delete the code"},
+    {529, "Back"},
+    {551, "001 one"},
+    {552, "002 two"},
 };
 
 // A line the program builds: 185 characters with the separators in their columns.
@@ -55,7 +86,8 @@ constexpr int kEscapesToLeave = 20;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     const size_t steps = in.ConsumeIntegralInRange<size_t>(0, 120);
-    const std::string original = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 4096));
+    const std::string original =
+        in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 4096));
 
     const fs::path install = Scratch().fresh("INSTALL");
     WriteBytes(install / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHMACROS=LANG\r\nPATHLOGO=LANG\r\n");
@@ -96,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& line : now.lines) {
         bool old = false;
         for (const std::string& kept : before.lines) old = old || kept == line;
-        Check(old || FixedLayout(line), "a line of a changed key file is old or built: " + Shown(line));
+        Check(old || FixedLayout(line),
+              "a line of a changed key file is old or built: " + Shown(line));
     }
     return 0;
 }

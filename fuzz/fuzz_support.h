@@ -107,7 +107,7 @@ inline std::string ReadBytes(const fs::path& file) {
 // directory, window slot 1 of the main menu defined.
 struct Program {
     explicit Program(const std::string& installationDos, const std::string& languageDos)
-        : app(term) {
+            : app(term) {
         app.values.installationDirectory = installationDos;
         app.values.languageDirectory = languageDos;
         app.values.helpDirectory = languageDos;
@@ -131,16 +131,22 @@ struct Program {
 // Fuzzed keys and mouse states for the scripted terminal: each step takes two bytes. Most are
 // the keys the screens act on, so that a run gets somewhere; the rest are any byte.
 inline void ScriptSteps(FuzzInput& data, platform::ScriptedTerminal& term, size_t steps) {
-    static constexpr uint8_t kScans[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 84, 85, 93,
-                                         94, 95, 96, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 114};
+    static constexpr uint8_t kScans[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 84, 85, 93, 94,
+                                         95, 96, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 114};
     for (size_t i = 0; i < steps && data.remaining_bytes() > 0; ++i) {
         const uint8_t what = data.ConsumeIntegral<uint8_t>();
         const uint8_t value = data.ConsumeIntegral<uint8_t>();
         switch (what % 8) {
-            case 0: case 1: term.extended(kScans[value % sizeof kScans]); break;
+            case 0:
+            case 1: term.extended(kScans[value % sizeof kScans]); break;
             case 2: term.key(static_cast<uint8_t>("\r\x1b\t\b0123456789 aAxX#"[value % 20])); break;
-            case 3: term.mouse(static_cast<uint16_t>(value & 7), 1 + value % 80, 1 + (value / 3) % 25); break;
-            case 4: term.click(1 + value % 80, 1 + (value / 5) % 25, static_cast<uint16_t>(1u << (value % 3))); break;
+            case 3:
+                term.mouse(static_cast<uint16_t>(value & 7), 1 + value % 80, 1 + (value / 3) % 25);
+                break;
+            case 4:
+                term.click(1 + value % 80, 1 + (value / 5) % 25,
+                           static_cast<uint16_t>(1u << (value % 3)));
+                break;
             default: term.key(value); break;
         }
     }

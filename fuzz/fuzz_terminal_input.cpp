@@ -51,9 +51,9 @@ void CheckSequences(FuzzInput& in) {
 }
 
 void CheckDecoding(FuzzInput& in) {
-    static constexpr char32_t kCharacters[] = {27, '[', 'O', '1', ';', '2', '~', 'A', 'P', 'h',
-                                               'q', 'd', 'C', 0, 8, 9, 10, 13, 28, 127, 0x263A,
-                                               0x2502, 0xE9, 0x110000, 0xFFFD};
+    static constexpr char32_t kCharacters[] = {
+        27, '[', 'O', '1', ';', '2', '~', 'A',    'P',    'h',  'q',      'd',   'C',
+        0,  8,   9,   10,  13,  28,  127, 0x263A, 0x2502, 0xE9, 0x110000, 0xFFFD};
     std::vector<InputItem> items;
     const size_t count = in.ConsumeIntegralInRange<size_t>(0, 24);
     for (size_t i = 0; i < count && in.remaining_bytes() > 0; ++i) {
@@ -63,7 +63,8 @@ void CheckDecoding(FuzzInput& in) {
         } else if (choice < 240) {
             items.push_back(InputItem::Character(in.ConsumeIntegral<char32_t>()));
         } else if (choice < 250 && !DefaultSequences().empty()) {
-            const auto& s = DefaultSequences()[in.ConsumeIntegral<uint8_t>() % DefaultSequences().size()];
+            const auto& s =
+                DefaultSequences()[in.ConsumeIntegral<uint8_t>() % DefaultSequences().size()];
             items.push_back(InputItem::Key(s.key));
         } else {
             items.push_back(InputItem::Key(std::nullopt));
@@ -86,7 +87,8 @@ void CheckMouse(FuzzInput& in) {
     tracking.now.buttons = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7);
     tracking.now.column = in.ConsumeIntegralInRange(0, platform::kScreenColumns - 1);
     tracking.now.screenRow = in.ConsumeIntegralInRange(1, platform::kScreenRows);
-    tracking.offScreen = static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7 & ~tracking.now.buttons);
+    tracking.offScreen =
+        static_cast<uint16_t>(in.ConsumeIntegral<uint8_t>() & 7 & ~tracking.now.buttons);
     while (in.remaining_bytes() > 0) {
         const uint16_t held = tracking.now.buttons;
         platform::MouseReport report;
@@ -99,7 +101,8 @@ void CheckMouse(FuzzInput& in) {
         Check(!states.empty() && states.size() <= 2, "one or two states");
         Check(tracking.now.buttons == states.back().buttons, "the tracking keeps the last state");
         for (const platform::MouseSnapshot& state : states) {
-            Check(platform::OnScreen(state.column, state.screenRow), "every state lies on the screen");
+            Check(platform::OnScreen(state.column, state.screenRow),
+                  "every state lies on the screen");
             Check((state.buttons & ~7) == 0, "only the three buttons");
             if (onScreen)
                 Check(state.column == report.column && state.screenRow == report.screenRow,
@@ -107,9 +110,10 @@ void CheckMouse(FuzzInput& in) {
         }
         Check((states.back().buttons & report.released) == 0, "a released button is up afterwards");
         if (onScreen) {
-            Check((states.back().buttons & report.pressed & ~report.released & ~tracking.offScreen) ==
-                      (report.pressed & ~report.released & ~tracking.offScreen),
-                  "a button pressed on the screen is held");
+            Check(
+                (states.back().buttons & report.pressed & ~report.released & ~tracking.offScreen) ==
+                    (report.pressed & ~report.released & ~tracking.offScreen),
+                "a button pressed on the screen is held");
         } else {
             Check((states.back().buttons & ~held) == 0, "a press outside the screen is not seen");
         }

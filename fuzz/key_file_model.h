@@ -12,7 +12,7 @@ using Lines = std::vector<std::string>;
 
 struct Reading {
     Lines lines;
-    bool whole = true;  // no line over 255 characters, nothing after a character 26
+    bool whole = true;     // no line over 255 characters, nothing after a character 26
     bool endMark = false;  // a character 26 ended the file
 };
 
@@ -139,8 +139,10 @@ inline std::string ListedEntry(const Lines& lines, int group, int n) {
     bool inside = false;
     int counter = 0;
     for (const std::string& line : lines) {
-        if (Kind(line) == '*') inside = GroupNumber(line) == group;
-        else if (inside && IsEntry(line) && ++counter == n) return line;
+        if (Kind(line) == '*')
+            inside = GroupNumber(line) == group;
+        else if (inside && IsEntry(line) && ++counter == n)
+            return line;
     }
     return {};
 }

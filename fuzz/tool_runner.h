@@ -3,9 +3,9 @@
 // standard output and error output silenced.
 #include <iostream>
 
-#include "fuzz_support.h"
 #include <string>
 #include <vector>
+#include "fuzz_support.h"
 
 namespace fuzzing {
 
@@ -44,11 +44,14 @@ void CheckCompilerOnRawInput(Main toolMain, const std::string& tool, const std::
                       twice = (dir / ("twice" + extension)).string(),
                       thrice = (dir / "thrice.txt").string();
     WriteBytes(raw, bytes);
-    const int asSource = RunTool(toolMain, {tool, "compile", raw, (dir / ("out" + extension)).string()});
+    const int asSource =
+        RunTool(toolMain, {tool, "compile", raw, (dir / ("out" + extension)).string()});
     Check(asSource == 0 || asSource == 1, "compile ends with 0 or 1");
     if (RunTool(toolMain, {tool, "decompile", raw, source}) != 0) return;
-    Check(RunTool(toolMain, {tool, "compile", source, compiled}) == 0, "a decompiled source compiles");
-    Check(RunTool(toolMain, {tool, "decompile", compiled, again}) == 0, "a compiled file decompiles");
+    Check(RunTool(toolMain, {tool, "compile", source, compiled}) == 0,
+          "a decompiled source compiles");
+    Check(RunTool(toolMain, {tool, "decompile", compiled, again}) == 0,
+          "a compiled file decompiles");
     Check(RunTool(toolMain, {tool, "compile", again, twice}) == 0 &&
               RunTool(toolMain, {tool, "decompile", twice, thrice}) == 0,
           "the canonical source compiles and decompiles");

@@ -98,7 +98,9 @@ std::string Unescape(const std::string& text, const std::string& where) {
     if (!decoded.valid()) throw Refusal{where + "the text is not valid UTF-8: " + decoded.fault};
     const std::u32string& characters = decoded.characters;
     const auto hex = [&](std::size_t i) {
-        return i < characters.size() && characters[i] < 0x80 ? HexDigit(static_cast<char>(characters[i])) : -1;
+        return i < characters.size() && characters[i] < 0x80
+                   ? HexDigit(static_cast<char>(characters[i]))
+                   : -1;
     };
     std::string bytes;
     for (std::size_t i = 0; i < characters.size(); ++i) {
@@ -204,8 +206,8 @@ std::string Compile(const std::vector<Topic>& topics, const std::string& name) {
         for (const std::string& key : topic.keys)
             for (const std::string& earlier : index)
                 if (earlier.find(key) != std::string::npos)
-                    throw Refusal{where + "key \"" + key + "\" occurs in the earlier index record \"" +
-                                  earlier + "\""};
+                    throw Refusal{where + "key \"" + key +
+                                  "\" occurs in the earlier index record \"" + earlier + "\""};
         index.push_back(text);
         start += static_cast<int>(topic.lines.size()) + 1;
     }
@@ -249,9 +251,11 @@ std::string Decompile(const std::string& bytes, const std::string& name) {
         source += "topic" + keys + "\n";
         for (int r = s - 1; r <= e - 3; ++r) {
             const std::string record = recordAt(static_cast<std::size_t>(r));
-            std::string shown = model::HelpRecordLine(reinterpret_cast<const uint8_t*>(record.data()));
+            std::string shown =
+                model::HelpRecordLine(reinterpret_cast<const uint8_t*>(record.data()));
             // Trailing blanks are kept up to the length byte; beyond it they are padding.
-            const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(record[0]), kShownWidth);
+            const std::size_t length =
+                std::min<std::size_t>(static_cast<unsigned char>(record[0]), kShownWidth);
             const std::size_t used = shown.find_last_not_of(' ');
             shown.resize(std::max(length, used == std::string::npos ? 0 : used + 1));
             source += "|" + Escape(shown) + "|\n";
@@ -285,6 +289,8 @@ const tools::ToolDescription kTool = {
 int main(int argc, char** argv) {
     return tools::RunCompiler(
         argc, argv, kTool,
-        [](const std::string& input, const std::string& from) { return Compile(ParseSource(input, from), from); },
+        [](const std::string& input, const std::string& from) {
+            return Compile(ParseSource(input, from), from);
+        },
         Decompile);
 }

@@ -64,7 +64,9 @@ std::optional<KeyFileBytes> SplitLines(const std::string& bytes, int& error) {
         const Shape shape = reader->lastLineShape();
         const auto length = static_cast<size_t>(shape.length);
         file.lines.push_back({text, shape, std::string_view(bytes).substr(offset, length)});
-        offset += length + (shape.end == Shape::End::CrLf ? 2 : shape.end == Shape::End::Cr ? 1 : 0);
+        offset += length + (shape.end == Shape::End::CrLf ? 2
+                            : shape.end == Shape::End::Cr ? 1
+                                                          : 0);
     }
     if (const std::optional<int64_t> mark = reader->endMarkOffset())
         file.afterEndMark = std::string_view(bytes).substr(static_cast<size_t>(*mark) + 1);
@@ -77,7 +79,8 @@ std::string Shown(std::string_view bytes, const std::string& indent) {
     std::string shown;
     for (size_t from = 0;;) {
         const size_t lineFeed = bytes.find('\n', from);
-        if (lineFeed == std::string_view::npos) return shown + keytools::VisibleTrimmed(bytes.substr(from));
+        if (lineFeed == std::string_view::npos)
+            return shown + keytools::VisibleTrimmed(bytes.substr(from));
         shown += keytools::Visible(bytes.substr(from, lineFeed - from)) + "\n" + indent + "\\x0A";
         from = lineFeed + 1;
     }
@@ -95,12 +98,14 @@ std::string Whole(const FileLine& line, const std::string& indent) {
 
 class Listing {
 public:
-    Listing(const keytools::Places* places, std::set<int> groups) : places_(places), groups_(std::move(groups)) {}
+    Listing(const keytools::Places* places, std::set<int> groups)
+            : places_(places), groups_(std::move(groups)) {}
     std::string line(long number, const FileLine& line);
 
 private:
     std::string message(int n) const {
-        return places_ ? keytools::VisibleTrimmed(model::GetMessage(places_->messages, static_cast<int16_t>(n)), true)
+        return places_ ? keytools::VisibleTrimmed(
+                             model::GetMessage(places_->messages, static_cast<int16_t>(n)), true)
                        : std::string();
     }
     std::string entry(std::string_view text) const;
@@ -131,11 +136,14 @@ std::string Listing::line(long number, const FileLine& line) {
         const std::string main = keytools::FieldText(text, f.main);
         if (kind == kFlagLine && !entryLine && text == FlagLine()) return "flag line: on";
         if (kind == kCodeLine && !entryLine && text == CodeLine(code, main))
-            return "code [" + keytools::Visible(code, true) + "] " + keytools::VisibleTrimmed(main, true);
-        if (kind == kSeparatorLine && text == SeparatorLine()) return "";  // an empty line before its group
-        if (kind == kGroupLine && text == GroupLine(code)) return "group " + keytools::Visible(code, true);
-        if (entryLine && text == EntryLine(text[0], text[1], code, FreeField(text), LogoField(text), main,
-                                           keytools::FieldText(text, f.second)))
+            return "code [" + keytools::Visible(code, true) + "] " +
+                   keytools::VisibleTrimmed(main, true);
+        if (kind == kSeparatorLine && text == SeparatorLine())
+            return "";  // an empty line before its group
+        if (kind == kGroupLine && text == GroupLine(code))
+            return "group " + keytools::Visible(code, true);
+        if (entryLine && text == EntryLine(text[0], text[1], code, FreeField(text), LogoField(text),
+                                           main, keytools::FieldText(text, f.second)))
             return "  " + entry(text);
     }
     return Whole(line, entryLine ? "  " : "");
@@ -147,11 +155,15 @@ std::string Listing::entry(std::string_view text) const {
     // The description begins with its kind letter, which stands there already.
     if (const int16_t kindMessage = EntryKindOf(kind).message; kindMessage != 0 && places_) {
         const std::string description = message(kindMessage);
-        out += !description.empty() && description[0] == kind ? description.substr(1) : " " + description;
+        out += !description.empty() && description[0] == kind ? description.substr(1)
+                                                              : " " + description;
     }
-    if (text[1] == kFirstMark) out += " | first mark *";
-    else if (text[1] == kSecondMark) out += " | second mark $";
-    else if (text[1] != kSeparator) out += " | marker " + keytools::Visible(text.substr(1, 1), true);
+    if (text[1] == kFirstMark)
+        out += " | first mark *";
+    else if (text[1] == kSecondMark)
+        out += " | second mark $";
+    else if (text[1] != kSeparator)
+        out += " | marker " + keytools::Visible(text.substr(1, 1), true);
     const std::string code = CodeField(text);
     if (code != "  ") {
         out += " | code " + keytools::Visible(code, true);
@@ -170,7 +182,8 @@ std::string Listing::mainText(std::string_view text) const {
     const std::optional<int> number = DecimalValue(stored);
     switch (EntryKindOf(text[0]).listing) {
         case MainTextListing::Escaped: {
-            const std::string escaped = keytools::Visible(EscapeForm(WithoutTrailingBlanks(stored)), true);
+            const std::string escaped =
+                keytools::Visible(EscapeForm(WithoutTrailingBlanks(stored)), true);
             return escaped.empty() ? std::string() : " | main " + escaped;
         }
         case MainTextListing::WithGroup:
@@ -228,6 +241,7 @@ int main(int argc, char** argv) {
                    ? "character 26 ends the file\n"
                    : "character 26 ends the file; " + std::to_string(file->afterEndMark->size()) +
                          " bytes after it, never read: " + Shown(*file->afterEndMark, "") + "\n";
-    if (!tools::WriteOutput("-", out, error)) return tools::CannotWrite(kTool, tools::OutputName("-"), error);
+    if (!tools::WriteOutput("-", out, error))
+        return tools::CannotWrite(kTool, tools::OutputName("-"), error);
     return tools::kExitDone;
 }

@@ -28,7 +28,8 @@ const tools::ToolDescription kTool = {
     true};
 
 // Checks the key file an operand names ("-": the standard input); false when it cannot be read.
-bool Check(const std::string& operand, const keytools::Places& places, std::vector<keytools::Finding>& findings) {
+bool Check(const std::string& operand, const keytools::Places& places,
+           std::vector<keytools::Finding>& findings) {
     const std::string name = tools::InputName(operand);
     int error = 0;
     if (operand != "-") {
@@ -38,7 +39,8 @@ bool Check(const std::string& operand, const keytools::Places& places, std::vect
     }
     std::string bytes;
     std::optional<platform::TextReader> reader;
-    if (tools::ReadInput(operand, bytes, error)) reader = platform::TextReader::ofBytes(bytes, error);
+    if (tools::ReadInput(operand, bytes, error))
+        reader = platform::TextReader::ofBytes(bytes, error);
     if (!reader) {
         findings.push_back(keytools::Unreadable(name, error));
         tools::CannotRead(kTool, name, error);
@@ -70,14 +72,18 @@ int main(int argc, char** argv) {
     std::set<std::string> directories;
     bool unreadable = false;
     for (const std::string& operand : commandLine.operands) {
-        const keytools::Places places = installation ? *installation : keytools::PlacesBeside(operand == "-" ? "" : operand);
-        if (!Check(operand, places, findings)) unreadable = true;
-        else if (operand != "-") keytools::CheckLeftover(operand, directories, findings);
+        const keytools::Places places =
+            installation ? *installation : keytools::PlacesBeside(operand == "-" ? "" : operand);
+        if (!Check(operand, places, findings))
+            unreadable = true;
+        else if (operand != "-")
+            keytools::CheckLeftover(operand, directories, findings);
     }
     if (commandLine.last("json")) {
         std::cout << keytools::JsonDocument(findings);
     } else {
-        for (const keytools::Finding& finding : findings) std::cout << keytools::CompilerForm(finding) << "\n";
+        for (const keytools::Finding& finding : findings)
+            std::cout << keytools::CompilerForm(finding) << "\n";
     }
     if (unreadable) return tools::kExitTrouble;
     return findings.empty() ? tools::kExitDone : tools::kExitRefused;

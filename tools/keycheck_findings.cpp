@@ -35,16 +35,18 @@ bool IsMarker(char c) { return c == kSeparator || c == kFirstMark || c == kSecon
 
 // The column of a character of a line, as far as the reader delivers the line: at most one past
 // its 255 characters.
-int ReadColumn(int64_t index) { return static_cast<int>(std::min<int64_t>(index, kLongestReadLine)) + 1; }
+int ReadColumn(int64_t index) {
+    return static_cast<int>(std::min<int64_t>(index, kLongestReadLine)) + 1;
+}
 
 std::string Count(int64_t n) { return std::to_string(n); }
 
 // "eleven (C D E G K L M P U I A)": how many kinds there are, and their letters.
 std::string KindLetters() {
     static constexpr const char* kCounts[] = {
-        "no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
-        "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen",
-        "nineteen", "twenty"};
+        "no",       "one",     "two",     "three",     "four",     "five",     "six",
+        "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
     static_assert(kEntryKindCount < static_cast<int>(std::size(kCounts)), "a word for the count");
     std::string letters;
     for (const EntryKind& kind : kEntryKinds) {
@@ -57,7 +59,7 @@ std::string KindLetters() {
 class FileChecker {
 public:
     FileChecker(const std::string& file, const Places& places, std::vector<Finding>& findings)
-        : file_(file), places_(places), findings_(findings) {}
+            : file_(file), places_(places), findings_(findings) {}
 
     void line(long number, std::string_view text, const Shape& shape);
     // After the last line: where a character 26 ended the file, and the file's size.
@@ -161,12 +163,15 @@ void FileChecker::lineLength(long number, const Shape& shape, bool blankStart) {
                 "a line feed without a carriage return is an ordinary character of the line");
         else
             add(number, column, true, "lone-lf",
-                "a line feed without a carriage return does not end the line: it runs on to the next "
-                "carriage return, " + Count(shape.length) + " characters in all" + cut);
+                "a line feed without a carriage return does not end the line: it runs on to the "
+                "next "
+                "carriage return, " +
+                    Count(shape.length) + " characters in all" + cut);
         return;
     }
-    const std::string outOfPlace =
-        departure_ != 0 ? "; its fields are out of place from column " + std::to_string(departure_) + " on" : "";
+    const std::string outOfPlace = departure_ != 0 ? "; its fields are out of place from column " +
+                                                         std::to_string(departure_) + " on"
+                                                   : "";
     if (!cut.empty()) {
         add(number, kLongestReadLine + 1, true, "line-cut",
             "the line has " + Count(shape.length) + " characters" +
@@ -174,7 +179,8 @@ void FileChecker::lineLength(long number, const Shape& shape, bool blankStart) {
     } else if (!blankStart && !whole_) {
         const int column = departure_ != 0 ? departure_ : static_cast<int>(shape.length) + 1;
         add(number, std::min(column, kKeyLineLength + 1), true, "layout-length",
-            "the line has " + Count(shape.length) + " characters where a key file line has 185" + outOfPlace);
+            "the line has " + Count(shape.length) + " characters where a key file line has 185" +
+                outOfPlace);
     }
 }
 
@@ -182,8 +188,8 @@ void FileChecker::lineLength(long number, const Shape& shape, bool blankStart) {
 // from the columns that hold its values (group number, code, code text): one comparison for the
 // common case, before the column by column checks that say what is wrong.
 bool AsBuilt(std::string_view text) {
-    static const std::string flag = FlagLine(), separator = SeparatorLine(), group = GroupLine("01"),
-                             code = CodeLine(" A", "");
+    static const std::string flag = FlagLine(), separator = SeparatorLine(),
+                             group = GroupLine("01"), code = CodeLine(" A", "");
     const Field& main = Fields().main;
     // The index of the separator that closes the code field: where a group line's fixed part resumes.
     const auto afterCode = static_cast<size_t>(Fields().code.last);
@@ -227,30 +233,37 @@ void FileChecker::layout(long number, std::string_view text, bool entry) {
     const LineFields& f = Fields();
     switch (LineKind(text)) {
         case kFlagLine:
-        case kSeparatorLine: blankFields(number, text, {f.code, f.free, f.logo, f.main, f.second}); break;
+        case kSeparatorLine:
+            blankFields(number, text, {f.code, f.free, f.logo, f.main, f.second});
+            break;
         case kGroupLine: blankFields(number, text, {f.free, f.logo, f.main, f.second}); break;
         case kCodeLine: blankFields(number, text, {f.free, f.logo, f.second}); break;
         default: break;
     }
 }
 
-void FileChecker::blankFields(long number, std::string_view text, std::initializer_list<Field> fields) {
+void FileChecker::blankFields(long number, std::string_view text,
+                              std::initializer_list<Field> fields) {
     for (const Field& field : fields) {
         if (!intact(field)) continue;
         // A view, not a copy: this runs for every fixed line of the file.
         const size_t start = std::min(text.size(), static_cast<size_t>(field.first - 1));
-        const std::string_view value = text.substr(start, static_cast<size_t>(field.last - field.first + 1));
-        if (value == kBlanks.substr(0, value.size())) continue;  // compared as memory, not by character
+        const std::string_view value =
+            text.substr(start, static_cast<size_t>(field.last - field.first + 1));
+        if (value == kBlanks.substr(0, value.size()))
+            continue;  // compared as memory, not by character
         const size_t used = value.find_first_not_of(' ');
         add(number, field.first + static_cast<int>(used), false, "layout-blank-field",
-            std::string("the ") + field.name + " of this line kind is blank, here it holds " + Quoted(value));
+            std::string("the ") + field.name + " of this line kind is blank, here it holds " +
+                Quoted(value));
     }
 }
 
 void FileChecker::order(long number, std::string_view text) {
     const char kind = LineKind(text);
     if (kind == kFlagLine && number != 1)
-        add(number, 1, true, "order-flag-line", "a flag line stands only as the first line of the file");
+        add(number, 1, true, "order-flag-line",
+            "a flag line stands only as the first line of the file");
     if (kind == kCodeLine && groupSeen_)
         add(number, 1, true, "order-code-line",
             "a code line after the first group line is taken for an entry of its group; code lines "
@@ -280,7 +293,8 @@ void FileChecker::order(long number, std::string_view text) {
 void FileChecker::groupLine(long number, std::string_view text) {
     const int group = GroupNumberOf(text);
     if (!separatorWaiting_)
-        add(number, 1, true, "order-separator-missing", "the group line has no separator line before it");
+        add(number, 1, true, "order-separator-missing",
+            "the group line has no separator line before it");
     separatorWaiting_.reset();
     if (group < 1 || group > kLastGroup) {
         // A number out of its place is the layout's finding.
@@ -369,8 +383,10 @@ const std::set<std::string>& FileChecker::logoNames() {
     if (logoNames_) return *logoNames_;
     logoNames_.emplace();
     // The search the logo file choice makes: its pattern, only files of the logo size.
-    const std::string pattern = model::GetMessage(places_.messages, kLogoPatternMessage).substr(0, 80);
-    for (const platform::DirectoryEntry& found : platform::FindFiles(places_.logoDirectory, pattern, 63))
+    const std::string pattern =
+        model::GetMessage(places_.messages, kLogoPatternMessage).substr(0, 80);
+    for (const platform::DirectoryEntry& found :
+         platform::FindFiles(places_.logoDirectory, pattern, 63))
         if (found.attribute != platform::kDirectory && found.size == kLogoFileSize)
             logoNames_->insert(found.name.substr(0, found.name.find('.')));
     return *logoNames_;
@@ -388,14 +404,17 @@ void FileChecker::logoField(long number, std::string_view text) {
 void FileChecker::end(std::optional<int64_t> endMark, int64_t size) {
     const Field& main = Fields().main;
     if (separatorWaiting_)
-        add(*separatorWaiting_, 1, false, "order-separator-alone", "no group line follows this separator line");
+        add(*separatorWaiting_, 1, false, "order-separator-alone",
+            "no group line follows this separator line");
     for (const GroupReference& reference : groupReferences_) {
         if (reference.number < 1 || reference.number > kLastGroup)
             add(reference.line, main.first, true, "kind-g-group",
-                reference.kind + " holds " + Quoted(reference.text) + ", which is no group number 1 to 99");
+                reference.kind + " holds " + Quoted(reference.text) +
+                    ", which is no group number 1 to 99");
         else if (groups_.count(reference.number) == 0)
             add(reference.line, main.first, true, "kind-g-group",
-                reference.kind + " names group " + TwoDigits(reference.number) + ", which this file does not have");
+                reference.kind + " names group " + TwoDigits(reference.number) +
+                    ", which this file does not have");
     }
     const bool lastLineOpen = lines_ > 0 && last_.end == Shape::End::None;
     if (endMark) {
@@ -408,7 +427,8 @@ void FileChecker::end(std::optional<int64_t> endMark, int64_t size) {
                 "character 26 ends the file here for every reader; the " + Count(after) +
                     " bytes after it are never read, so keyedit changes nothing in this file");
     } else if (lastLineOpen) {
-        add(lines_, ReadColumn(last_.length), false, "no-final-crlf", "the last line has no CR LF; a rewrite adds it");
+        add(lines_, ReadColumn(last_.length), false, "no-final-crlf",
+            "the last line has no CR LF; a rewrite adds it");
     }
     oneFindingForTheFile();
 }
@@ -466,8 +486,9 @@ std::string JsonDocument(const std::vector<Finding>& findings) {
     for (size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];
         json += std::string(i == 0 ? "\n" : ",\n") + "  {\"file\": " + JsonString(f.file) +
-                ", \"line\": " + std::to_string(f.line) + ", \"column\": " + std::to_string(f.column) +
-                ", \"severity\": \"" + (f.error ? "error" : "warning") + "\", \"code\": \"" + f.code +
+                ", \"line\": " + std::to_string(f.line) +
+                ", \"column\": " + std::to_string(f.column) + ", \"severity\": \"" +
+                (f.error ? "error" : "warning") + "\", \"code\": \"" + f.code +
                 "\", \"text\": " + JsonString(f.text) + "}";
     }
     return json + (findings.empty() ? "]}\n" : "\n]}\n");
@@ -478,7 +499,8 @@ void CheckKeyLines(const std::string& name, platform::TextReader& reader, int64_
     std::vector<Finding> found;
     FileChecker checker(name, places, found);
     std::string_view text;
-    for (long number = 1; reader.readLine(text); ++number) checker.line(number, text, reader.lastLineShape());
+    for (long number = 1; reader.readLine(text); ++number)
+        checker.line(number, text, reader.lastLineShape());
     checker.end(reader.endMarkOffset(), size);
     std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -487,7 +509,8 @@ void CheckKeyLines(const std::string& name, platform::TextReader& reader, int64_
 }
 
 Finding Unreadable(const std::string& name, int error) {
-    return {name, 1, 1, true, "unreadable", "the file cannot be read: " + platform::ErrorText(error)};
+    return {
+        name, 1, 1, true, "unreadable", "the file cannot be read: " + platform::ErrorText(error)};
 }
 
 bool CheckKeyFile(const std::string& file, const Places& places, std::vector<Finding>& findings,
@@ -503,14 +526,16 @@ bool CheckKeyFile(const std::string& file, const Places& places, std::vector<Fin
     return true;
 }
 
-void CheckLeftover(const std::string& file, std::set<std::string>& seen, std::vector<Finding>& findings) {
+void CheckLeftover(const std::string& file, std::set<std::string>& seen,
+                   std::vector<Finding>& findings) {
     const std::string directory = DirectoryOf(file);
     if (!seen.insert(directory).second) return;
     const std::string temp = directory + kTempFileName;
     if (platform::FileExists(temp))
-        findings.push_back({temp, 1, 1, false, "leftover-temp",
-                            "a temporary key file is left in this directory: a rewrite did not finish, "
-                            "or one is running now"});
+        findings.push_back(
+            {temp, 1, 1, false, "leftover-temp",
+             "a temporary key file is left in this directory: a rewrite did not finish, "
+             "or one is running now"});
 }
 
 }  // namespace keytools

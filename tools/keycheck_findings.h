@@ -38,6 +38,7 @@ void CheckKeyLines(const std::string& name, platform::TextReader& reader, int64_
 Finding Unreadable(const std::string& name, int error);
 
 // A "$TMP$.KEY" left in the key file's directory, noted once per directory (seen keeps them).
-void CheckLeftover(const std::string& file, std::set<std::string>& seen, std::vector<Finding>& findings);
+void CheckLeftover(const std::string& file, std::set<std::string>& seen,
+                   std::vector<Finding>& findings);
 
 }  // namespace keytools

@@ -17,7 +17,8 @@ Places WithMessageFiles(Places places) {
 
 }  // namespace
 
-std::optional<Places> InstallationPlaces(const std::string& installationDirectory, std::string& problem) {
+std::optional<Places> InstallationPlaces(const std::string& installationDirectory,
+                                         std::string& problem) {
     ProgramValues values;
     values.installationDirectory = installationDirectory;
     if (!values.installationDirectory.empty() && values.installationDirectory.back() != '\\' &&
@@ -60,11 +61,10 @@ const LineFields& Fields() {
     constexpr auto named = [](const char* name, model::FieldPosition at) {
         return Field{name, at.first, at.last()};
     };
-    static constexpr LineFields fields{named("code field", model::kCodeField),
-                                       named("free field", model::kFreeField),
-                                       named("logo field", model::kLogoField),
-                                       named("main text", model::kMainTextField),
-                                       named("second text", model::kSecondTextField)};
+    static constexpr LineFields fields{
+        named("code field", model::kCodeField), named("free field", model::kFreeField),
+        named("logo field", model::kLogoField), named("main text", model::kMainTextField),
+        named("second text", model::kSecondTextField)};
     return fields;
 }
 
@@ -105,7 +105,8 @@ std::string Visible(std::string_view text, bool escapeBar) {
 
 std::string VisibleTrimmed(std::string_view text, bool escapeBar) {
     const size_t end = text.find_last_not_of(' ');
-    return Visible(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1), escapeBar);
+    return Visible(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1),
+                   escapeBar);
 }
 
 }  // namespace keytools

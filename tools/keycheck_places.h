@@ -36,7 +36,8 @@ struct Places {
 
 // The places of an installation (its MORV.CFG's language and logo directories); nullopt, with
 // the reason in problem, when its configuration does not name them.
-std::optional<Places> InstallationPlaces(const std::string& installationDirectory, std::string& problem);
+std::optional<Places> InstallationPlaces(const std::string& installationDirectory,
+                                         std::string& problem);
 // Without an installation: a key file's language directory is the one it lies in.
 Places PlacesBeside(const std::string& keyFile);
 // The directory part of a path, with its trailing "/"; empty for a bare name.

@@ -132,9 +132,8 @@ MessageSource ParseSource(std::istream& in, const std::string& file) {
         if (!terminatorSeen) throw Refusal{where + "a terminator line must come first"};
         Message message = ParseMessageLine(line, where, source.terminator);
         if (!source.messages.empty() && message.number <= source.messages.back().number)
-            throw Refusal{where + "message numbers must ascend; " +
-                          std::to_string(message.number) + " follows " +
-                          std::to_string(source.messages.back().number)};
+            throw Refusal{where + "message numbers must ascend; " + std::to_string(message.number) +
+                          " follows " + std::to_string(source.messages.back().number)};
         source.messages.push_back(std::move(message));
     }
     if (!terminatorSeen) throw Refusal{file + ": no terminator line"};
@@ -148,8 +147,8 @@ std::string BuildMessageFile(const MessageSource& source) {
     file.reserve(static_cast<size_t>(records) * kRecordSize);
     auto next = source.messages.begin();
     for (long k = 1; k <= records; ++k)
-        file += model::MessageRecord(next != source.messages.end() && next->number == k ? (next++)->bytes : "",
-                                     terminator);
+        file += model::MessageRecord(
+            next != source.messages.end() && next->number == k ? (next++)->bytes : "", terminator);
     return file;
 }
 
@@ -161,7 +160,8 @@ std::string BuildSource(const std::string& file, const std::string& name) {
     const size_t records = file.size() / kRecordSize;  // a trailing piece is no record
     for (size_t k = 0; k < records; ++k) {
         const std::string text = model::MessageRecordText(
-            reinterpret_cast<const uint8_t*>(file.data()) + k * kRecordSize, static_cast<uint8_t>(terminator));
+            reinterpret_cast<const uint8_t*>(file.data()) + k * kRecordSize,
+            static_cast<uint8_t>(terminator));
         if (text.empty()) continue;
         const std::string number = std::to_string(k + 1);
         out += std::string(number.size() < 4 ? 4 - number.size() : 0, '0') + number + " |";
@@ -176,7 +176,6 @@ std::string BuildSource(const std::string& file, const std::string& name) {
     }
     return out;
 }
-
 
 const tools::ToolDescription kTool = {
     "msgc",

@@ -69,7 +69,8 @@ std::string AnsiColours(uint8_t attribute) {
 
 void WriteText(const Dump& dump, std::ostream& out) {
     for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) out << Glyph(dump.at(column, row).character);
+        for (int column = 1; column <= kColumns; ++column)
+            out << Glyph(dump.at(column, row).character);
         out << '\n';
     }
 }
@@ -150,13 +151,15 @@ int main(int argc, char** argv) {
         return *exitCode;
     if (commandLine.operands.size() != 1) return tools::UsageError(kTool);
     // The last of the formats given counts.
-    const std::string format = "--" + (commandLine.options.empty() ? std::string("text")
-                                                                   : commandLine.options.back().first);
+    const std::string format =
+        "--" +
+        (commandLine.options.empty() ? std::string("text") : commandLine.options.back().first);
     const std::string file = tools::InputName(commandLine.operands[0]);
 
     std::string bytes;
     int error = 0;
-    if (!tools::ReadInput(commandLine.operands[0], bytes, error)) return tools::CannotRead(kTool, file, error);
+    if (!tools::ReadInput(commandLine.operands[0], bytes, error))
+        return tools::CannotRead(kTool, file, error);
     if (bytes.size() != kDumpSize) {
         std::cerr << "scrview: " << file << " is no screen dump (" << bytes.size() << " bytes, "
                   << kDumpSize << " expected)\n";
@@ -165,9 +168,13 @@ int main(int argc, char** argv) {
 
     const Dump dump(std::move(bytes));
     std::ostringstream out;
-    if (format == "--text") WriteText(dump, out);
-    else if (format == "--ansi") WriteAnsi(dump, out);
-    else WriteHtml(dump, std::filesystem::path(file).filename().string(), out);
-    if (!tools::WriteOutput("-", out.str(), error)) return tools::CannotWrite(kTool, tools::OutputName("-"), error);
+    if (format == "--text")
+        WriteText(dump, out);
+    else if (format == "--ansi")
+        WriteAnsi(dump, out);
+    else
+        WriteHtml(dump, std::filesystem::path(file).filename().string(), out);
+    if (!tools::WriteOutput("-", out.str(), error))
+        return tools::CannotWrite(kTool, tools::OutputName("-"), error);
     return tools::kExitDone;
 }

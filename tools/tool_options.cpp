@@ -45,14 +45,16 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
     std::string shortOptions = tool.optionsAmongOperands ? ":hV" : "+:hV";
     for (size_t k = 0; k < tool.options.size(); ++k) {
         const ToolOption& o = tool.options[k];
-        options.push_back({o.name, o.takesValue ? required_argument : no_argument, nullptr, codes[k]});
+        options.push_back(
+            {o.name, o.takesValue ? required_argument : no_argument, nullptr, codes[k]});
         if (o.letter != 0) shortOptions += std::string(1, o.letter) + (o.takesValue ? ":" : "");
     }
     options.push_back({nullptr, 0, nullptr, 0});
 
     opterr = 0;  // the one line below instead of getopt's own
     optind = 1;
-    for (int code; (code = getopt_long(argc, argv, shortOptions.c_str(), options.data(), nullptr)) != -1;) {
+    for (int code;
+         (code = getopt_long(argc, argv, shortOptions.c_str(), options.data(), nullptr)) != -1;) {
         if (code == 'h') {
             std::cout << tool.usage << "\n"
                       << tool.description << "\n"
@@ -77,8 +79,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
             commandLine.options.emplace_back(o.name, o.takesValue ? optarg : "");
             continue;
         }
-        std::cerr << tool.name << ": unknown option " << RefusedOption(argv) << "; see " << tool.name
-                  << " --help\n";
+        std::cerr << tool.name << ": unknown option " << RefusedOption(argv) << "; see "
+                  << tool.name << " --help\n";
         return kExitTrouble;
     }
     commandLine.operands.assign(argv + optind, argv + argc);
@@ -91,7 +93,8 @@ int RunCompiler(int argc, char** argv, const ToolDescription& tool, const Transl
     if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, tool, commandLine))
         return *exitCode;
     const std::vector<std::string>& args = commandLine.operands;
-    if (args.size() != 3 || (args[0] != "compile" && args[0] != "decompile")) return UsageError(tool);
+    if (args.size() != 3 || (args[0] != "compile" && args[0] != "decompile"))
+        return UsageError(tool);
     const std::string from = InputName(args[1]);
     std::string input, output;
     int error = 0;
@@ -180,12 +183,14 @@ bool WriteOutput(const std::string& operand, const std::string& bytes, int& erro
 }
 
 int CannotRead(const ToolDescription& tool, const std::string& name, int error) {
-    std::cerr << tool.name << ": cannot read " << name << ": " << platform::ErrorText(error) << "\n";
+    std::cerr << tool.name << ": cannot read " << name << ": " << platform::ErrorText(error)
+              << "\n";
     return kExitTrouble;
 }
 
 int CannotWrite(const ToolDescription& tool, const std::string& name, int error) {
-    std::cerr << tool.name << ": cannot write " << name << ": " << platform::ErrorText(error) << "\n";
+    std::cerr << tool.name << ": cannot write " << name << ": " << platform::ErrorText(error)
+              << "\n";
     return kExitTrouble;
 }
 

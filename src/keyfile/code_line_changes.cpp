@@ -36,8 +36,8 @@ void EditCodeText(App& app, CodeLineState& state) {
 }
 
 void DeleteCode(App& app, CodeLineState& state) {
-    RewriteOutcome outcome =
-        DeleteCodeLine(KeyFilePathsOf(app), state.currentCode, Listed(state), RewriteSettingsOf(app));
+    RewriteOutcome outcome = DeleteCodeLine(KeyFilePathsOf(app), state.currentCode, Listed(state),
+                                            RewriteSettingsOf(app));
     if (!Changed(app, outcome)) return;
     Remember(app, UndoEntry::Kind::Lines, kUndoneCodeLineDeletion, std::move(outcome.changes));
     state.currentCode.clear();

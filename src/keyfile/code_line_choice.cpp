@@ -1,8 +1,8 @@
 // Item 1 of the code line screen: the code list and the new-code prompt.
 #include "keyfile/code_line_operations.h"
-#include "model/key_file.h"
 #include "keyfile/screen_support.h"
 #include "lists/pick_list.h"
+#include "model/key_file.h"
 #include "screen/messages.h"
 #include "screen/video.h"
 

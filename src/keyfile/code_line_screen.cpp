@@ -48,9 +48,10 @@ void CodeLineScreen(App& app) {
         .items = {{1, [&] { ChooseCode(app, state); }},
                   {2, [&] { EditCodeText(app, state); }},
                   {3, [&] { DeleteCode(app, state); }}},
-        .undo = [&] {
-            if (UndoLastChange(app)) ShowCodeAsTheFileHoldsIt(app, state);
-        },
+        .undo =
+            [&] {
+                if (UndoLastChange(app)) ShowCodeAsTheFileHoldsIt(app, state);
+            },
         .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, codeLineScreen);

@@ -67,8 +67,8 @@ void ChooseEntry(App& app, EntryEditorState& state) {
     screen::ScreenLib& s = app.screen;
     lists::Titles titles;
     titles[0] = screen::GetMessage(s, 489);
-    lists::PickListOpen(s, app.pickList, kListSlot, kListLeft, kListTop, kListWidth, kListHeight,
-                        1, titles);
+    lists::PickListOpen(s, app.pickList, kListSlot, kListLeft, kListTop, kListWidth, kListHeight, 1,
+                        titles);
     if (state.mode == kInsertMode) lists::PickListAdd(app.pickList, screen::GetMessage(s, 460));
     FillEntryList(app, state);
     int line = 0;
@@ -108,10 +108,10 @@ void LoadEntry(App& app, EntryEditorState& state, const std::string& line) {
     if (state.entryCode == "  ")
         state.codeLabel = "  ";
     else
-        state.codeLabel = screen::GetMessage(
-                              app.screen, static_cast<int16_t>(kFirstCodeMessage +
-                                                               NumberOf(state.entryCode)))
-                              .substr(0, 2);
+        state.codeLabel =
+            screen::GetMessage(app.screen,
+                               static_cast<int16_t>(kFirstCodeMessage + NumberOf(state.entryCode)))
+                .substr(0, 2);
     if (const int16_t message = EntryKindOf(state.entryKind).message; message != 0)
         state.kindDescription = screen::GetMessage(app.screen, message);
 }

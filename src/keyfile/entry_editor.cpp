@@ -94,7 +94,8 @@ void EntryEditor(App& app, int mode) {
         .items = {{1, [&] { ChooseEntry(app, state); }},
                   {2, [&] { ChooseEntryKind(app, state); }},
                   {3, [&] { ChooseEntryCode(app, state); }},
-                  {4, [&] {
+                  {4,
+                   [&] {
                        if (state.mode == kDeleteEntryMode)
                            DeleteEntry(app, state);
                        else
@@ -106,9 +107,10 @@ void EntryEditor(App& app, int mode) {
                   {8, [&] { EditMainText(app, state); }},
                   {9, [&] { EditSecondText(app, state); }},
                   {10, [&] { StoreEntry(app, state); }}},
-        .undo = [&] {
-            if (UndoLastChange(app)) ShowEntryAsTheFileHoldsIt(app, state);
-        },
+        .undo =
+            [&] {
+                if (UndoLastChange(app)) ShowEntryAsTheFileHoldsIt(app, state);
+            },
         .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(s, app.values.codeWidth, entryForm);

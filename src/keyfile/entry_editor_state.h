@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app.h"
-#include "model/key_file.h"
-#include "keyfile/screen_support.h"
 #include "keyfile/model_names.h"
+#include "keyfile/screen_support.h"
+#include "model/key_file.h"
 
 namespace keyfile {
 

@@ -21,7 +21,8 @@ bool ChooseFromMessages(App& app, int left, int width, int height, int16_t title
     lists::Titles titles;
     titles[0] = screen::GetMessage(s, title);
     lists::PickListOpen(s, app.pickList, kListSlot, left, 4, width, height, 1, titles);
-    for (int16_t n = first; n <= last; ++n) lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
+    for (int16_t n = first; n <= last; ++n)
+        lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
     return RunListChoice(app, line, text);
 }
 

@@ -29,7 +29,8 @@ void ChooseFile(App& app, const FileChoice& choice, std::string& field, int widt
     // The field keeps 8 characters: a longer name could not lead back to its file.
     SearchFileList(app, choice.directory, choice.patternMessage, choice.size, files, kNameWidth);
     if (files.empty()) {
-        screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, choice.noneFoundMessage));
+        screen::ShowMessageLine(app.screen,
+                                screen::GetMessage(app.screen, choice.noneFoundMessage));
         screen::Alarm(app.screen);
         return;
     }
@@ -44,7 +45,8 @@ void ChooseFile(App& app, const FileChoice& choice, std::string& field, int widt
         TypeName(app, choice, field, width);
         return;
     }
-    if (const KeyFileRecord* record = RecordAt(files, line - 1)) field = record->name.substr(0, kNameWidth);
+    if (const KeyFileRecord* record = RecordAt(files, line - 1))
+        field = record->name.substr(0, kNameWidth);
 }
 
 }  // namespace keyfile

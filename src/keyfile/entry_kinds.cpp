@@ -100,7 +100,8 @@ void PromptParts(App& app, EntryEditorState& state) {
         case Answer::None: return;
         case Answer::Unchanged: break;
         case Answer::Changed:
-            if (value.find(kPartSeparator) != std::string::npos) return Refuse(app, kCharacterNotKeptMessage);
+            if (value.find(kPartSeparator) != std::string::npos)
+                return Refuse(app, kCharacterNotKeptMessage);
             state.firstPart = value;
             break;
     }
@@ -165,7 +166,7 @@ Answer PromptOverText(App& app, const std::string& text, int width, int16_t prom
     answer = shown;
     if (!PromptForValue(app, answer, width, prompt1, prompt2)) return Answer::None;
     return WithoutTrailingBlanks(answer) == WithoutTrailingBlanks(shown) ? Answer::Unchanged
-                                                                          : Answer::Changed;
+                                                                         : Answer::Changed;
 }
 
 // The whole field, all 80 columns: what the item line and the prompt do not show is stored back
@@ -177,13 +178,15 @@ void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
             const std::string number = WithoutTrailingBlanks(MainText(line));
             state.listNumber = NumberOf(number);
             state.listNumberHeld = !number.empty();
-            state.mainText = number.empty() ? std::string() : LListText(app.screen.messages, state.listNumber);
+            state.mainText =
+                number.empty() ? std::string() : LListText(app.screen.messages, state.listNumber);
             break;
         }
         case MainTextForm::Escaped:
             // The whole escape form is kept, so that a text with many control characters is
             // stored back unchanged.
-            state.mainText = PaddedTo(EscapeForm(WithoutTrailingBlanks(WholeMainText(line))), kEditedLength);
+            state.mainText =
+                PaddedTo(EscapeForm(WithoutTrailingBlanks(WholeMainText(line))), kEditedLength);
             break;
         case MainTextForm::TwoParts:
             state.mainText = WholeMainText(line);
@@ -199,7 +202,8 @@ std::string StoredMainText(const EntryEditorState& state) {
         case MainTextForm::ListNumber:
             return state.listNumberHeld ? std::to_string(state.listNumber) : std::string();
         case MainTextForm::Escaped:
-            return PaddedTo(DecodeEscapeForm(state.mainText), kStoredLength).substr(0, kStoredLength);
+            return PaddedTo(DecodeEscapeForm(state.mainText), kStoredLength)
+                .substr(0, kStoredLength);
         case MainTextForm::TwoParts:
         case MainTextForm::AsStored: return state.mainText;
     }

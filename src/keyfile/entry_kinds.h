@@ -6,8 +6,8 @@
 
 #include "app.h"
 #include "keyfile/entry_editor_state.h"
-#include "model/entry_values.h"
 #include "keyfile/model_names.h"
+#include "model/entry_values.h"
 
 namespace keyfile {
 

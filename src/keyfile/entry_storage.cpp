@@ -23,8 +23,9 @@ void StoreEntry(App& app, EntryEditorState& state) {
     const std::string newLine = NewEntryLine(state);
     std::string& slot = state.entryTable.slot(state.entryNumber);
     const EntryStore how = state.mode == kInsertMode ? EntryStore::Insert : EntryStore::Replace;
-    EntryStoring storing = model::StoreEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
-                                      state.entryNumber, how, newLine, slot, RewriteSettingsOf(app));
+    EntryStoring storing =
+        model::StoreEntry(KeyFilePathsOf(app), app.group.currentGroupNumber, state.entryNumber, how,
+                          newLine, slot, RewriteSettingsOf(app));
     if (!Changed(app, storing.outcome)) return;
     Remember(app, UndoEntry::Kind::Lines,
              how == EntryStore::Insert ? kUndoneEntryInsertion : kUndoneEntryStore,
@@ -35,7 +36,7 @@ void StoreEntry(App& app, EntryEditorState& state) {
 void DeleteEntry(App& app, EntryEditorState& state) {
     const std::string& slot = state.entryTable.slot(state.entryNumber);
     RewriteOutcome outcome = model::DeleteEntry(KeyFilePathsOf(app), app.group.currentGroupNumber,
-                                         state.entryNumber, slot, RewriteSettingsOf(app));
+                                                state.entryNumber, slot, RewriteSettingsOf(app));
     if (!Changed(app, outcome)) return;
     Remember(app, UndoEntry::Kind::Lines, kUndoneEntryDeletion, std::move(outcome.changes));
     ResetEntryEditorState(state);

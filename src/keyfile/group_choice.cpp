@@ -3,10 +3,10 @@
 
 #include "keyfile/group_maintenance.h"
 #include "keyfile/group_operations.h"
-#include "model/key_file.h"
 #include "keyfile/screen_support.h"
 #include "keyfile/undo.h"
 #include "lists/pick_list.h"
+#include "model/key_file.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/video.h"
@@ -23,7 +23,8 @@ constexpr int16_t kGroupExistsMessage = 520;
 // The new group goes after the last line of the file, unless a group of that number exists by
 // then.
 void AppendGroup(App& app, int number) {
-    RewriteOutcome outcome = model::AppendGroup(KeyFilePathsOf(app), number, RewriteSettingsOf(app));
+    RewriteOutcome outcome =
+        model::AppendGroup(KeyFilePathsOf(app), number, RewriteSettingsOf(app));
     if (!Changed(app, outcome, kGroupExistsMessage)) {
         app.group.groupText.clear();  // the group does not exist: nothing to edit
         return;
@@ -75,7 +76,8 @@ bool GroupExists(const App& app, int number) {
 
 void ShowGroupAsTheFileHoldsIt(App& app) {
     const int number = app.group.currentGroupNumber;
-    app.group.groupText = number > 0 && GroupExists(app, number) ? TwoDigits(number) : std::string();
+    app.group.groupText =
+        number > 0 && GroupExists(app, number) ? TwoDigits(number) : std::string();
 }
 
 void ShowGroupList(App& app, int slot, bool withNewGroupLine) {

@@ -6,8 +6,8 @@
 namespace keyfile {
 
 void DeleteGroup(App& app) {
-    GroupDeletion deletion =
-        model::DeleteGroup(KeyFilePathsOf(app), app.group.currentGroupNumber, RewriteSettingsOf(app));
+    GroupDeletion deletion = model::DeleteGroup(KeyFilePathsOf(app), app.group.currentGroupNumber,
+                                                RewriteSettingsOf(app));
     if (!Changed(app, deletion.outcome)) return;
     Remember(app, deletion.fileDeleted ? UndoEntry::Kind::FileDeleted : UndoEntry::Kind::Lines,
              kUndoneGroupDeletion, std::move(deletion.outcome.changes));

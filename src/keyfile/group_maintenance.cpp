@@ -2,8 +2,8 @@
 
 #include "keyfile/entry_editor.h"
 #include "keyfile/group_operations.h"
-#include "keyfile/undo.h"
 #include "keyfile/screen_support.h"
+#include "keyfile/undo.h"
 #include "screen/frames.h"
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
@@ -59,16 +59,18 @@ void GroupMaintenance(App& app, int mode) {
         .paint = [&] { PaintGroupForm(app, mode); },
         .items = {{1, [&] { ChooseGroup(app, mode); }},
                   {2, [&] { OpenEntryEditor(app, kInsertMode); }},
-                  {3, [&] {
+                  {3,
+                   [&] {
                        if (mode == kDeleteMode)
                            DeleteGroup(app);
                        else
                            OpenEntryEditor(app, kDeleteEntryMode);
                    }},
                   {4, [&] { OpenEntryEditor(app, kChangeMode); }}},
-        .undo = [&] {
-            if (UndoLastChange(app)) ShowGroupAsTheFileHoldsIt(app);
-        },
+        .undo =
+            [&] {
+                if (UndoLastChange(app)) ShowGroupAsTheFileHoldsIt(app);
+            },
         .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, groupScreen);

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/key_file.h"
 #include "keyfile/screen_support.h"
 #include "keyfile/undo.h"
+#include "model/key_file.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/video.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr int kListSlot = 2;
 constexpr int kNewFileLine = 1;
 constexpr int16_t kInvalidNameMessage = 671;
-constexpr int kNameWidth = 8;  // the prompt's field and the longest name
+constexpr int kNameWidth = 8;                       // the prompt's field and the longest name
 constexpr const char* kTempFileBaseName = "$TMP$";  // the temporary key file, never a key file
 
 std::string Upper(std::string text) {
@@ -31,8 +31,9 @@ std::string Upper(std::string text) {
 bool IsDeviceName(const std::string& upperName) {
     static const std::array<std::string, 5> kDevices = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
     if (std::find(kDevices.begin(), kDevices.end(), upperName) != kDevices.end()) return true;
-    return upperName.size() == 4 && (upperName.starts_with("COM") || upperName.starts_with("LPT")) &&
-           upperName[3] >= '1' && upperName[3] <= '9';
+    return upperName.size() == 4 &&
+           (upperName.starts_with("COM") || upperName.starts_with("LPT")) && upperName[3] >= '1' &&
+           upperName[3] <= '9';
 }
 
 // Characters a DOS file name cannot hold; the controls, the blank and character 127 neither.
@@ -42,9 +43,7 @@ bool IsNameCharacter(char c) {
     return std::string_view("\"*+,./:;<=>?[\\]|").find(c) == std::string_view::npos;
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return Upper(a) == Upper(b);
-}
+bool EqualIgnoringCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
 
 // A listed key file is worked on through its name, so only a name that leads back to this very
 // file is offered: one the 8-character field holds and DOS can name, whose key file path finds
@@ -109,7 +108,8 @@ bool IsNewKeyFileName(const std::string& name) {
 }
 
 void ReadFlagState(const App& app, bool& flagState) {
-    std::optional<platform::TextReader> reader = platform::TextReader::open(KeyFilePathsOf(app).keyFile);
+    std::optional<platform::TextReader> reader =
+        platform::TextReader::open(KeyFilePathsOf(app).keyFile);
     if (!reader) return;
     bool found = false;
     std::string line;

@@ -24,7 +24,8 @@ std::string RightAligned(long long number, size_t width, char fill) {
 }  // namespace
 
 const KeyFileRecord* RecordAt(const FileList& files, int n) {
-    return n >= 1 && static_cast<size_t>(n) <= files.size() ? &files[static_cast<size_t>(n - 1)] : nullptr;
+    return n >= 1 && static_cast<size_t>(n) <= files.size() ? &files[static_cast<size_t>(n - 1)]
+                                                            : nullptr;
 }
 
 KeyFileRecord MakeKeyFileRecord(const platform::DirectoryEntry& entry) {
@@ -34,7 +35,7 @@ KeyFileRecord MakeKeyFileRecord(const platform::DirectoryEntry& entry) {
     record.name = entry.name.substr(0, entry.name.rfind('.'));
     if (record.name.size() < kNameWidth) record.name.resize(kNameWidth, ' ');
     record.date = RightAligned(entry.day, 2, ' ') + "." + RightAligned(entry.month, 2, '0') + "." +
-                   RightAligned(entry.year - 1900, 2, ' ');
+                  RightAligned(entry.year - 1900, 2, ' ');
     record.time = RightAligned(entry.hour, 2, ' ') + ":" + RightAligned(entry.minute, 2, '0');
     record.size = entry.size;
     return record;
@@ -48,7 +49,8 @@ std::string FileListLine(const KeyFileRecord& record) {
 void SearchFileList(App& app, const std::string& directory, int16_t patternMessage,
                     std::optional<int32_t> size, FileList& files, size_t longestName,
                     const FileFilter& offered) {
-    const std::string pattern = screen::GetMessage(app.screen, patternMessage).substr(0, kPatternLength);
+    const std::string pattern =
+        screen::GetMessage(app.screen, patternMessage).substr(0, kPatternLength);
     const std::vector<platform::DirectoryEntry> found =
         platform::FindFiles(directory, pattern, kAllEntries);
     for (const platform::DirectoryEntry& entry : found) {
@@ -69,7 +71,8 @@ void ShowFileList(App& app, int slot, int16_t titleMessage, const FileList& file
     lists::PickListOpen(app.screen, app.pickList, slot, kListLeft, kListTop, kListWidth,
                         kListHeight, 1, titles);
     lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, kNameLineMessage));
-    for (const KeyFileRecord& record : files) lists::PickListAdd(app.pickList, FileListLine(record));
+    for (const KeyFileRecord& record : files)
+        lists::PickListAdd(app.pickList, FileListLine(record));
 }
 
 }  // namespace keyfile

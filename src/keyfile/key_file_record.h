@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app.h"
-#include "platform/dos_files.h"
 #include "keyfile/model_names.h"
+#include "platform/dos_files.h"
 
 namespace keyfile {
 

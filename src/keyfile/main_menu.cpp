@@ -3,9 +3,9 @@
 
 #include "keyfile/code_line_screen.h"
 #include "keyfile/group_maintenance.h"
-#include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
 #include "keyfile/undo.h"
+#include "model/key_file.h"
 #include "screen/frames.h"
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
@@ -66,9 +66,10 @@ void MainMenu(App& app) {
                   {4, [&] { OpenGroupScreen(app, kEditMode); }},
                   {5, [&] { SwitchFlagLine(app, flagState); }},
                   {6, [&] { OpenCodeLineScreen(app); }}},
-        .undo = [&] {
-            if (UndoLastChange(app)) ReadFlagState(app, flagState);
-        },
+        .undo =
+            [&] {
+                if (UndoLastChange(app)) ReadFlagState(app, flagState);
+            },
         .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, mainMenu);
@@ -80,7 +81,8 @@ void MainMenu(App& app) {
 // the mark then shows what the file holds.
 void SwitchFlagLine(App& app, bool& flagState) {
     const bool newState = !flagState;
-    RewriteOutcome outcome = model::SwitchFlagLine(KeyFilePathsOf(app), newState, RewriteSettingsOf(app));
+    RewriteOutcome outcome =
+        model::SwitchFlagLine(KeyFilePathsOf(app), newState, RewriteSettingsOf(app));
     if (!Changed(app, outcome)) {
         ReadFlagState(app, flagState);
         return;

@@ -20,7 +20,8 @@ constexpr int16_t kLinesNotKeptMessage = 674;
 void Refuse(App& app, int16_t message) { Refuse(app, message, 0); }
 
 void Refuse(App& app, int16_t message, int error) {
-    screen::ShowMessageLine(app.screen, screen::WithReason(screen::GetMessage(app.screen, message), error));
+    screen::ShowMessageLine(app.screen,
+                            screen::WithReason(screen::GetMessage(app.screen, message), error));
     screen::Alarm(app.screen);
 }
 
@@ -28,12 +29,16 @@ KeyFilePaths KeyFilePathsOf(const App& app) {
     return PathsOf(app.values.languageDirectory, app.values.currentKeyFileName);
 }
 
-RewriteSettings RewriteSettingsOf(const App& app) { return {app.rewriteLockWaitMs, app.screen.fileCalls}; }
+RewriteSettings RewriteSettingsOf(const App& app) {
+    return {app.rewriteLockWaitMs, app.screen.fileCalls};
+}
 
 bool Changed(App& app, const RewriteOutcome& outcome, int16_t abandonedMessage) {
     switch (outcome.kind) {
         case RewriteOutcome::Kind::Done: break;
-        case RewriteOutcome::Kind::NotDone: Refuse(app, kRewriteNotDoneMessage, outcome.error); break;
+        case RewriteOutcome::Kind::NotDone:
+            Refuse(app, kRewriteNotDoneMessage, outcome.error);
+            break;
         case RewriteOutcome::Kind::LinesNotKept: Refuse(app, kLinesNotKeptMessage); break;
         case RewriteOutcome::Kind::Abandoned: Refuse(app, abandonedMessage); break;
         case RewriteOutcome::Kind::ChangedMeanwhile: Refuse(app, kChangedMeanwhileMessage); break;

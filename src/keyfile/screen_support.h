@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app.h"
+#include "keyfile/model_names.h"
 #include "model/entry_values.h"
 #include "model/key_file.h"
 #include "model/key_file_changes.h"
-#include "keyfile/model_names.h"
 
 namespace keyfile {
 

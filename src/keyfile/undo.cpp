@@ -17,7 +17,8 @@ std::optional<size_t> NewestUndoable(const App& app) {
     const std::string keyFile = KeyFilePathsOf(app).keyFile;
     for (size_t i = history.size(); i-- > 0;) {
         const UndoEntry& entry = history[i];
-        if (fileChosen ? entry.paths.keyFile == keyFile : entry.kind == UndoEntry::Kind::FileDeleted)
+        if (fileChosen ? entry.paths.keyFile == keyFile
+                       : entry.kind == UndoEntry::Kind::FileDeleted)
             return i;
     }
     return std::nullopt;
@@ -35,7 +36,8 @@ RewriteOutcome TakeBack(const App& app, const UndoEntry& entry) {
     const RewriteSettings settings = RewriteSettingsOf(app);
     switch (entry.kind) {
         case UndoEntry::Kind::Lines: return UndoChanges(entry.paths, entry.changes, settings);
-        case UndoEntry::Kind::FileDeleted: return RestoreKeyFile(entry.paths, RemovedLines(entry), settings);
+        case UndoEntry::Kind::FileDeleted:
+            return RestoreKeyFile(entry.paths, RemovedLines(entry), settings);
         case UndoEntry::Kind::FileCreated:
             return DeleteKeyFileIfEmpty(entry.paths, settings.lockWaitMs)
                        ? RewriteOutcome{RewriteOutcome::Kind::Done}
@@ -46,9 +48,10 @@ RewriteOutcome TakeBack(const App& app, const UndoEntry& entry) {
 
 }  // namespace
 
-void Remember(App& app, UndoEntry::Kind kind, int16_t undoneMessage, std::vector<LineChange> changes) {
-    app.undoHistory.push_back(
-        {kind, KeyFilePathsOf(app), app.values.currentKeyFileName, undoneMessage, std::move(changes)});
+void Remember(App& app, UndoEntry::Kind kind, int16_t undoneMessage,
+              std::vector<LineChange> changes) {
+    app.undoHistory.push_back({kind, KeyFilePathsOf(app), app.values.currentKeyFileName,
+                               undoneMessage, std::move(changes)});
 }
 
 bool UndoLastChange(App& app) {
@@ -60,7 +63,8 @@ bool UndoLastChange(App& app) {
     const UndoEntry entry = app.undoHistory[*newest];
     if (!Changed(app, TakeBack(app, entry))) return false;  // kept: the file may come back to it
     app.undoHistory.erase(app.undoHistory.begin() + static_cast<long>(*newest));
-    if (entry.kind == UndoEntry::Kind::FileDeleted) app.values.currentKeyFileName = entry.keyFileName;
+    if (entry.kind == UndoEntry::Kind::FileDeleted)
+        app.values.currentKeyFileName = entry.keyFileName;
     if (entry.kind == UndoEntry::Kind::FileCreated) app.values.currentKeyFileName.clear();
     screen::ShowMessageLine(app.screen, screen::GetMessage(app.screen, entry.undoneMessage));
     return true;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app.h"
+#include "keyfile/model_names.h"
 #include "model/key_file.h"
 #include "model/undo_history.h"
-#include "keyfile/model_names.h"
 
 namespace keyfile {
 

@@ -33,8 +33,7 @@ constexpr int16_t kNoHelpFileStart = 4, kNoHelpFileEnd = 5, kCaption = 6, kNoTop
 constexpr int16_t kCloseLabel = 702;  // of the program message file
 
 // At the text cursor in the help window's text window, cut to `room` characters.
-void WriteOnBorder(screen::ScreenLib& s, int column, int row, const std::string& text,
-                   int room) {
+void WriteOnBorder(screen::ScreenLib& s, int column, int row, const std::string& text, int room) {
     s.pc().gotoXY(column - kFrameLeft + 1, row - kFrameTop + 1);
     s.pc().write(text.substr(0, static_cast<std::size_t>(room)));
 }
@@ -229,13 +228,11 @@ int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
     for (;;) {
         const uint16_t buttons = screen::MouseState(s, cx, cy);
         if (buttons == platform::kRightButton) {
-            while (screen::MouseState(s, cx, cy) & platform::kRightButton) {
-            }
+            while (screen::MouseState(s, cx, cy) & platform::kRightButton) {}
             return kEsc;
         }
         if (buttons == platform::kLeftButton) {
-            while (screen::MouseState(s, cx, cy) & platform::kLeftButton) {
-            }
+            while (screen::MouseState(s, cx, cy) & platform::kLeftButton) {}
             if (const std::optional<int> result = KeyLabelClick(s, h, cx, cy, line)) return *result;
         }
         if (!s.term.keyPressed()) continue;

@@ -224,12 +224,10 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
         screen::MouseShow(s);
         const uint16_t buttons = screen::MouseState(s, cx, cy);
         if (buttons == platform::kLeftButton) {
-            while (screen::MouseState(s, cx, cy) & platform::kLeftButton) {
-            }
+            while (screen::MouseState(s, cx, cy) & platform::kLeftButton) {}
             LeftClick(s, p, cx, cy, line, wait);
         } else if (buttons == platform::kRightButton) {
-            while (screen::MouseState(s, cx, cy) & platform::kRightButton) {
-            }
+            while (screen::MouseState(s, cx, cy) & platform::kRightButton) {}
             screen::MouseHide(s);
             wait.end(kEsc);
         }
@@ -265,7 +263,8 @@ bool EndsRun(int result) {
 }  // namespace
 
 void SetRowAttribute(screen::ScreenLib& s, int column, int row, int n, uint8_t attribute) {
-    uint8_t* const cells = s.pc().memory() + ((row - 1) * platform::kScreenColumns + (column - 1)) * 2;
+    uint8_t* const cells =
+        s.pc().memory() + ((row - 1) * platform::kScreenColumns + (column - 1)) * 2;
     for (int i = 0; i < n; ++i) cells[i * 2 + 1] = attribute;
 }
 

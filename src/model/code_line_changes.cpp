@@ -14,7 +14,7 @@ bool HasCode(const std::string& line, const std::string& code) {
 class ListedLineGuard {
 public:
     explicit ListedLineGuard(const std::optional<ListedCodeLine>& listed)
-        : listed_(listed), found_(!listed) {}
+            : listed_(listed), found_(!listed) {}
     // Sees every line in order; false when the file holds another line where the listed one was.
     bool accepts(const std::string& line) {
         if (!listed_ || LineKind(line) != kCodeLine) return true;
@@ -33,7 +33,8 @@ private:
 }  // namespace
 
 RewriteOutcome StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
-                             const std::string& newLine, const std::optional<ListedCodeLine>& listed,
+                             const std::string& newLine,
+                             const std::optional<ListedCodeLine>& listed,
                              const RewriteSettings& settings) {
     ListedLineGuard guard(listed);
     bool written = false;

@@ -91,12 +91,20 @@ inline constexpr int kEntryKindCount = static_cast<int>(kEntryKinds.size());
 inline constexpr int16_t kLastKindMessage = kFirstKindMessage + kEntryKindCount - 1;
 
 // No kind chosen yet (a blank): the kind-dependent items wait for one.
-inline constexpr EntryKind kNoKindChosen{' ', 0, "1234000090B", MainTextForm::AsStored,
-                                         MainTextEdit::NoEdit, MainTextCheck::NoCheck,
+inline constexpr EntryKind kNoKindChosen{' ',
+                                         0,
+                                         "1234000090B",
+                                         MainTextForm::AsStored,
+                                         MainTextEdit::NoEdit,
+                                         MainTextCheck::NoCheck,
                                          MainTextListing::AsStored};
 // Any other letter (a line the system did not write): every item, the text as typed.
-inline constexpr EntryKind kOtherKind{'\0', 0, "123456789AB", MainTextForm::AsStored,
-                                      MainTextEdit::TextPrompt, MainTextCheck::NoCheck,
+inline constexpr EntryKind kOtherKind{'\0',
+                                      0,
+                                      "123456789AB",
+                                      MainTextForm::AsStored,
+                                      MainTextEdit::TextPrompt,
+                                      MainTextCheck::NoCheck,
                                       MainTextListing::AsStored};
 
 // The row of a kind letter: kNoKindChosen for a blank, kOtherKind for a letter that is no kind.

@@ -47,7 +47,8 @@ std::string DecodeEscapeForm(const std::string& edited) {
 }
 
 std::string LListText(const model::MessageFiles& files, int n) {
-    if (n <= 0 || n > kLastMessageNumber - kLListTitle) return model::GetMessage(files, kLListTitle);
+    if (n <= 0 || n > kLastMessageNumber - kLListTitle)
+        return model::GetMessage(files, kLListTitle);
     const int own = kLListTitle + n;
     const std::string text = model::GetMessage(files, static_cast<int16_t>(own));
     if (NumberOf(text.substr(0, 3)) == n) return text;

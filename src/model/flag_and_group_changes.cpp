@@ -8,7 +8,8 @@ namespace model {
 
 // The flag state the switch starts from is checked in the rewrite's turn: a file that another
 // user or program has switched meanwhile is not switched again (no second flag line).
-RewriteOutcome SwitchFlagLine(const KeyFilePaths& paths, bool newState, const RewriteSettings& settings) {
+RewriteOutcome SwitchFlagLine(const KeyFilePaths& paths, bool newState,
+                              const RewriteSettings& settings) {
     bool flagLineWritten = false, flagLineFound = false;
     return RewriteKeyFile(
         paths,

@@ -51,7 +51,8 @@ TopicLookup FindTopic(platform::RecordFile& file, const std::string& key, TopicR
     }
 }
 
-std::optional<std::vector<std::string>> ReadTopic(platform::RecordFile& file, const TopicRange& range) {
+std::optional<std::vector<std::string>> ReadTopic(platform::RecordFile& file,
+                                                  const TopicRange& range) {
     std::vector<std::string> lines;
     Record record{};
     for (int64_t r = int64_t{range.s} - 1; r <= int64_t{range.e} - 3; ++r) {

@@ -39,6 +39,7 @@ enum class TopicLookup { found, notInFile, damaged };
 // marker is a damaged file.
 TopicLookup FindTopic(platform::RecordFile& file, const std::string& key, TopicRange& range);
 // The topic's lines; nullopt when the range runs past the end of the file.
-std::optional<std::vector<std::string>> ReadTopic(platform::RecordFile& file, const TopicRange& range);
+std::optional<std::vector<std::string>> ReadTopic(platform::RecordFile& file,
+                                                  const TopicRange& range);
 
 }  // namespace model

@@ -54,12 +54,12 @@ std::string EntryLine(char kind, char marker, const std::string& entryCode,
 
 // Field reads by column position (1-based, inclusive); short lines read as blanks past their end.
 std::string Columns(std::string_view line, int first, int last);
-std::string CodeField(std::string_view line);    // columns 3-4
-std::string FreeField(std::string_view line);    // columns 6-13
-std::string LogoField(std::string_view line);    // columns 15-22
-std::string MainText(std::string_view line);     // columns 24-93
-std::string SecondText(std::string_view line);   // columns 105-174
-char LineKind(std::string_view line);            // column 1; blank for an empty line
+std::string CodeField(std::string_view line);   // columns 3-4
+std::string FreeField(std::string_view line);   // columns 6-13
+std::string LogoField(std::string_view line);   // columns 15-22
+std::string MainText(std::string_view line);    // columns 24-93
+std::string SecondText(std::string_view line);  // columns 105-174
+char LineKind(std::string_view line);           // column 1; blank for an empty line
 
 // The value of columns 3-4 as a decimal number, leading blanks allowed; 0 when not a number.
 int GroupNumberOf(std::string_view line);
@@ -84,7 +84,8 @@ KeyFilePaths PathsOf(const std::string& languageDirectory, const std::string& ke
 // Passes every line of the key file in order to visit; visit returns false to stop early.
 // A key file that cannot be opened delivers no line.
 // The line handed to visit is valid only during the call.
-void ScanKeyFile(const std::string& keyFilePath, const std::function<bool(std::string_view)>& visit);
+void ScanKeyFile(const std::string& keyFilePath,
+                 const std::function<bool(std::string_view)>& visit);
 
 // Where a transform writes the new contents.
 class LineWriter {
@@ -126,9 +127,9 @@ struct RewriteOutcome {
     };
     RewriteOutcome() = default;
     RewriteOutcome(Kind k, int e = 0, std::vector<LineChange> c = {})
-        : kind(k), error(e), changes(std::move(c)) {}
+            : kind(k), error(e), changes(std::move(c)) {}
     Kind kind = Kind::NotDone;
-    int error = 0;  // NotDone: the host's error number, 0 when there is none
+    int error = 0;                    // NotDone: the host's error number, 0 when there is none
     std::vector<LineChange> changes;  // Done: what it changed (lines it copied do not count)
     bool done() const { return kind == Kind::Done; }
     explicit operator bool() const { return done(); }

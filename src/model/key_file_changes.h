@@ -27,7 +27,8 @@ struct GroupDeletion {
     RewriteOutcome outcome;
     bool fileDeleted = false;
 };
-GroupDeletion DeleteGroup(const KeyFilePaths& paths, int number, const RewriteSettings& settings = {});
+GroupDeletion DeleteGroup(const KeyFilePaths& paths, int number,
+                          const RewriteSettings& settings = {});
 
 // Writes newLine at the entry number of the group: in place of the entry there (replace), or
 // before it (insert); where the group has fewer entries, as its last entry. listedLine is the
@@ -57,7 +58,8 @@ struct ListedCodeLine {
 // directly before the first group line, or at the end of a file without one. With listed, the
 // store is abandoned unless that code line still stands where it was listed.
 RewriteOutcome StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
-                             const std::string& newLine, const std::optional<ListedCodeLine>& listed,
+                             const std::string& newLine,
+                             const std::optional<ListedCodeLine>& listed,
                              const RewriteSettings& settings = {});
 
 // Removes every code line with the code; with listed, as for a store.

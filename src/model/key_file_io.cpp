@@ -14,7 +14,8 @@ namespace {
 // copy, is a change, kept as the lines it replaced and the lines that replace them.
 class ReplacementWriter final : public LineWriter {
 public:
-    explicit ReplacementWriter(platform::FileReplacement& replacement) : replacement_(replacement) {}
+    explicit ReplacementWriter(platform::FileReplacement& replacement)
+            : replacement_(replacement) {}
     void writeLine(const std::string& line) override {
         if (abandoned_) return;
         replacement_.writeLine(line);
@@ -80,7 +81,8 @@ KeyFilePaths PathsOf(const std::string& languageDirectory, const std::string& ke
     return {KeyFilePath(languageDirectory, keyFileName), TempFilePath(languageDirectory)};
 }
 
-void ScanKeyFile(const std::string& keyFilePath, const std::function<bool(std::string_view)>& visit) {
+void ScanKeyFile(const std::string& keyFilePath,
+                 const std::function<bool(std::string_view)>& visit) {
     std::optional<platform::TextReader> reader = platform::TextReader::open(keyFilePath);
     if (!reader) return;
     std::string_view line;
@@ -128,7 +130,8 @@ RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
     if (!read) return {RewriteOutcome::Kind::ChangedMeanwhile};
     if (endMark) replacement->writeEndOfFileMark();  // a byte the user never touched
     if (!replacement->commit(error, read))
-        return error == ESTALE ? RewriteOutcome{RewriteOutcome::Kind::ChangedMeanwhile} : NotDone(error);
+        return error == ESTALE ? RewriteOutcome{RewriteOutcome::Kind::ChangedMeanwhile}
+                               : NotDone(error);
     return {RewriteOutcome::Kind::Done, 0, writer.changes()};
 }
 

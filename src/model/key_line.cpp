@@ -60,7 +60,8 @@ std::string EntryLine(char kind, char marker, const std::string& entryCode,
 std::string Columns(std::string_view line, int first, int last) {
     const size_t start = static_cast<size_t>(first - 1);
     const size_t width = static_cast<size_t>(last - first + 1);
-    std::string field = start < line.size() ? std::string(line.substr(start, width)) : std::string();
+    std::string field =
+        start < line.size() ? std::string(line.substr(start, width)) : std::string();
     field.resize(width, ' ');
     return field;
 }

@@ -45,8 +45,8 @@ void SetStandardMessageDirectory(MessageFiles& files, const std::string& directo
 std::vector<std::string> MessageFilesNotFound(const MessageFiles& files) {
     std::vector<std::string> missing;
     if (files.programMessageFile.empty()) return missing;
-    for (const std::string& file : {files.programMessageFile,
-                                    files.standardMessageDirectory + "STANDARD.MSG"})
+    for (const std::string& file :
+         {files.programMessageFile, files.standardMessageDirectory + "STANDARD.MSG"})
         if (!platform::RecordFile::open(file, kMessageRecordSize)) missing.push_back(file);
     return missing;
 }
@@ -67,7 +67,8 @@ std::string GetStandardMessage(const MessageFiles& files, int16_t n) {
 
 std::string MessageRecordText(const uint8_t* record, uint8_t terminator) {
     for (int p = 1; p <= kMessageTextArea; ++p)
-        if (record[p] == terminator) return std::string(reinterpret_cast<const char*>(record) + 1, p - 1);
+        if (record[p] == terminator)
+            return std::string(reinterpret_cast<const char*>(record) + 1, p - 1);
     return "";
 }
 

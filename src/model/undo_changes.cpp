@@ -40,8 +40,9 @@ RewriteOutcome UndoChanges(const KeyFilePaths& paths, const std::vector<LineChan
 RewriteOutcome RestoreKeyFile(const KeyFilePaths& paths, const std::vector<std::string>& lines,
                               const RewriteSettings& settings) {
     int error = 0;
-    std::optional<platform::FileReplacement> replacement = platform::FileReplacement::begin(
-        paths.keyFile, paths.tempFile, error, settings.lockWaitMs, platform::SystemLock, *settings.calls);
+    std::optional<platform::FileReplacement> replacement =
+        platform::FileReplacement::begin(paths.keyFile, paths.tempFile, error, settings.lockWaitMs,
+                                         platform::SystemLock, *settings.calls);
     if (!replacement) return {RewriteOutcome::Kind::NotDone, error};
     for (const std::string& line : lines) replacement->writeLine(line);
     constexpr platform::FileState kNoFile{};

@@ -17,7 +17,7 @@ struct UndoEntry {
     };
     Kind kind = Kind::Lines;
     KeyFilePaths paths;
-    std::string keyFileName;  // as it was chosen, to choose a file brought back again
+    std::string keyFileName;    // as it was chosen, to choose a file brought back again
     int16_t undoneMessage = 0;  // what the message line says once the change is taken back
     std::vector<LineChange> changes;
 };

@@ -65,7 +65,8 @@ DirectoryEntry EntryFor(const char* name, uint8_t attribute, const struct stat& 
     entry.hour = local.tm_hour;
     entry.minute = local.tm_min;
     entry.second = local.tm_sec;
-    if (S_ISREG(st.st_mode)) entry.size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
+    if (S_ISREG(st.st_mode))
+        entry.size = st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
     return entry;
 }
 

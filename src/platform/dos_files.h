@@ -109,7 +109,7 @@ public:
                                                 const FileCalls& calls = SystemFileCalls());
     FileReplacement(FileReplacement&&) noexcept;
     FileReplacement& operator=(FileReplacement&&) noexcept;
-    ~FileReplacement();  // aborts unless committed
+    ~FileReplacement();                       // aborts unless committed
     void writeLine(const std::string& line);  // a failure is kept for commit()
     void writeEndOfFileMark();                // a character 26 after the last line
     // Writes out, syncs and renames. False, with the errno of the first failure, when any write
@@ -156,16 +156,17 @@ private:
 // errno of the failure, when there is none afterwards.
 bool EnsureFileExists(const std::string& dosPath, int& error,
                       const FileCalls& calls = SystemFileCalls());
-bool FileExists(const std::string& dosPath);  // a regular file
+bool FileExists(const std::string& dosPath);       // a regular file
 bool DirectoryExists(const std::string& dosPath);  // links followed
 
 // Directory search with a DOS pattern ("*", "?", name and extension parts, case-insensitive).
-inline constexpr uint8_t kReadOnly = 1, kHidden = 2, kSystem = 4, kVolumeLabel = 8,
-                         kDirectory = 16, kArchive = 32;
+inline constexpr uint8_t kReadOnly = 1, kHidden = 2, kSystem = 4, kVolumeLabel = 8, kDirectory = 16,
+                         kArchive = 32;
 struct DirectoryEntry {
     std::string name;  // as on disk
     uint8_t attribute = 0;
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // local time of last change
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0,
+        second = 0;  // local time of last change
     int32_t size = 0;
 };
 // Only regular files and directories are reported, in the order the directory lists them.

@@ -62,7 +62,8 @@ std::vector<std::string> Components(const std::string& path) {
 }
 
 // The first `count` components joined by "/" after `root`.
-std::string Joined(const std::string& root, const std::vector<std::string>& components, size_t count) {
+std::string Joined(const std::string& root, const std::vector<std::string>& components,
+                   size_t count) {
     std::string path = root;
     for (size_t i = 0; i < count; ++i) {
         if (i > 0) path += '/';

@@ -12,7 +12,7 @@ inline constexpr int kFatalExitCode = 2;  // 1 belongs to the start-up messages
 class FatalError : public std::runtime_error {
 public:
     FatalError(int errorNumber, const std::string& what)
-        : std::runtime_error(what), errorNumber_(errorNumber) {}
+            : std::runtime_error(what), errorNumber_(errorNumber) {}
     int errorNumber() const { return errorNumber_; }
 
 private:

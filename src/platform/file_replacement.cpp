@@ -57,7 +57,8 @@ bool RemoveLeftOverTemp(const std::string& hostTemp) {
 // Created anew and exclusively: nothing planted at the temporary name (a symbolic link, a hard
 // link to another file, a FIFO) is ever opened or written through.
 io::Fd CreateTemp(const std::string& hostTemp, const FileCalls& calls) {
-    return io::Fd(calls.open(hostTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    return io::Fd(
+        calls.open(hostTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
 }
 
 // Without a lock, whatever is at the temporary name may be a live writer's file, so it is waited
@@ -89,9 +90,7 @@ struct Turn {
         dir = io::Fd(::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!dir) return false;
         switch (LockDirectory(dir.get(), deadline, lock)) {
-            case Lock::Busy:
-                busy = true;
-                return false;
+            case Lock::Busy: busy = true; return false;
             case Lock::Held:
                 if (!RemoveLeftOverTemp(hostTemp)) return false;
                 temp = CreateTemp(hostTemp, calls);
@@ -112,7 +111,6 @@ struct Turn {
         tempPresent = false;
         dir.reset();
     }
-
 };
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
@@ -140,7 +138,8 @@ std::string ReplacedFile(const std::string& hostPath, const std::string& hostTem
         error = errno;
         return {};
     }
-    if (io::DirectoryOf(target) != directory || SameNameIgnoringCase(NameOf(target), NameOf(hostTemp))) {
+    if (io::DirectoryOf(target) != directory ||
+        SameNameIgnoringCase(NameOf(target), NameOf(hostTemp))) {
         error = EPERM;
         return {};
     }
@@ -240,7 +239,8 @@ namespace {
 // set otherwise.
 bool StillInState(const std::string& hostPath, int fd, const std::optional<FileState>& state) {
     if (!state) return true;
-    struct stat atPath {}, open {};
+    struct stat atPath {};
+    struct stat open {};
     if (state->inode == 0) {
         if (::lstat(hostPath.c_str(), &atPath) != 0 && errno == ENOENT) return true;
         errno = ESTALE;
@@ -262,7 +262,8 @@ void KeepLateAppends(int original, const std::string& hostTarget, const FileStat
     if (!target) return;
     std::string late(static_cast<size_t>(st.st_size - state.size), '\0');
     const ssize_t n = ::pread(original, late.data(), late.size(), static_cast<off_t>(state.size));
-    if (n > 0 && io::WriteAll(target.get(), late.data(), static_cast<size_t>(n))) ::fsync(target.get());
+    if (n > 0 && io::WriteAll(target.get(), late.data(), static_cast<size_t>(n)))
+        ::fsync(target.get());
 }
 
 }  // namespace
@@ -306,7 +307,8 @@ bool DeleteFileIfEmpty(const std::string& dosPath, const std::string& tempDosPat
         if (!reader || !reader->atEnd() || !reader->readWhole()) return false;
     }
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0 || io::IsReadOnly(AT_FDCWD, target.c_str(), st)) return false;
+    if (::stat(target.c_str(), &st) != 0 || io::IsReadOnly(AT_FDCWD, target.c_str(), st))
+        return false;
     // The link goes first: should the program stop between the two, an empty file is left, never
     // a link that leads nowhere.
     for (const std::string& name : target == host ? std::vector{host} : std::vector{host, target}) {

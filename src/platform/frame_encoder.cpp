@@ -8,8 +8,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kCheapGap = 4;       // cells rewritten rather than a move over them
-constexpr int kMoveEstimate = 8;   // bytes of a move after an erase that leaves the cursor behind
+constexpr int kCheapGap = 4;      // cells rewritten rather than a move over them
+constexpr int kMoveEstimate = 8;  // bytes of a move after an erase that leaves the cursor behind
 
 bool SameAttributes(const CellStyle& a, const CellStyle& b) {
     return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
@@ -89,8 +89,10 @@ void FrameEncoder::row(std::string& out, int y, const Cell* cells, int count, in
         }
         moveTo(out, y, x, cells);
         if (want.glyph != U' ' || !erasable(want.style) || x == cursorColumn) {
-            if (want.glyph == U' ' && x != cursorColumn) setBlankStyle(out, want.style);
-            else setStyle(out, want.style);
+            if (want.glyph == U' ' && x != cursorColumn)
+                setBlankStyle(out, want.style);
+            else
+                setStyle(out, want.style);
             put(out, y, x, want);
             ++x;
             continue;
@@ -148,10 +150,10 @@ void FrameEncoder::moveTo(std::string& out, int y, int x, const Cell* cells) {
 
 void FrameEncoder::setStyle(std::string& out, const CellStyle& style) {
     if (styleKnown_ && SameAttributes(style, style_)) return;
-    const bool reset = !styleKnown_ || (style_.bold && !style.bold) ||
-                       (style_.underline && !style.underline) || (style_.reverse && !style.reverse) ||
-                       (style_.foreground >= 0 && style.foreground < 0) ||
-                       (style_.background >= 0 && style.background < 0);
+    const bool reset =
+        !styleKnown_ || (style_.bold && !style.bold) || (style_.underline && !style.underline) ||
+        (style_.reverse && !style.reverse) || (style_.foreground >= 0 && style.foreground < 0) ||
+        (style_.background >= 0 && style.background < 0);
     if (reset) {
         out += strings_.sgr0;
         style_ = CellStyle{};

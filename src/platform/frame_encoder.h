@@ -15,8 +15,9 @@ namespace platform {
 // What the encoder needs of a terminal description. The parameterised strings are asked for
 // through the functions (each answer is kept); an empty answer means the terminal has none.
 struct TerminalStrings {
-    std::string clear, sgr0, bold, underline, reverse, clearToEnd;  // clear, sgr0, bold, smul, rev, el
-    std::string hideCursor, showCursor, veryVisibleCursor;          // civis, cnorm, cvvis
+    std::string clear, sgr0, bold, underline, reverse,
+        clearToEnd;                                         // clear, sgr0, bold, smul, rev, el
+    std::string hideCursor, showCursor, veryVisibleCursor;  // civis, cnorm, cvvis
     bool backgroundErase = false;  // bce: erasing paints the current background
     bool lastCellScrolls = false;  // am without xenl: writing the last cell would scroll
     std::function<std::string(int row, int column)> moveTo;         // cup, 0-based

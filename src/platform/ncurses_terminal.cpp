@@ -139,7 +139,8 @@ int ScreenRowOf(int terminalRow, int terminalRows) {
 }
 
 std::vector<std::string> SizeNotice(int columns, int rows) {
-    const std::string needed = std::to_string(kScreenColumns) + " x " + std::to_string(kMinimumRows);
+    const std::string needed =
+        std::to_string(kScreenColumns) + " x " + std::to_string(kMinimumRows);
     const std::string has = std::to_string(columns) + " x " + std::to_string(rows);
     const std::string notices[] = {
         "keyedit needs a terminal of at least " + needed + " characters; this one has " + has +
@@ -154,7 +155,8 @@ std::vector<std::string> SizeNotice(int columns, int rows) {
         if (Fits(lines, columns, rows)) return lines;
     }
     // The shortest, cut into what the rows hold.
-    const std::string shortest = std::to_string(kScreenColumns) + "x" + std::to_string(kMinimumRows);
+    const std::string shortest =
+        std::to_string(kScreenColumns) + "x" + std::to_string(kMinimumRows);
     std::vector<std::string> lines;
     const auto width = static_cast<size_t>(std::max(columns, 1));
     for (size_t at = 0; at < shortest.size() && static_cast<int>(lines.size()) < std::max(rows, 1);
@@ -203,12 +205,13 @@ void NcursesTerminal::start() {
     // A terminal that cannot place the cursor would show a broken picture.
     if (described_ && !cursorAddressing_)
         Fatal(0, "terminal type \"" + Environment("TERM").value_or("") +
-                           "\" cannot place the cursor; keyedit needs one that can");
+                     "\" cannot place the cursor; keyedit needs one that can");
     if (described_) {
         ChooseUtf8Locale();
         curses_ = newterm(nullptr, stdout, stdin);
     }
-    if (curses_ == nullptr) Fatal(0, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
+    if (curses_ == nullptr)
+        Fatal(0, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
     tcgetattr(STDIN_FILENO, &shellModes_);
     // A resize is let in only while the terminal waits for input (waitForInput).
     sigset_t resize;
@@ -242,7 +245,8 @@ void NcursesTerminal::start() {
     def_prog_mode();
 
     int nextCode = KEY_MAX + 1;
-    for (const KeySequence& s : KeySequences([](const std::string& n) { return Capability(n.c_str()); })) {
+    for (const KeySequence& s :
+         KeySequences([](const std::string& n) { return Capability(n.c_str()); })) {
         int code = key_defined(s.text.c_str());
         if (code == 0 && define_key(s.text.c_str(), nextCode) == OK) code = nextCode++;
         if (code > 0) keyCodes_.emplace(code, s.key);
@@ -405,11 +409,12 @@ bool NcursesTerminal::drain() {
             takeKeys(items);  // what came before belongs to the old size
             onResize();
         } else if (ch == KEY_MOUSE) {
-            if (const std::optional<PcKey> wheel = takeMouseEvent()) items.push_back(InputItem::Key(wheel));
+            if (const std::optional<PcKey> wheel = takeMouseEvent())
+                items.push_back(InputItem::Key(wheel));
         } else {
             const auto found = keyCodes_.find(static_cast<int>(ch));
-            items.push_back(InputItem::Key(found == keyCodes_.end() ? std::nullopt
-                                                                    : std::optional(found->second)));
+            items.push_back(InputItem::Key(
+                found == keyCodes_.end() ? std::nullopt : std::optional(found->second)));
         }
     }
     takeKeys(items);
@@ -429,8 +434,8 @@ void NcursesTerminal::takeKeys(std::vector<InputItem>& items) {
 void NcursesTerminal::waitForInput(int waitMs) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {TerminationWakeFd(), POLLIN, 0}};
     timespec timeout{waitMs / 1000, (waitMs % 1000) * 1000000L};
-    const int ready = ::ppoll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs < 0 ? nullptr : &timeout,
-                              &waitSignals_);
+    const int ready =
+        ::ppoll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs < 0 ? nullptr : &timeout, &waitSignals_);
     if (ready <= 0) return;  // timeout, or a signal (a resize shows up as a key)
     if (fds[1].revents != 0) DrainTerminationWake();
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
@@ -454,8 +459,10 @@ std::optional<PcKey> NcursesTerminal::takeMouseEvent() {
                               {BUTTON2_PRESSED, BUTTON2_RELEASED, kMiddleButton},
                               {BUTTON3_PRESSED, BUTTON3_RELEASED, kRightButton}};
     for (const Button& b : buttons) {
-        if (event.bstate & b.pressed) report.pressed = static_cast<uint16_t>(report.pressed | b.bit);
-        if (event.bstate & b.released) report.released = static_cast<uint16_t>(report.released | b.bit);
+        if (event.bstate & b.pressed)
+            report.pressed = static_cast<uint16_t>(report.pressed | b.bit);
+        if (event.bstate & b.released)
+            report.released = static_cast<uint16_t>(report.released | b.bit);
     }
     for (const MouseSnapshot& state : TrackMouse(mouse_, report)) {
         if (tooSmall()) continue;
@@ -523,8 +530,7 @@ void NcursesTerminal::delay(int milliseconds) {
     // Keys typed meanwhile are read as they come, so that Esc and a key typed after it stay two
     // keys (see DecodeInput).
     for (Clock::time_point now = Clock::now(); now < end; now = Clock::now())
-        pump(static_cast<int>(
-            std::chrono::ceil<std::chrono::milliseconds>(end - now).count()));
+        pump(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count()));
 }
 
 void NcursesTerminal::noSound() { sounding_ = false; }

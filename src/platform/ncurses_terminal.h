@@ -84,7 +84,7 @@ private:
     std::string resetText_;  // puts the terminal back without the library (see signals.h)
     bool started_ = false, restored_ = false;
     std::string pendingModes_;  // modes to send with the next frame
-    void* curses_ = nullptr;  // the library's SCREEN, opaque so that curses stays out of here
+    void* curses_ = nullptr;    // the library's SCREEN, opaque so that curses stays out of here
     termios shellModes_{};
     sigset_t shellSignals_{}, waitSignals_{};  // the signal mask found, and the one of a wait
     bool idle_ = false;  // the last question of a polling loop found nothing new

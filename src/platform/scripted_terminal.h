@@ -27,9 +27,9 @@ public:
     };
 
     // Script steps, consumed in order.
-    ScriptedTerminal& key(uint8_t code);             // a plain key (Enter 13, Esc 27, 'a', ...)
-    ScriptedTerminal& extended(uint8_t scanCode);    // 0 followed by the scan code
-    ScriptedTerminal& type(const std::string& text); // one plain key per character
+    ScriptedTerminal& key(uint8_t code);              // a plain key (Enter 13, Esc 27, 'a', ...)
+    ScriptedTerminal& extended(uint8_t scanCode);     // 0 followed by the scan code
+    ScriptedTerminal& type(const std::string& text);  // one plain key per character
     // One answer of the mouse driver's state query (cell position, 1-based).
     ScriptedTerminal& mouse(uint16_t buttons, int column, int row);
     // A button held for one query and then released.

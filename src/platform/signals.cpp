@@ -56,8 +56,10 @@ void WriteTerminal(const char* text, size_t length) {
 // The library's handler stops the process and returns once it has been resumed.
 void OnSuspend(int signalNumber, siginfo_t* info, void* context) {
     WriteTerminal(guard.suspendText, guard.suspendLength);
-    if ((guard.suspend.sa_flags & SA_SIGINFO) != 0) guard.suspend.sa_sigaction(signalNumber, info, context);
-    else guard.suspend.sa_handler(signalNumber);
+    if ((guard.suspend.sa_flags & SA_SIGINFO) != 0)
+        guard.suspend.sa_sigaction(signalNumber, info, context);
+    else
+        guard.suspend.sa_handler(signalNumber);
     WriteTerminal(guard.resumeText, guard.resumeLength);
     guard.resumed = 1;
     Wake();
@@ -154,8 +156,7 @@ int TerminationWakeFd() { return guard.wakeRead; }
 
 void DrainTerminationWake() {
     char buffer[16];
-    while (guard.wakeRead >= 0 && ::read(guard.wakeRead, buffer, sizeof buffer) > 0) {
-    }
+    while (guard.wakeRead >= 0 && ::read(guard.wakeRead, buffer, sizeof buffer) > 0) {}
 }
 
 void RaiseDefault(int signalNumber) {

@@ -13,8 +13,8 @@ namespace platform {
 namespace scan {
 inline constexpr uint8_t F1 = 59, F10 = 68, ShiftF1 = 84, ShiftF10 = 93, CtrlF1 = 94, CtrlF2 = 95,
                          CtrlF3 = 96, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
-                         End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
-                         CtrlPrtSc = 114, AltBackspace = 14, AltZ = 44;
+                         End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83, CtrlPrtSc = 114,
+                         AltBackspace = 14, AltZ = 44;
 // No PC key sends it: a typed character that code page 437 cannot hold (or only as the glyph
 // of a control code, which would act as that control), so that a value field can refuse it.
 inline constexpr uint8_t RefusedCharacter = 255;

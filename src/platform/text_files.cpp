@@ -33,10 +33,10 @@ struct TextReader::Impl {
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(io::kBufferSize);
     size_t pos = 0, length = 0;
     bool lineFeedEndsLine = false;
-    std::string spanning;  // a line read by the general rules, which a view then shows
-    bool ended = false;  // nothing more is read: the physical end or character 26 was reached
-    bool lost = false;   // a line was cut, or something follows a character 26
-    LineShape shape;     // of the line read last
+    std::string spanning;      // a line read by the general rules, which a view then shows
+    bool ended = false;        // nothing more is read: the physical end or character 26 was reached
+    bool lost = false;         // a line was cut, or something follows a character 26
+    LineShape shape;           // of the line read last
     int64_t bufferOffset = 0;  // where the buffer's first byte stands in the file
     size_t bytesRead = 0;      // into the buffer by its last fill, a character 26 and more included
     std::optional<int64_t> endMark;
@@ -48,8 +48,8 @@ struct TextReader::Impl {
     // Where the first LF of buffer[from, to) stands, counted from from; -1 when there is none.
     int64_t lineFeedIn(size_t from, size_t to) {
         if (!nextLineFeedKnown || nextLineFeed < from) {
-            const auto* found =
-                static_cast<const char*>(std::memchr(buffer.get() + from, kLineFeed, length - from));
+            const auto* found = static_cast<const char*>(
+                std::memchr(buffer.get() + from, kLineFeed, length - from));
             nextLineFeed = found != nullptr ? static_cast<size_t>(found - buffer.get()) : length;
             nextLineFeedKnown = true;
         }
@@ -66,7 +66,8 @@ struct TextReader::Impl {
         nextLineFeedKnown = false;
         bufferOffset += static_cast<int64_t>(bytesRead);
         bytesRead = length = static_cast<size_t>(n);
-        if (const auto* eof = static_cast<const char*>(std::memchr(buffer.get(), kEndOfFile, length))) {
+        if (const auto* eof =
+                static_cast<const char*>(std::memchr(buffer.get(), kEndOfFile, length))) {
             length = static_cast<size_t>(eof - buffer.get());
             endMark = bufferOffset + static_cast<int64_t>(length);
             ended = true;
@@ -150,8 +151,8 @@ bool TextReader::readLine(std::string_view& line) {
             r.pos += take + 1;
             const bool lineFeed = r.buffer[r.pos] == kLineFeed;
             if (lineFeed) ++r.pos;
-            r.shape = {static_cast<int64_t>(take), lineFeed ? LineShape::End::CrLf : LineShape::End::Cr,
-                       firstLineFeed};
+            r.shape = {static_cast<int64_t>(take),
+                       lineFeed ? LineShape::End::CrLf : LineShape::End::Cr, firstLineFeed};
             return true;
         }
     }
@@ -168,8 +169,9 @@ bool TextReader::readLine(std::string& line) {
     while (r.available()) {
         const char* start = r.buffer.get() + r.pos;
         const size_t rest = r.length - r.pos;
-        const char* cr = r.lineFeedEndsLine ? FirstLineEnd(start, rest)
-                                            : static_cast<const char*>(std::memchr(start, kCarriageReturn, rest));
+        const char* cr = r.lineFeedEndsLine
+                             ? FirstLineEnd(start, rest)
+                             : static_cast<const char*>(std::memchr(start, kCarriageReturn, rest));
         const size_t take = cr ? static_cast<size_t>(cr - start) : rest;
         // Appended whole and cut afterwards rather than appended cut: a copy whose length has no
         // small known bound goes to the library's memcpy instead of a slow inline copy loop.
@@ -187,8 +189,8 @@ bool TextReader::readLine(std::string& line) {
             ++r.pos;
             // Taken before a refill, which overwrites the buffer that cr points into.
             const bool endedByLineFeed = *cr == kLineFeed;
-            const bool lineFeed = endedByLineFeed ||
-                                  ((r.pos < r.length || r.fill()) && r.buffer[r.pos] == kLineFeed);
+            const bool lineFeed =
+                endedByLineFeed || ((r.pos < r.length || r.fill()) && r.buffer[r.pos] == kLineFeed);
             if (!endedByLineFeed && lineFeed) ++r.pos;
             r.shape.end = lineFeed ? LineShape::End::CrLf : LineShape::End::Cr;
             return true;

@@ -36,9 +36,12 @@ Utf8Decoding DecodeUtf8(std::string_view bytes) {
             }
             c = (c << 6) | (static_cast<uint8_t>(bytes[i + k]) & 0x3F);
         }
-        if (c < kSmallest[extra]) result.fault = "an overlong form" + at;
-        else if (c >= 0xD800 && c <= 0xDFFF) result.fault = "a surrogate" + at;
-        else if (c > 0x10FFFF) result.fault = "a value beyond U+10FFFF" + at;
+        if (c < kSmallest[extra])
+            result.fault = "an overlong form" + at;
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            result.fault = "a surrogate" + at;
+        else if (c > 0x10FFFF)
+            result.fault = "a value beyond U+10FFFF" + at;
         if (!result.valid()) return result;
         result.characters.push_back(c);
         i += static_cast<size_t>(extra) + 1;

@@ -94,16 +94,12 @@ void HandleMouse(FormRun& run) {
     ScreenLib& s = run.s;
     switch (MouseState(s, run.mouseColumn, run.mouseRow)) {
         case platform::kLeftButton:
-            while (MouseState(s, run.mouseColumn, run.mouseRow) == platform::kLeftButton) {
-            }
+            while (MouseState(s, run.mouseColumn, run.mouseRow) == platform::kLeftButton) {}
             LeftClick(run);
             return;
-        case platform::kMiddleButton:
-            form::ShowFormHelp(run);
-            return;
+        case platform::kMiddleButton: form::ShowFormHelp(run); return;
         case platform::kRightButton:
-            while (MouseState(s, run.mouseColumn, run.mouseRow) == platform::kRightButton) {
-            }
+            while (MouseState(s, run.mouseColumn, run.mouseRow) == platform::kRightButton) {}
             MouseHide(s);
             run.leftAtOnce = kCancelled;
             run.done = true;

@@ -77,9 +77,7 @@ void ShowFormHelp(FormRun& run) {
 
 void HandleKey(FormRun& run, uint8_t key) {
     switch (key) {
-        case kEnter:
-            run.done = true;
-            return;
+        case kEnter: run.done = true; return;
         case kEsc:
             run.resultCode = kCancelled;
             run.done = true;
@@ -135,9 +133,7 @@ void HandleExtendedKey(FormRun& run, uint8_t scanCode) {
                 MouseShow(s);
             }
             return;
-        case scan::CtrlF1:
-            ShowFormHelp(run);
-            return;
+        case scan::CtrlF1: ShowFormHelp(run); return;
         case scan::CtrlF2:
             run.resultCode = kCodeWidthKey;
             run.done = true;
@@ -150,9 +146,7 @@ void HandleExtendedKey(FormRun& run, uint8_t scanCode) {
                 run.done = true;
             }
             return;
-        case scan::CtrlPrtSc:
-            DumpScreen(s);
-            return;
+        case scan::CtrlPrtSc: DumpScreen(s); return;
         case scan::RefusedCharacter:
             // The field stays as it is, first-key blanking too.
             if (AtValueField(run)) {

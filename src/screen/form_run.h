@@ -16,8 +16,14 @@ inline constexpr uint8_t kEnter = 13, kEsc = 27, kTab = 9, kBackspace = 8;
 struct FormRun {
     FormRun(ScreenLib& screenLib, WindowSlot& slot, int row, int width,
             const std::string& enableMask, int number, const std::string& key)
-        : s(screenLib), w(slot), valueRow(row), valueWidth(width), mask(enableMask),
-          maskLength(static_cast<int>(enableMask.size())), helpNumber(number), helpKey(key) {}
+            : s(screenLib),
+              w(slot),
+              valueRow(row),
+              valueWidth(width),
+              mask(enableMask),
+              maskLength(static_cast<int>(enableMask.size())),
+              helpNumber(number),
+              helpKey(key) {}
 
     ScreenLib& s;
     WindowSlot& w;

@@ -19,7 +19,9 @@ int PositionOf(const std::string& text, const std::string& what) {
     return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-int PositionOf(const std::string& text, char what) { return PositionOf(text, std::string(1, what)); }
+int PositionOf(const std::string& text, char what) {
+    return PositionOf(text, std::string(1, what));
+}
 
 // Pascal's Copy: the characters from 1-based position `from`, nothing when it lies beyond.
 std::string From(const std::string& text, int from) {

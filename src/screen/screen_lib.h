@@ -69,7 +69,7 @@ using ShowHelpFunction = std::function<void(const std::string&, int16_t, bool)>;
 
 struct ScreenLib {
     ScreenLib(platform::Terminal& terminal, ProgramValues& programValues)
-        : term(terminal), values(programValues) {}
+            : term(terminal), values(programValues) {}
 
     platform::Terminal& term;
     ProgramValues& values;  // the dump reads the installation directory

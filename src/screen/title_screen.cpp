@@ -78,7 +78,8 @@ void ShowKeyLabels(ScreenLib& s, const KeyLabelTable& table) {
         if (!label.inUse || label.rightAligned != 1) continue;
         --c;
         label.endColumn = static_cast<uint8_t>(c);
-        for (auto ch = label.text.rbegin(); ch != label.text.rend(); ++ch) PutLabelCell(s, *ch, c--);
+        for (auto ch = label.text.rbegin(); ch != label.text.rend(); ++ch)
+            PutLabelCell(s, *ch, c--);
         PutLabelCell(s, ' ', c);
         PutLabelCell(s, static_cast<char>(kLabelBar), c - 1);
         PutLabelCell(s, ' ', c - 2);

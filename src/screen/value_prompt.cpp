@@ -41,8 +41,8 @@ int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::str
     DrawItemLine(s, kPromptSlot, 1, copy, 0);
     ShowPromptKeyLabels(s);
     const std::string helpKey = "-T" + std::to_string(topicNumber);
-    const int result = RunForm(s, kPromptSlot, kValueRow, valueWidth, value, mask, helpNumber,
-                               helpKey);
+    const int result =
+        RunForm(s, kPromptSlot, kValueRow, valueWidth, value, mask, helpNumber, helpKey);
     if (result == kCancelled) value = copy;
     CloseWindow(s, kPromptSlot);
     return result;

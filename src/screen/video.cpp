@@ -121,8 +121,8 @@ void LoadColourSettings(ScreenLib& s) {
     // The monochrome and the colour text memory are the same block here; the video mode still
     // decides which pair of settings messages applies.
     const bool monochrome = s.pc().videoMode() == kMonochromeMode;
-    std::string text = GetStandardMessage(s, monochrome ? 27 : 29) +
-                       GetStandardMessage(s, monochrome ? 28 : 30);
+    std::string text =
+        GetStandardMessage(s, monochrome ? 27 : 29) + GetStandardMessage(s, monochrome ? 28 : 30);
     text.resize(std::min<size_t>(text.size(), kMaxText));
     if (const size_t blank = text.find(' '); blank != std::string::npos) text.erase(0, blank + 1);
     for (int position = 1; position <= kColourCount; ++position)

@@ -16,7 +16,8 @@ void FillRowAttr(ScreenLib& s, int column, int row, int count, uint8_t attribute
 void FillRowChars(ScreenLib& s, int column, int row, int count, uint8_t character);
 void FillScreenBody(ScreenLib& s, uint8_t character, uint8_t attribute);
 // 0-based rectangle; lines 0 blanks it.
-void ScrollRect(ScreenLib& s, int left, int top, int right, int bottom, int lines, uint8_t attribute);
+void ScrollRect(ScreenLib& s, int left, int top, int right, int bottom, int lines,
+                uint8_t attribute);
 void ScrollRectDown(ScreenLib& s, int left, int top, int right, int bottom, int lines,
                     uint8_t attribute);
 

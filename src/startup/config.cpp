@@ -136,12 +136,14 @@ void ReadNetAndProjectPaths(ProgramValues& values, const ConfigFile& config) {
     int16_t ignored = 0;  // a missing setting reads as an empty value
     values.networkDirectory.clear();
     if (BeginsWithIgnoringCase(ReadConfigValue(config, "DoNet", ignored), "TRUE"))
-        values.networkDirectory = WithTrailingBackslash(ReadConfigValue(config, "PATHNET", ignored));
+        values.networkDirectory =
+            WithTrailingBackslash(ReadConfigValue(config, "PATHNET", ignored));
 
     values.projectDirectory.clear();
     if (BeginsWithIgnoringCase(ReadConfigValue(config, "DoProject", ignored), "TRUE")) {
         const std::string currentProject = ReadConfigValue(config, "CURRENTPROJECT", ignored);
-        std::string project = WithTrailingBackslash(ReadConfigValue(config, "PATHPROJECT", ignored));
+        std::string project =
+            WithTrailingBackslash(ReadConfigValue(config, "PATHPROJECT", ignored));
         project += currentProject + "\\";
         if (project[0] == '^') project = values.networkDirectory + project.substr(1);
         values.projectDirectory = project;

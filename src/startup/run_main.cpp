@@ -24,14 +24,9 @@ void WriteErrorLines(const std::vector<std::string>& lines) {
 int RunMain(int argc, char** argv) {
     const platform::ProgramHost host = platform::ProgramHost::FromProcess(argc, argv);
     switch (RequestOf(host.arguments)) {
-    case CommandLineRequest::Help:
-        platform::WriteStandardOutput(UsageText());
-        return 0;
-    case CommandLineRequest::Version:
-        platform::WriteStandardOutput(VersionLine());
-        return 0;
-    case CommandLineRequest::Run:
-        break;
+        case CommandLineRequest::Help: platform::WriteStandardOutput(UsageText()); return 0;
+        case CommandLineRequest::Version: platform::WriteStandardOutput(VersionLine()); return 0;
+        case CommandLineRequest::Run: break;
     }
     platform::FailWritesPastTheFileSizeLimit();
     platform::NcursesTerminal terminal;
@@ -40,8 +35,10 @@ int RunMain(int argc, char** argv) {
         std::string stopReason;
         const int exitCode = RunProgram(app, host, stopReason);
         terminal.restore();
-        if (!stopReason.empty()) WriteErrorLines({stopReason});
-        else WriteErrorLines(EndOfRunLines(app.screen));
+        if (!stopReason.empty())
+            WriteErrorLines({stopReason});
+        else
+            WriteErrorLines(EndOfRunLines(app.screen));
         return exitCode;
     } catch (const platform::FatalError& error) {
         terminal.restore();

@@ -64,8 +64,8 @@ void ResetScreenAtExit(screen::ScreenLib& s) {
 // Resolves one of the directories the key file screens need; false when it is not configured,
 // or when its path is longer than the host can take (it is never cut: it would name another
 // place); reason then says why in plain words.
-bool ResolveDirectory(const ProgramValues& values, const ConfigFile& config, const std::string& name,
-                      std::string& directory, std::string& reason) {
+bool ResolveDirectory(const ProgramValues& values, const ConfigFile& config,
+                      const std::string& name, std::string& directory, std::string& reason) {
     int16_t resultCode = 0;
     directory = ResolvePath(values, config, name, resultCode);
     if (resultCode != kSettingFound) {

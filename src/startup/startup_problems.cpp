@@ -60,7 +60,8 @@ std::vector<std::string> MessageFileProblems(screen::ScreenLib& s) {
         const std::string directory = file.substr(0, cut), name = file.substr(cut);
         problems.push_back(
             kProgram + std::string("no message file ") + name + " in " + Shown(directory) +
-            (platform::DirectoryExists(directory) ? "" : ": the language directory does not exist") +
+            (platform::DirectoryExists(directory) ? ""
+                                                  : ": the language directory does not exist") +
             "; its texts read as marker texts");
     }
     return problems;

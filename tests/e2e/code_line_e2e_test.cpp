@@ -45,7 +45,9 @@ public:
     const std::string& original() const { return originalFile(name_ + ".KEY"); }
 
     using DemoSession::pickListLine;
-    void pickListLine(const std::string& text, int column) { pickListLine(text, column, kListRow1); }
+    void pickListLine(const std::string& text, int column) {
+        pickListLine(text, column, kListRow1);
+    }
 
     void openCodeLineScreen() {
         ASSERT_TRUE(session_->waitFor("Leave keyedit")) << session_->screenText();
@@ -85,7 +87,8 @@ public:
     // Item line n shows the text (from its first column on).
     bool showsItem(int n, const std::string& text) {
         return e2e::Eventually([&] {
-            return session_->columns(kCodeItemRow1 + n - 1, 5, 4 + static_cast<int>(text.size()) * 3)
+            return session_
+                       ->columns(kCodeItemRow1 + n - 1, 5, 4 + static_cast<int>(text.size()) * 3)
                        .rfind(text, 0) == 0;
         });
     }
@@ -107,8 +110,11 @@ TEST(CodeLineE2E, ANewCodeIsStoredBeforeTheFirstGroupLineChangedInPlaceAndDelete
     TmuxSession& session = run.session();
     run.openCodeLineScreen();
     // Without a code, items 2 and 3 do nothing.
-    EXPECT_TRUE(e2e::InputChangesNothing(
-        session, [&] { session.sendKeys({"F2", "F3"}); }, {"F1"}, "Codes", {"Escape"}))
+    EXPECT_TRUE(e2e::InputChangesNothing(session,
+                                         [&] {
+                                             session.sendKeys({"F2", "F3"});
+                                         },
+                                         {"F1"}, "Codes", {"Escape"}))
         << session.screenText();
 
     run.newCode("q");
@@ -158,8 +164,8 @@ TEST(CodeLineE2E, AListedCodeIsChosenWithItsTextAndDeletingItRestoresTheFile) {
     // Esc at the new-code prompt leaves no code chosen.
     run.newCode("z", "Escape");
     ASSERT_TRUE(run.showsItem(1, "CD F1       Code []")) << session.screenText();
-    EXPECT_TRUE(e2e::InputChangesNothing(
-        session, [&] { session.sendKeys({"F3"}); }, {"F1"}, "Codes", {"Escape"}))
+    EXPECT_TRUE(e2e::InputChangesNothing(session, [&] { session.sendKeys({"F3"}); }, {"F1"},
+                                         "Codes", {"Escape"}))
         << session.screenText();
 
     // The list shows the codes in file order; " Q" comes after the three of the head.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/key_file_text.h"
 #include "e2e/entry_form_session.h"
+#include "e2e/key_file_text.h"
 #include "e2e/tmux_session.h"
 #include "platform/cp437.h"
 #include "support/key_lines.h"
@@ -74,12 +74,17 @@ TEST(ConfirmedValuesE2E, EveryCharacterShowsItsGlyph) {
     std::vector<std::string> lines = {KeyLine('!', '|', ""), KeyLine('*', '|', "01")};
     for (size_t at = 0; at < bytes.size(); at += kChunk) chunks.push_back(bytes.substr(at, kChunk));
     for (size_t k = 0; k < chunks.size(); ++k)
-        lines.push_back(KeyLine('E', '|', "", "G" + std::to_string(k + 1), "", chunks[k], chunks[k]));
+        lines.push_back(
+            KeyLine('E', '|', "", "G" + std::to_string(k + 1), "", chunks[k], chunks[k]));
     testsupport::WriteFile(run.language() / "GLYPHS.KEY", e2e::Text(lines));
     // Message 488, the second text prompt's second line, as the message file holds it.
     {
-        std::fstream msg(run.language() / "UTILS.MSG", std::ios::in | std::ios::out | std::ios::binary);
-        const std::string text = std::string("\x0d\x1a\x07\x08\x0a" "CR SUB") + '\0';
+        std::fstream msg(run.language() / "UTILS.MSG",
+                         std::ios::in | std::ios::out | std::ios::binary);
+        const std::string text = std::string(
+                                     "\x0d\x1a\x07\x08\x0a"
+                                     "CR SUB") +
+                                 '\0';
         msg.seekp((488 - 1) * 62 + 1);
         msg.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
@@ -91,13 +96,16 @@ TEST(ConfirmedValuesE2E, EveryCharacterShowsItsGlyph) {
         ASSERT_TRUE(e2e::Eventually([&] {
             return session.rowText(kPreviewRow).find(glyphs) != std::string::npos;
         })) << session.rowText(kPreviewRow);
-        EXPECT_NE(session.rowText(kMainTextRow).find(Glyphs(chunks[k].substr(0, 31))), std::string::npos)
+        EXPECT_NE(session.rowText(kMainTextRow).find(Glyphs(chunks[k].substr(0, 31))),
+                  std::string::npos)
             << session.rowText(kMainTextRow);
         session.sendKeys({"F9"});
         ASSERT_TRUE(session.waitFor("Second text of the entry")) << session.screenText();
         EXPECT_NE(session.rowText(kPromptValueRow).find(glyphs), std::string::npos)
             << session.rowText(kPromptValueRow);
-        EXPECT_NE(session.rowText(kPromptLine2Row).find(Glyphs("\x0d\x1a\x07\x08\x0a" "CR SUB")),
+        EXPECT_NE(session.rowText(kPromptLine2Row)
+                      .find(Glyphs("\x0d\x1a\x07\x08\x0a"
+                                   "CR SUB")),
                   std::string::npos)
             << session.rowText(kPromptLine2Row);
         session.sendKeys({"Escape"});

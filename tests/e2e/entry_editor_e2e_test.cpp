@@ -47,7 +47,9 @@ public:
     std::vector<std::string> originalLines() const { return Lines(originalFile("CUSTOMER.KEY")); }
 
     using DemoSession::pickListLine;
-    void pickListLine(const std::string& text, int column) { pickListLine(text, column, kListRow1); }
+    void pickListLine(const std::string& text, int column) {
+        pickListLine(text, column, kListRow1);
+    }
     // Line n of a list, whether it is shown or not.
     void pickListLine(int n) {
         for (int i = 1; i < n; ++i) session_->sendKeys({"Down"});
@@ -126,8 +128,11 @@ TEST(EntryEditorE2E, AnInsertedEntryStandsBeforeTheChosenEntryWithEveryFieldInIt
     TmuxSession& session = run.session();
     run.openEntryForm("02", "F2", "Insert as entry ");
     // Only items 1 and 11 are enabled before an entry number is chosen.
-    EXPECT_TRUE(e2e::InputChangesNothing(
-        session, [&] { session.sendKeys({"F2", "F9", "F10"}); }, {"F1"}, "Entries", {"Escape"}))
+    EXPECT_TRUE(e2e::InputChangesNothing(session,
+                                         [&] {
+                                             session.sendKeys({"F2", "F9", "F10"});
+                                         },
+                                         {"F1"}, "Entries", {"Escape"}))
         << session.screenText();
 
     // Group 02 holds U, M, M$ and A: the new line goes before entry 2.
@@ -163,7 +168,9 @@ TEST(EntryEditorE2E, AnInsertedEntryStandsBeforeTheChosenEntryWithEveryFieldInIt
     session.sendKeys({"F10"});
     const std::string stored = KeyLine('A', '*', "02", "KEYS", "", "\x01Hi#", "New second text");
     std::vector<std::string> expected = run.originalLines();
-    expected.insert(expected.begin() + static_cast<long>(IndexOf(expected, "M|  |        |        |INVOICE")), stored);
+    expected.insert(
+        expected.begin() + static_cast<long>(IndexOf(expected, "M|  |        |        |INVOICE")),
+        stored);
     ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
 
     // The same entry with the new-entry line and number 40: the group has fewer entries, so it
@@ -246,7 +253,8 @@ TEST(EntryEditorE2E, DeletingAnEntryRemovesItsLineAndLeavesEveryOtherInOrder) {
     session.sendKeys({"F1"});
     ASSERT_TRUE(session.waitFor("Entries")) << session.screenText();
     session.sendKeys({"Escape"});
-    ASSERT_TRUE(e2e::Eventually([&] { return session.screenText().find("Entries") == std::string::npos; }));
+    ASSERT_TRUE(
+        e2e::Eventually([&] { return session.screenText().find("Entries") == std::string::npos; }));
     EXPECT_TRUE(run.showsItem("EN F1       Entry []"));
 
     run.chooseEntry("03  D|11|NAME2");
@@ -261,8 +269,8 @@ TEST(EntryEditorE2E, DeletingAnEntryRemovesItsLineAndLeavesEveryOtherInOrder) {
     // Back to the opening state: no entry chosen, an empty preview.
     ASSERT_TRUE(run.showsItem("EN F1       Entry []")) << session.screenText();
     EXPECT_EQ(session.columns(kPreviewRow, 5, 27), " |  |        |        |");
-    EXPECT_TRUE(e2e::InputChangesNothing(
-        session, [&] { session.sendKeys({"F4"}); }, {"F1"}, "Entries", {"Escape"}))  // disabled now
+    EXPECT_TRUE(e2e::InputChangesNothing(session, [&] { session.sendKeys({"F4"}); }, {"F1"},
+                                         "Entries", {"Escape"}))  // disabled now
         << session.screenText();
     EXPECT_EQ(ReadFile(run.customer()), Text(expected));
 
@@ -294,7 +302,9 @@ TEST(EntryEditorE2E, ASecondUsersChangeUnderTheChosenEntryIsNeverOverwritten) {
         run.pickListLine(3);  // "E"
         ASSERT_TRUE(run.session().waitFor("Kind [E")) << run.session().screenText();
         run.session().sendKeys({"F10"});
-        expected.insert(expected.begin() + static_cast<long>(IndexOf(expected, "U|  |        |STAR")), inserted);
+        expected.insert(
+            expected.begin() + static_cast<long>(IndexOf(expected, "U|  |        |STAR")),
+            inserted);
         ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
     });
     session.sendKeys({"F10"});
@@ -330,7 +340,8 @@ TEST(EntryEditorE2E, ASecondUsersChangeUnderTheChosenEntryIsNeverOverwritten) {
         run.chooseEntry("04  M$");
         ASSERT_TRUE(run.session().waitFor("Delete this entry")) << run.session().screenText();
         run.session().sendKeys({"F4"});
-        expected.erase(expected.begin() + static_cast<long>(IndexOf(expected, "M$  |        |        |REMIND")));
+        expected.erase(expected.begin() +
+                       static_cast<long>(IndexOf(expected, "M$  |        |        |REMIND")));
         ASSERT_TRUE(FileBecomes(run.customer(), Text(expected))) << ReadFile(run.customer());
 
         // And then this user's deletion of an entry that the first user changes meanwhile.

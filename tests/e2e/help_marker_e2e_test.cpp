@@ -23,7 +23,8 @@ Cell Find(TmuxSession& session, const std::string& text) {
     for (std::string line; std::getline(rows, line);) {
         ++row;
         // The rows are UTF-8; the title row's text before the marker is plain ASCII.
-        if (const size_t at = line.find(text); at != std::string::npos) return {static_cast<int>(at) + 1, row};
+        if (const size_t at = line.find(text); at != std::string::npos)
+            return {static_cast<int>(at) + 1, row};
     }
     return {};
 }
@@ -39,15 +40,16 @@ TEST(HelpMarkerE2E, AClickOnTheTitlesHelpMarkerOpensTheScreensHelp) {
     // Beside the marker: the title's own words. Nothing opens; the next key shows it was read.
     const Cell title = Find(session, "Key File Maintenance  [^");
     ASSERT_EQ(title.row, marker.row);
-    EXPECT_TRUE(e2e::InputChangesNothing(
-        session, [&] { session.click(title.column + 3, title.row); }, {"C-F1"}, "ANWENDER : ANWENDER1.1",
-        {"Escape"}))
+    EXPECT_TRUE(e2e::InputChangesNothing(session,
+                                         [&] { session.click(title.column + 3, title.row); },
+                                         {"C-F1"}, "ANWENDER : ANWENDER1.1", {"Escape"}))
         << session.screenText();
 
     session.click(marker.column + 4, marker.row);  // on "Help"
     ASSERT_TRUE(session.waitFor("ANWENDER : ANWENDER-I.1")) << session.screenText();
     session.sendKeys({"Escape"});
-    EXPECT_TRUE(e2e::Eventually([&] { return Find(session, "ANWENDER : ").row == 0; })) << session.screenText();
+    EXPECT_TRUE(e2e::Eventually([&] { return Find(session, "ANWENDER : ").row == 0; }))
+        << session.screenText();
     EXPECT_NE(Find(session, "Leave keyedit").row, 0) << session.screenText();
 }
 

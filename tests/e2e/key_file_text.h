@@ -38,9 +38,8 @@ inline size_t IndexOf(const std::vector<std::string>& lines, const std::string& 
 
 // Polls a file until it holds the bytes.
 inline bool FileBecomes(const std::filesystem::path& file, const std::string& bytes) {
-    return Eventually([&] {
-        return std::filesystem::exists(file) && testsupport::ReadFile(file) == bytes;
-    });
+    return Eventually(
+        [&] { return std::filesystem::exists(file) && testsupport::ReadFile(file) == bytes; });
 }
 
 // Polls until the file is gone.

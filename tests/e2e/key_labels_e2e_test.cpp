@@ -79,7 +79,9 @@ public:
         TmuxSession& s = session();
         ASSERT_TRUE(s.waitFor(shown)) << screen << "\n" << s.screenText();
         EXPECT_TRUE(Eventually([&] { return s.rowText(kBarRow) == bar.row; }))
-            << screen << "\n" << s.rowText(kBarRow) << "\n" << bar.row;
+            << screen << "\n"
+            << s.rowText(kBarRow) << "\n"
+            << bar.row;
     }
     void clickLabel(const Bar& bar, const std::string& text) {
         session().click(bar.column.at(text) + 1, kBarRow);

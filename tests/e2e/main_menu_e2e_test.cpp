@@ -39,7 +39,9 @@ std::string Dos(const std::string& line) { return line + "\r\n"; }
 class DemoRun : public e2e::DemoSession {
 public:
     fs::path keyFile(const std::string& name) const { return language() / (name + ".KEY"); }
-    const std::string& original(const std::string& name) const { return originalFile(name + ".KEY"); }
+    const std::string& original(const std::string& name) const {
+        return originalFile(name + ".KEY");
+    }
 
     // Main menu item 1, then the list line of the key file.
     void chooseKeyFile(const std::string& name) {
@@ -162,7 +164,8 @@ TEST(MainMenuE2E, ChooseCreateSwitchDeleteAndLeaveChangeTheFilesAsTheUserAsked) 
     ExpectCleanExit(session);
     std::map<std::string, std::string> expected = run.originalFiles();
     expected["PRODUCTS.KEY"] = afterDeletion;
-    EXPECT_EQ(e2e::DifferingFiles(run.files(), expected), "");  // no "$TMP$.KEY", nothing else touched
+    EXPECT_EQ(e2e::DifferingFiles(run.files(), expected),
+              "");  // no "$TMP$.KEY", nothing else touched
 }
 
 TEST(MainMenuE2E, DeletingTheOnlyGroupOfANewFileDeletesTheFileAndLeavesNoKeyFileChosen) {
@@ -206,7 +209,8 @@ TEST(MainMenuE2E, DeletingTheOnlyGroupOfANewFileDeletesTheFileAndLeavesNoKeyFile
     session.sendKeys({"Escape"});
     ASSERT_TRUE(e2e::Eventually([&] {
         return session.screenText().find("Group number") == std::string::npos;
-    })) << "the prompt has gone: the Esc was read\n" << session.screenText();
+    })) << "the prompt has gone: the Esc was read\n"
+        << session.screenText();
     EXPECT_EQ(ReadFile(fresh), oneGroup);
     session.sendKeys({"F6"});
     ASSERT_TRUE(session.waitFor("Leave keyedit"));
@@ -222,9 +226,11 @@ TEST(MainMenuE2E, DeletingTheOnlyGroupOfANewFileDeletesTheFileAndLeavesNoKeyFile
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
 
     // Without a key file only items 1 and 7 react: F2 to F6 leave the main menu on the screen.
-    EXPECT_TRUE(e2e::InputChangesNothing(
-        session, [&] { session.sendKeys({"F2", "F3", "F4", "F5", "F6"}); }, {"F1"},
-        "<Type a name>", {"Escape"}))
+    EXPECT_TRUE(e2e::InputChangesNothing(session,
+                                         [&] {
+                                             session.sendKeys({"F2", "F3", "F4", "F5", "F6"});
+                                         },
+                                         {"F1"}, "<Type a name>", {"Escape"}))
         << session.screenText();
     session.sendKeys({"Escape"});
     ExpectCleanExit(session);
@@ -263,7 +269,8 @@ TEST(MainMenuE2E, AListedNameIsPaddedToEightCharactersAndEscInTheListChangesNoth
     for (const std::string& line : Lines(run.original("CUSTOMER")))
         if (line[0] != 'R') withoutFlag += Dos(line);
     ASSERT_NE(withoutFlag, run.original("CUSTOMER"));
-    ASSERT_TRUE(FileBecomes(run.keyFile("CUSTOMER"), withoutFlag)) << ReadFile(run.keyFile("CUSTOMER"));
+    ASSERT_TRUE(FileBecomes(run.keyFile("CUSTOMER"), withoutFlag))
+        << ReadFile(run.keyFile("CUSTOMER"));
     EXPECT_TRUE(e2e::Eventually([&] {
         return session.rowText(kMainItemRow1 + 4).find("\u221a") == std::string::npos;
     })) << session.screenText();

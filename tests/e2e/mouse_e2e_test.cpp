@@ -19,7 +19,7 @@ using e2e::SessionOptions;
 using e2e::TmuxSession;
 using testsupport::TempDir;
 
-constexpr int kItemRow1 = 8, kLeaveRow = 14;  // the main menu's item lines
+constexpr int kItemRow1 = 8, kLeaveRow = 14;    // the main menu's item lines
 constexpr int kListColumn = 32, kListRow1 = 6;  // the key file list's text, its first line
 constexpr int kPromptFieldRow = 16, kPromptFieldFirst = 42, kPromptFieldLast = 49;
 
@@ -61,11 +61,17 @@ public:
     // (the pane changes), Up moves it back (the pane is as before).
     void expectNoReaction(const std::string& before, const char* what) {
         session_->sendKeys({"Down"});
-        EXPECT_TRUE(e2e::Eventually([&] { return e2e::VisiblePicture(session_->screenWithColours()) != before; }))
-            << what << ": Down moved no bar\n" << session_->screenText();
+        EXPECT_TRUE(e2e::Eventually([&] {
+            return e2e::VisiblePicture(session_->screenWithColours()) != before;
+        })) << what
+            << ": Down moved no bar\n"
+            << session_->screenText();
         session_->sendKeys({"Up"});
-        EXPECT_TRUE(e2e::Eventually([&] { return e2e::VisiblePicture(session_->screenWithColours()) == before; }))
-            << what << "\n" << session_->screenText();
+        EXPECT_TRUE(e2e::Eventually([&] {
+            return e2e::VisiblePicture(session_->screenWithColours()) == before;
+        })) << what
+            << "\n"
+            << session_->screenText();
     }
 
 private:
@@ -124,7 +130,8 @@ TEST(MouseE2E, AKeyTypedWhileTheButtonIsHeldBelongsToTheMenuItWasTypedIn) {
     session.sendKeys({"Down"});
     session.release(20, kItemRow1);
     ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
-    EXPECT_EQ(session.screenText().find("<Type a name>"), std::string::npos) << session.screenText();
+    EXPECT_EQ(session.screenText().find("<Type a name>"), std::string::npos)
+        << session.screenText();
 }
 
 // The help list ignores the left button wherever it is dragged, also onto a menu item outside
@@ -146,8 +153,9 @@ TEST(MouseE2E, InTheHelpListTheLeftButtonDoesNothingAndTheRightOneCloses) {
     run.expectNoReaction(help, "a click in the help window");
 
     session.drag(40, 6, 40, 12, 2);
-    ASSERT_TRUE(e2e::Eventually([&] { return e2e::VisiblePicture(session.screenWithColours()) == menu; }))
-        << session.screenText();
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return e2e::VisiblePicture(session.screenWithColours()) == menu;
+    })) << session.screenText();
 }
 
 // On a terminal of 100 x 40 the screen takes its top left 80 x 25 cells; presses in the other
@@ -177,7 +185,8 @@ TEST(MouseE2E, OnALargerTerminalTheCellsOutsideTheScreenDoNotCount) {
     // The screen's own cells still answer: the wheel moves the bar, and a click in the last
     // column of a line chooses it.
     session.wheel(40, kListRow1, true);
-    ASSERT_TRUE(e2e::Eventually([&] { return e2e::VisiblePicture(session.screenWithColours()) != list; }));
+    ASSERT_TRUE(
+        e2e::Eventually([&] { return e2e::VisiblePicture(session.screenWithColours()) != list; }));
     const std::string name = session.columns(kListRow1 + 2, kListColumn, kListColumn + 7);
     session.click(69, kListRow1 + 2);
     ASSERT_TRUE(session.waitFor("Key file [" + name)) << name << "\n" << session.screenText();

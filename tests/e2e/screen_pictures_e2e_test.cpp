@@ -106,6 +106,8 @@ TEST_P(ScreenPictures, EveryScreenShowsWhatItShowedBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ScreenPictures, testing::Values("colour", "eight", "monochrome"),
-                         [](const testing::TestParamInfo<const char*>& depth) { return std::string(depth.param); });
+                         [](const testing::TestParamInfo<const char*>& depth) {
+                             return std::string(depth.param);
+                         });
 
 }  // namespace

@@ -58,8 +58,8 @@ struct FileFacts {
     bool operator==(const FileFacts&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const FileFacts& f) {
-    return out << f.bytes.size() << " bytes, " << f.owner << ":" << f.group << " mode 0"
-               << std::oct << f.mode << std::dec;
+    return out << f.bytes.size() << " bytes, " << f.owner << ":" << f.group << " mode 0" << std::oct
+               << f.mode << std::dec;
 }
 FileFacts FactsOf(const fs::path& file) {
     struct stat st {};
@@ -83,7 +83,7 @@ size_t CountLines(const std::string& text, const std::string& prefix) {
 class DirectoryTurn {
 public:
     explicit DirectoryTurn(const fs::path& directory)
-        : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+            : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
     }
     ~DirectoryTurn() { release(); }
@@ -121,22 +121,25 @@ protected:
         size_t sys = groups.find("\nsys:x:3:");
         ASSERT_NE(sys, std::string::npos);
         const size_t end = groups.find('\n', sys + 1);
-        groups = groups.substr(0, end) + (groups[end - 1] == ':' ? "bin" : ",bin") + groups.substr(end);
+        groups =
+            groups.substr(0, end) + (groups[end - 1] == ':' ? "bin" : ",bin") + groups.substr(end);
         WriteFile(dir / "group", groups + "team:x:4242:daemon,bin\n");
         ASSERT_EQ(::chmod((dir / "group").c_str(), 0644), 0);
     }
     // A keyedit run as the user, with the groups the user has by the tests' group file, which
     // the system's lookups also see.
     std::string AsUser(uid_t user) const {
-        return "unshare --mount --propagation private sh -c 'mount --bind " + (dir / "group").string() +
-               " /etc/group && exec setpriv --reuid=" + std::to_string(user) + " --regid=" +
-               std::to_string(user) + " --init-groups -- \"$0\" \"$@\"'";
+        return "unshare --mount --propagation private sh -c 'mount --bind " +
+               (dir / "group").string() +
+               " /etc/group && exec setpriv --reuid=" + std::to_string(user) +
+               " --regid=" + std::to_string(user) + " --init-groups -- \"$0\" \"$@\"'";
     }
 
     // Moves the bar to the list line that shows the text at the column and presses Enter.
     static void PickLine(TmuxSession& session, const std::string& text, int column, int firstRow) {
         ASSERT_TRUE(Eventually([&] { return session.rowWith(text, column) >= firstRow; }))
-            << text << "\n" << session.screenText();
+            << text << "\n"
+            << session.screenText();
         const int row = session.rowWith(text, column);
         for (int i = firstRow; i < row; ++i) session.sendKeys({"Down"});
         session.sendKeys({"Enter"});
@@ -157,8 +160,9 @@ protected:
     }
     // The key file, main menu item 4, the group, the group screen's item (F2 insert, F4 change)
     // whose entry form shows the label, and the form's entry list.
-    static void OpenEntryList(TmuxSession& session, const std::string& file, const std::string& group,
-                              const std::string& groupItemKey, const std::string& label) {
+    static void OpenEntryList(TmuxSession& session, const std::string& file,
+                              const std::string& group, const std::string& groupItemKey,
+                              const std::string& label) {
         ChooseKeyFile(session, file);
         session.sendKeys({"F4"});
         ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
@@ -249,7 +253,8 @@ TEST_F(SharedInstallation, TwoUsersCreatingTheSameGroupGetOneGroupLine) {
     ASSERT_TRUE(Eventually([&] {
         return first->screenText().find("already exists") != std::string::npos ||
                second->screenText().find("already exists") != std::string::npos;
-    })) << first->screenText() << second->screenText();
+    })) << first->screenText()
+        << second->screenText();
     const std::string text = ReadFile(keyFile("PRODUCTS"));
     EXPECT_EQ(CountLines(text, "*|77|"), 1u) << text;
     EXPECT_EQ(Lines(text).back(), GroupLine("77"));
@@ -276,7 +281,8 @@ TEST_F(SharedInstallation, TwoUsersSwitchingTheFlagWriteOneFlagLine) {
     ASSERT_TRUE(Eventually([&] {
         return first->screenText().find("File changed meanwhile") != std::string::npos ||
                second->screenText().find("File changed meanwhile") != std::string::npos;
-    })) << first->screenText() << second->screenText();
+    })) << first->screenText()
+        << second->screenText();
     EXPECT_EQ(ReadFile(keyFile("PRODUCTS")), Text({kFlagLine}) + products);
     for (TmuxSession* session : {first.get(), second.get()})
         EXPECT_TRUE(Eventually([&] { return FlagMarkShown(*session); })) << session->screenText();
@@ -359,12 +365,15 @@ TEST_F(SharedInstallation, LinesAnotherProgramAppendsDuringAStoreAreNeverLost) {
     expected.insert(expected.end(), appended.begin(), appended.end());
     std::vector<std::string> stored = expected;
     stored[2] = EntryLineWithFree("CHANGED", 0);
-    ASSERT_TRUE(Eventually([&] {
-        const std::string text = ReadFile(keyFile("BIG"));
-        return text == Text(stored) ||
-               (text == Text(expected) &&
-                session->screenText().find("File changed meanwhile") != std::string::npos);
-    }, std::chrono::seconds(20))) << session->screenText();
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const std::string text = ReadFile(keyFile("BIG"));
+            return text == Text(stored) ||
+                   (text == Text(expected) &&
+                    session->screenText().find("File changed meanwhile") != std::string::npos);
+        },
+        std::chrono::seconds(20)))
+        << session->screenText();
     if (ReadFile(keyFile("BIG")) == Text(expected)) {
         session->sendKeys({"F10"});  // the other program is done: the store goes through
         EXPECT_TRUE(FileBecomes(keyFile("BIG"), Text(stored))) << session->screenText();
@@ -408,8 +417,9 @@ TEST_F(SharedInstallation, ATypedNameLeadsToItsOwnFileAndOnlyPlainNamesAreCreate
 // A new entry beyond a group's last entry goes before the next group's line also where no
 // separator line stands between the two groups.
 TEST_F(SharedInstallation, AnEntryIsAppendedToAGroupFollowedDirectlyByTheNextGroup) {
-    const std::vector<std::string> before = {kSeparatorLine, GroupLine("07"), EntryLineWithFree("ONE", 1),
-                                             GroupLine("08"), EntryLineWithFree("TWO", 2)};
+    const std::vector<std::string> before = {kSeparatorLine, GroupLine("07"),
+                                             EntryLineWithFree("ONE", 1), GroupLine("08"),
+                                             EntryLineWithFree("TWO", 2)};
     WriteFile(keyFile("PACKED"), Text(before));
     const auto session = start();
     OpenEntryList(*session, "PACKED", "07", "F2", "Insert as entry []");
@@ -423,7 +433,8 @@ TEST_F(SharedInstallation, AnEntryIsAppendedToAGroupFollowedDirectlyByTheNextGro
     session->sendKeys({"Down", "Down", "Enter"});  // the third kind, E
     ASSERT_TRUE(session->waitFor("Kind [E")) << session->screenText();
     session->sendKeys({"F10"});
-    const std::string newEntry = "E|  |        |        |" + std::string(80, ' ') + "|" + std::string(80, ' ') + "|";
+    const std::string newEntry =
+        "E|  |        |        |" + std::string(80, ' ') + "|" + std::string(80, ' ') + "|";
     std::vector<std::string> after = before;
     after.insert(after.begin() + 3, newEntry);
     EXPECT_TRUE(FileBecomes(keyFile("PACKED"), Text(after))) << session->screenText();
@@ -466,7 +477,8 @@ TEST_F(SharedInstallation, LinksNeverLoseLinesOrLeadNowhere) {
     ASSERT_TRUE(session->waitFor("Group [07]")) << session->screenText();
     session->sendKeys({"F3"});
     EXPECT_TRUE(Eventually([&] {
-        return !fs::exists(fs::symlink_status(keyFile("LINKED"))) && !fs::exists(language() / "REAL.DAT");
+        return !fs::exists(fs::symlink_status(keyFile("LINKED"))) &&
+               !fs::exists(language() / "REAL.DAT");
     })) << session->screenText();
     session->sendKeys({"F6"});
     EXPECT_TRUE(session->waitFor("Key file []")) << session->screenText();

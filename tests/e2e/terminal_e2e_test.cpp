@@ -74,7 +74,8 @@ void ExpectTerminalRestored(TmuxSession& session) {
 
 // Whether a picture with its escape sequences sets any colour but the terminal's own.
 bool ShowsColours(const std::string& picture) {
-    for (size_t at = picture.find("\033["); at != std::string::npos; at = picture.find("\033[", at + 1)) {
+    for (size_t at = picture.find("\033["); at != std::string::npos;
+         at = picture.find("\033[", at + 1)) {
         const size_t end = picture.find('m', at);
         std::istringstream parameters(picture.substr(at + 2, end - at - 2));
         std::string p;
@@ -108,8 +109,10 @@ TEST(TerminalE2E, ColoursWithAColourTerminalAndMonochromeWithNoColor) {
     }
     for (const std::string setting : {"TERM", "NO_COLOR"}) {
         SessionOptions options = installation.options();
-        if (setting == "TERM") options.term = "vt100";
-        else options.environment.push_back("NO_COLOR=1");
+        if (setting == "TERM")
+            options.term = "vt100";
+        else
+            options.environment.push_back("NO_COLOR=1");
         TmuxSession session(options);
         // Without message files every colour setting is 0, which the monochrome display does
         // not show: the frame's half blocks (in the window's own attribute) are what is seen.
@@ -278,7 +281,8 @@ TEST(TerminalE2E, APressAndItsReleaseInOneReadAreAClick) {
 
 // These descriptions switch on the application keypad, whose Enter is "\EOM".
 TEST(TerminalE2E, KeypadEnterChoosesOnTerminalsWithAnApplicationKeypad) {
-    for (const std::string term : {"screen", "screen-256color", "tmux-256color", "xterm-256color"}) {
+    for (const std::string term :
+         {"screen", "screen-256color", "tmux-256color", "xterm-256color"}) {
         DemoInstallation installation;
         TmuxSession session(installation.options(term));
         ASSERT_TRUE(session.waitFor("Leave keyedit")) << term << "\n" << session.screenText();
@@ -322,10 +326,12 @@ TEST(TerminalE2E, EveryWayOutLeavesATerminalWithoutAnAlternateScreenCleared) {
         TmuxSession session(installation.options("linux"));
         ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
         way.leave(session);
-        ASSERT_EQ(session.waitForExit(), way.exitStatus) << way.name << "\n" << session.screenText();
+        ASSERT_EQ(session.waitForExit(), way.exitStatus) << way.name << "\n"
+                                                         << session.screenText();
         const std::string screen = PaneAfterExit(session);
         for (const std::string left : {"Leave keyedit", "\u2588", "\u2580"})
-            EXPECT_EQ(screen.find(left), std::string::npos) << way.name << ": " << left << "\n" << screen;
+            EXPECT_EQ(screen.find(left), std::string::npos) << way.name << ": " << left << "\n"
+                                                            << screen;
         if (byF7.empty()) byF7 = screen;
         EXPECT_EQ(screen, byF7) << way.name;
         ExpectTerminalRestored(session);
@@ -369,9 +375,9 @@ TEST(TerminalE2E, UnderGnuScreenTheMouseIsOffUnlessAskedFor) {
             session.clickAtOnce(30, kLeaveItemRow);
             EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
         } else {
-            EXPECT_TRUE(e2e::InputChangesNothing(
-                session, [&] { session.clickAtOnce(30, kLeaveItemRow); }, {"F1"}, "PRODUCTS",
-                {"Escape"}))
+            EXPECT_TRUE(e2e::InputChangesNothing(session,
+                                                 [&] { session.clickAtOnce(30, kLeaveItemRow); },
+                                                 {"F1"}, "PRODUCTS", {"Escape"}))
                 << session.screenText();
         }
     }
@@ -405,8 +411,9 @@ TEST(TerminalE2E, ALeftAloneProgramSleepsInEveryWaitAndAnswersRightAfter) {
     ASSERT_TRUE(session.waitFor("ANWENDER")) << session.screenText();
     expectAsleep("help viewer");
     session.click(40, 10, 2);  // the right button closes the help
-    ASSERT_TRUE(e2e::Eventually([&] { return session.screenText().find("ANWENDER") == std::string::npos; }))
-        << session.screenText();
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return session.screenText().find("ANWENDER") == std::string::npos;
+    })) << session.screenText();
     session.sendKeys({"F1"});
     ASSERT_TRUE(session.waitFor("<Type a name>")) << session.screenText();
     expectAsleep("pick list");
@@ -416,8 +423,9 @@ TEST(TerminalE2E, ALeftAloneProgramSleepsInEveryWaitAndAnswersRightAfter) {
     session.sendText("ZZ");
     ASSERT_TRUE(session.waitFor("ZZ")) << session.screenText();
     session.sendKeys({"Escape"});
-    ASSERT_TRUE(e2e::Eventually([&] { return session.screenText().find("Name of the key file") == std::string::npos; }))
-        << session.screenText();
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return session.screenText().find("Name of the key file") == std::string::npos;
+    })) << session.screenText();
     session.clickAtOnce(30, kLeaveItemRow);
     EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
 }

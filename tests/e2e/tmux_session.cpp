@@ -29,8 +29,10 @@ std::string Run(const std::vector<std::string>& command, bool capture = true) {
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (capture) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (capture)
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -45,7 +47,8 @@ std::string Run(const std::vector<std::string>& command, bool capture = true) {
     if (spawned == 0) {
         char buffer[4096];
         ssize_t n = 0;
-        while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(n));
         int status = 0;
         waitpid(pid, &status, 0);
     }
@@ -73,7 +76,9 @@ std::string SgrReport(int button, int column, int row, char end) {
 }  // namespace
 
 TmuxSession::TmuxSession(const SessionOptions& options) : socket_(UniqueSocket(socketDir_)) {
-    std::string command = options.shellPrefix + " env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) + " LANG=C.UTF-8";
+    std::string command = options.shellPrefix +
+                          " env -i PATH=/usr/bin:/bin TERM=" + ShellQuote(options.term) +
+                          " LANG=C.UTF-8";
     for (const std::string& e : options.environment) command += " " + ShellQuote(e);
     for (const std::string& l : options.launcher) command += " " + ShellQuote(l);
     command += " " + ShellQuote(options.program);
@@ -222,13 +227,15 @@ std::string TmuxSession::columns(int row, int from, int to) {
     }
     std::string text;
     for (int column = from; column <= to; ++column)
-        text += column <= static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column - 1)] : " ";
+        text +=
+            column <= static_cast<int>(cells.size()) ? cells[static_cast<size_t>(column - 1)] : " ";
     return text;
 }
 
 int TmuxSession::rowWith(const std::string& text, int fromColumn) {
     for (int row = 1; row <= 25; ++row)
-        if (columns(row, fromColumn, fromColumn + static_cast<int>(text.size()) - 1) == text) return row;
+        if (columns(row, fromColumn, fromColumn + static_cast<int>(text.size()) - 1) == text)
+            return row;
     return 0;
 }
 
@@ -249,8 +256,10 @@ std::string DifferingFiles(const std::map<std::string, std::string>& actual,
     std::string report;
     for (const auto& [name, bytes] : expected) {
         const auto found = actual.find(name);
-        if (found == actual.end()) report += name + ": missing\n";
-        else if (found->second != bytes) report += name + ": changed\n";
+        if (found == actual.end())
+            report += name + ": missing\n";
+        else if (found->second != bytes)
+            report += name + ": changed\n";
     }
     for (const auto& entry : actual)
         if (!expected.count(entry.first)) report += entry.first + ": added\n";
@@ -302,7 +311,8 @@ std::unique_ptr<TmuxSession> DemoSession::startAnotherUser() const {
 
 void DemoSession::pickListLine(const std::string& text, int column, int firstRow) {
     ASSERT_TRUE(Eventually([&] { return session_->rowWith(text, column) >= firstRow; }))
-        << text << "\n" << session_->screenText();
+        << text << "\n"
+        << session_->screenText();
     const int row = session_->rowWith(text, column);
     for (int i = firstRow; i < row; ++i) session_->sendKeys({"Down"});
     session_->sendKeys({"Enter"});

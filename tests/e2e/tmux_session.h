@@ -17,7 +17,7 @@ namespace e2e {
 struct SessionOptions {
     std::vector<std::string> environment;  // NAME=value, on top of TERM and LANG
     std::vector<std::string> arguments;
-    std::vector<std::string> launcher;  // a program (and its options) that runs keyedit
+    std::vector<std::string> launcher;     // a program (and its options) that runs keyedit
     std::string program = KEYEDIT_BINARY;  // another build of keyedit, to compare with
     std::string term = "xterm-256color";
     int width = 80, height = 25;
@@ -61,9 +61,9 @@ public:
                  std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // The exit code the shell reported, or -1 if the program has not ended within the timeout.
     int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    std::string screenText();   // the pane's rows, each followed by a line end
+    std::string screenText();         // the pane's rows, each followed by a line end
     std::string screenWithColours();  // the same with the escape sequences of the colours
-    std::string rowText(int row);  // 1-based, trailing blanks removed
+    std::string rowText(int row);     // 1-based, trailing blanks removed
     // The cells of columns from..to (1-based) of a row, as UTF-8 text.
     std::string columns(int row, int from, int to);
     // The first row whose cells from the column on begin with the text; 0 when none does.

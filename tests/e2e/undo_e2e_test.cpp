@@ -36,14 +36,15 @@ public:
     }
     static void pick(TmuxSession& session, const std::string& text, int column, int firstRow) {
         ASSERT_TRUE(Eventually([&] { return session.rowWith(text, column) >= firstRow; }))
-            << text << "\n" << session.screenText();
+            << text << "\n"
+            << session.screenText();
         const int row = session.rowWith(text, column);
         for (int i = firstRow; i < row; ++i) session.sendKeys({"Down"});
         session.sendKeys({"Enter"});
     }
     // Main menu item 2, 3 or 4 and a group of the list (or "<New>" and a typed number).
-    static void openGroup(TmuxSession& session, const std::string& itemKey, const std::string& group,
-                          const std::string& typed = "") {
+    static void openGroup(TmuxSession& session, const std::string& itemKey,
+                          const std::string& group, const std::string& typed = "") {
         session.sendKeys({itemKey});
         ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
         session.sendKeys({"F1"});
@@ -58,7 +59,8 @@ public:
             << session.screenText();
     }
     // The undo key, and the message that says what was taken back.
-    static void undo(TmuxSession& session, const std::string& undone, const std::string& key = "M-BSpace") {
+    static void undo(TmuxSession& session, const std::string& undone,
+                     const std::string& key = "M-BSpace") {
         session.sendKeys({key});
         ASSERT_TRUE(session.waitFor("Undone: " + undone)) << session.screenText();
     }
@@ -75,7 +77,8 @@ TEST(UndoE2E, AGroupDeletionIsTakenBackByteForByteAlsoWhenItDeletedTheFile) {
     ASSERT_TRUE(Eventually([&] { return run.text("PRODUCTS") != products; }));
     UndoRun::undo(session, "the group deleted");
     EXPECT_EQ(run.text("PRODUCTS"), products);
-    EXPECT_TRUE(session.waitFor("Group [02]")) << "the group is there again\n" << session.screenText();
+    EXPECT_TRUE(session.waitFor("Group [02]")) << "the group is there again\n"
+                                               << session.screenText();
 
     // A new file whose only group goes: the file is deleted, and the undo makes it anew.
     session.sendKeys({"F6"});
@@ -176,8 +179,9 @@ TEST(UndoE2E, EveryKindOfChangeIsTakenBackNewestFirst) {
     ASSERT_TRUE(Eventually([&] { return run.text("CUSTOMER") != afterInsert; }));
     UndoRun::undo(session, "the entry stored");
     EXPECT_EQ(run.text("CUSTOMER"), afterInsert);
-    EXPECT_TRUE(session.waitFor("Free field [        ]")) << "the form shows the entry as the file holds it\n"
-                                                        << session.screenText();
+    EXPECT_TRUE(session.waitFor("Free field [        ]"))
+        << "the form shows the entry as the file holds it\n"
+        << session.screenText();
     UndoRun::undo(session, "the entry inserted");
     EXPECT_EQ(run.text("CUSTOMER"), afterFlag);
     UndoRun::undo(session, "the flag line switch");

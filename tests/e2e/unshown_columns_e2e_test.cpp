@@ -28,18 +28,22 @@ std::string Padded(std::string text, size_t width) {
 // An entry of group 01 whose free field names it; both text fields hold 80 characters.
 std::string Entry(char kind, const std::string& mainText) {
     return std::string(1, kind) + "|  |" + Padded(std::string("WIDE-") + kind, 8) + "|" +
-           Padded("", 8) + "|" + Padded(mainText, 80) + "|" + std::string(70, 's') +
-           "col175-184|";
+           Padded("", 8) + "|" + Padded(mainText, 80) + "|" + std::string(70, 's') + "col175-184|";
 }
 
 const std::string kBees(38, 'B');
 const std::string kWide = std::string(70, 'm') + "col94--103";
-const std::string kPartsText = "A," + kBees + ",CCCC";  // typed as the parts "A," + 38 "B" and "CCCC"
+const std::string kPartsText =
+    "A," + kBees + ",CCCC";  // typed as the parts "A," + 38 "B" and "CCCC"
 
 const std::vector<std::string> kLines = {
     "!|  |        |        |" + Padded("", 80) + "|" + Padded("", 80) + "|",
     "*|01|        |        |" + Padded("", 80) + "|" + Padded("", 80) + "|",
-    Entry('D', kWide), Entry('M', kWide), Entry('P', kPartsText), Entry('A', kWide), Entry('E', kWide),
+    Entry('D', kWide),
+    Entry('M', kWide),
+    Entry('P', kPartsText),
+    Entry('A', kWide),
+    Entry('E', kWide),
 };
 
 class WideRun : public e2e::EntryFormSession {
@@ -52,13 +56,16 @@ public:
         return st;
     }
     void openEntryForm() { EntryFormSession::openEntryForm("WIDE", "01"); }
-    void chooseEntry(char kind) { EntryFormSession::chooseEntry(std::string(1, kind) + "|  |WIDE-" + kind); }
+    void chooseEntry(char kind) {
+        EntryFormSession::chooseEntry(std::string(1, kind) + "|  |WIDE-" + kind);
+    }
     // Keys that open a prompt showing the text, then Enter on the value as it stands.
     void confirm(const std::vector<std::string>& keys, const std::string& promptText) {
         session().sendKeys(keys);
         ASSERT_TRUE(session().waitFor(promptText)) << session().screenText();
         session().sendKeys({"Enter"});
-        ASSERT_TRUE(e2e::Eventually([&] { return !showsText(promptText); })) << session().screenText();
+        ASSERT_TRUE(e2e::Eventually([&] { return !showsText(promptText); }))
+            << session().screenText();
     }
     // Item 10; true once the file has been written again (another file in its place, or a new
     // time of change) and holds the lines.
@@ -67,7 +74,8 @@ public:
         session().sendKeys({"F10"});
         return e2e::Eventually([&] {
             const struct stat now = status();
-            const bool written = now.st_ino != before.st_ino || now.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+            const bool written = now.st_ino != before.st_ino ||
+                                 now.st_ctim.tv_sec != before.st_ctim.tv_sec ||
                                  now.st_ctim.tv_nsec != before.st_ctim.tv_nsec;
             return written && testsupport::ReadFile(file()) == e2e::Text(lines);
         });
@@ -99,7 +107,8 @@ TEST(UnshownColumnsE2E, EntriesStoredAsTheyStandKeepAllEightyColumnsOfBothTexts)
     run.leaveAll();
     EXPECT_EQ(testsupport::ReadFile(run.file()), e2e::Text(kLines));
     EXPECT_EQ(run.status().st_mode, mode);
-    EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "WIDE.KEY: added\n");  // by the test
+    EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()),
+              "WIDE.KEY: added\n");  // by the test
 }
 
 // A comma typed into the first part is refused; a first part typed anew keeps the whole second
@@ -114,7 +123,8 @@ TEST(UnshownColumnsE2E, KindPCommaRefusedAndAChangedPartKeepsTheOther) {
     session.sendText("X,Y");
     session.sendKeys({"Enter"});
     EXPECT_TRUE(session.bellRang());
-    EXPECT_TRUE(session.waitFor("The text holds a character a key file cannot keep")) << session.screenText();
+    EXPECT_TRUE(session.waitFor("The text holds a character a key file cannot keep"))
+        << session.screenText();
     EXPECT_FALSE(run.showsText("(up to 30 characters)"));
     EXPECT_TRUE(run.storeGives(kLines));
 

@@ -51,7 +51,8 @@ public:
     bool fieldBecomes(const std::string& text) {
         return e2e::Eventually(
             [&] {
-                const std::string cells = session_->columns(kFieldRow, kFieldFirst - 1, kFieldLast + 1);
+                const std::string cells =
+                    session_->columns(kFieldRow, kFieldFirst - 1, kFieldLast + 1);
                 return cells == " " + text + " ";
             },
             std::chrono::seconds(3));
@@ -108,9 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, PromptEditing,
     testing::Values(
         // Backspace at the first cell does nothing; the first typed key blanks the field.
-        EditCase{"FirstKeyBlanking", "ORDERS", {{{"BSpace"}, "", "ORDERS  "}, {{}, "NEW", "NEW     "}}, "NEW"},
+        EditCase{"FirstKeyBlanking",
+                 "ORDERS",
+                 {{{"BSpace"}, "", "ORDERS  "}, {{}, "NEW", "NEW     "}},
+                 "NEW"},
         // Delete at the first cell pulls the rest left and ends the blanking.
-        EditCase{"DeleteAtTheFirstCell", "ORDERS", {{{"DC"}, "", "RDERS   "}, {{}, "Z", "ZDERS   "}}, "ZDERS"},
+        EditCase{"DeleteAtTheFirstCell",
+                 "ORDERS",
+                 {{{"DC"}, "", "RDERS   "}, {{}, "Z", "ZDERS   "}},
+                 "ZDERS"},
         // Right ends the blanking; Home and End do nothing; insert mode shifts the rest right
         // and loses the last cell; Insert again overwrites; Left, Delete and Backspace.
         EditCase{"InsertOverwriteLeftDeleteBackspace",
@@ -122,10 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"BSpace"}, "", "PODUCT  "}},
                  "PODUCT"},
         // Right stops at the last cell, where further characters overwrite it.
-        EditCase{"TheLastCellIsOverwritten",
-                 "PRODUCTS",
-                 {{{"Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right"}, "AB", "PRODUCTB"}},
-                 "PRODUCTB"}),
+        EditCase{
+            "TheLastCellIsOverwritten",
+            "PRODUCTS",
+            {{{"Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right", "Right"},
+              "AB",
+              "PRODUCTB"}},
+            "PRODUCTB"}),
     [](const testing::TestParamInfo<EditCase>& test) { return std::string(test.param.name); });
 
 TEST(ValuePromptE2E, EscKeepsTheOldValueAndTheScreen) {
@@ -157,9 +167,12 @@ TEST(ValuePromptE2E, ABlankAnswerLeavesNoKeyFileChosen) {
     ASSERT_TRUE(run.fieldBecomes("        "));
     session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor("Key file []")) << session.screenText();
-    EXPECT_TRUE(e2e::InputChangesNothing(
-        session, [&] { session.sendKeys({"F2", "F5"}); }, {"F1"}, "<Type a name>",  // disabled again
-        {"Escape"}))
+    EXPECT_TRUE(e2e::InputChangesNothing(session,
+                                         [&] {
+                                             session.sendKeys({"F2", "F5"});
+                                         },
+                                         {"F1"}, "<Type a name>",  // disabled again
+                                         {"Escape"}))
         << session.screenText();
     session.sendKeys({"F7"});
     EXPECT_EQ(session.waitForExit(), 0);
@@ -181,8 +194,8 @@ TEST(ValuePromptE2E, ARefusedNameSoundsTheAlarmShowsTheMessageAndCreatesNothing)
         typed.resize(8, ' ');
         ASSERT_TRUE(run.fieldBecomes(typed)) << name << ": [" << run.field() << "]";
         session.sendKeys({"Enter"});
-        ASSERT_TRUE(session.waitFor("Cannot make that key file"))
-            << name << "\n" << session.screenText();
+        ASSERT_TRUE(session.waitFor("Cannot make that key file")) << name << "\n"
+                                                                  << session.screenText();
         EXPECT_TRUE(session.bellRang()) << name;
         EXPECT_NE(session.rowText(kItem1Row).find("Key file [ORDERS  ]"), std::string::npos)
             << name << ": " << session.rowText(kItem1Row);
@@ -205,8 +218,9 @@ TEST(ValuePromptE2E, AClickOnTheValueLineTakesTheValueAndTheRightButtonCancels) 
     session.sendText("RIGHT");
     ASSERT_TRUE(run.fieldBecomes("RIGHT   "));
     session.click(50, kFieldRow, 2);
-    ASSERT_TRUE(e2e::Eventually([&] { return session.screenText().find("Name of the key file") == std::string::npos; }))
-        << session.screenText();
+    ASSERT_TRUE(e2e::Eventually([&] {
+        return session.screenText().find("Name of the key file") == std::string::npos;
+    })) << session.screenText();
     EXPECT_NE(session.rowText(kItem1Row).find("Key file [ORDERS  ]"), std::string::npos);
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
 

@@ -114,8 +114,8 @@ TEST_F(CodeLineScreenTest, ChoosesAListedCodeWithItsText) {
 TEST_F(CodeLineScreenTest, EveryCodeLineIsListedBeyondForty) {
     std::vector<std::string> lines;
     for (int i = 0; i < 45; ++i)
-        lines.push_back(CodeLine(std::string(" ") + static_cast<char>('!' + i),
-                                 "text " + std::to_string(i)));
+        lines.push_back(
+            CodeLine(std::string(" ") + static_cast<char>('!' + i), "text " + std::to_string(i)));
     writeKeyFile("AB", lines);
     choose(46);  // the 45th code line
     EXPECT_EQ(state.codeLineTable.size(), 45u);
@@ -142,8 +142,8 @@ TEST_F(CodeLineScreenTest, StoringAnExistingCodeReplacesItsLineInPlace) {
     // Right first edits the loaded text instead of replacing it; five steps pass "alpha".
     for (int i = 0; i < 5; ++i) term.extended(platform::scan::Right);
     storeText("!");
-    EXPECT_EQ(keyFileText("AB"), Dos({CodeLine(" A", "alpha!"), CodeLine(" B", "beta"), kSep,
-                                      GroupLine("01")}));
+    EXPECT_EQ(keyFileText("AB"),
+              Dos({CodeLine(" A", "alpha!"), CodeLine(" B", "beta"), kSep, GroupLine("01")}));
 }
 
 TEST_F(CodeLineScreenTest, TheSameCodeTwiceIsListedTwiceReplacedAndDeletedTogether) {
@@ -152,9 +152,9 @@ TEST_F(CodeLineScreenTest, TheSameCodeTwiceIsListedTwiceReplacedAndDeletedTogeth
     choose(4);
     EXPECT_EQ(state.codeText, "second");
     storeText("same");
-    EXPECT_EQ(keyFileText("AB"), Dos({CodeLine(" A", "same"), CodeLine(" B", "beta"),
-                                      CodeLine(" A", "same"), kSep, GroupLine("01"),
-                                      CodeLine(" A", "same")}));
+    EXPECT_EQ(keyFileText("AB"),
+              Dos({CodeLine(" A", "same"), CodeLine(" B", "beta"), CodeLine(" A", "same"), kSep,
+                   GroupLine("01"), CodeLine(" A", "same")}));
     DeleteCode(app, state);
     EXPECT_EQ(keyFileText("AB"), Dos({CodeLine(" B", "beta"), kSep, GroupLine("01")}));
     EXPECT_EQ(state.currentCode, "");
@@ -171,7 +171,7 @@ TEST_F(CodeLineScreenTest, EmptyTextOrACancelledPromptStoresNothing) {
         uint8_t endKey;
     };
     const Case cases[] = {{false, "", kEnter}, {false, "   ", kEnter}, {false, "x", kEsc},
-                          {false, "", 9},      {true, "", kEsc},      {true, "zz", kEsc},
+                          {false, "", 9},      {true, "", kEsc},       {true, "zz", kEsc},
                           {true, "", 9},       {true, "zz", 9}};  // 9: Tab
     for (const Case& c : cases) {
         if (c.listed)
@@ -245,9 +245,16 @@ TEST_F(CodeLineScreenTest, AFileWithoutGroupLinesGetsTheNewCodeAtItsEnd) {
 }
 
 TEST_F(CodeLineScreenTest, DeletingKeepsEveryOtherLine) {
-    const std::vector<std::string> lines = {
-        FlagLine(), CodeLine(" A", "alpha"), CodeLine("A ", "not the same"), CodeLine(" a", "nor"),
-        std::string(185, ' '), "", kSep, GroupLine("01"), Entry("x"), "X"};
+    const std::vector<std::string> lines = {FlagLine(),
+                                            CodeLine(" A", "alpha"),
+                                            CodeLine("A ", "not the same"),
+                                            CodeLine(" a", "nor"),
+                                            std::string(185, ' '),
+                                            "",
+                                            kSep,
+                                            GroupLine("01"),
+                                            Entry("x"),
+                                            "X"};
     writeKeyFile("AB", lines);
     choose(2);
     DeleteCode(app, state);

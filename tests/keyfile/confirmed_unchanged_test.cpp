@@ -49,7 +49,8 @@ public:
     }
     // Up to width characters that end in "@" (half of them fill the width), padded with blanks.
     std::string text(size_t width, const std::string& without = "") {
-        const size_t length = number(0, 1) ? width : static_cast<size_t>(number(1, static_cast<int>(width)));
+        const size_t length =
+            number(0, 1) ? width : static_cast<size_t>(number(1, static_cast<int>(width)));
         std::string field;
         for (size_t i = 1; i < length; ++i) field += byte(without);
         return PaddedTo(field + "@", width);
@@ -71,7 +72,8 @@ struct EntryCase {
 
 // A number in the code field that the entry code list offers (1 to 20), else 0.
 int ListedCode(const std::string& code) {
-    if (code.size() != 2 || code[0] < '0' || code[0] > '2' || code[1] < '0' || code[1] > '9') return 0;
+    if (code.size() != 2 || code[0] < '0' || code[0] > '2' || code[1] < '0' || code[1] > '9')
+        return 0;
     const int n = (code[0] - '0') * 10 + (code[1] - '0');
     return n >= 1 && n <= 20 ? n : 0;
 }
@@ -104,13 +106,15 @@ EntryCase RandomEntry(Fields& f, char kind) {
     switch (kind) {
         case 'G': {
             const std::string number = std::to_string(f.number(1, 99));
-            const std::string two = number.size() == 2 ? number : f.number(0, 1) ? " " + number : "0" + number;
+            const std::string two = number.size() == 2 ? number
+                                    : f.number(0, 1)   ? " " + number
+                                                       : "0" + number;
             c.mainText = two + f.text(kStoredWidth - 2);
             break;
         }
         case 'L':
             switch (f.number(0, 3)) {
-                case 0: c.mainText = ""; break;  // no line was chosen
+                case 0: c.mainText = ""; break;                                // no line was chosen
                 case 1: c.mainText = f.text(kTextWidth, "0123456789"); break;  // not a number
                 default: {
                     // Leading zeros or blanks; numbers beyond the list have no line to show.
@@ -129,7 +133,8 @@ EntryCase RandomEntry(Fields& f, char kind) {
                 // split at that one), and a second part that may fill the field.
                 std::string first = Trimmed(f.text(40));
                 if (f.number(0, 1))
-                    first.insert(static_cast<size_t>(f.number(0, static_cast<int>(first.size()))), ",");
+                    first.insert(static_cast<size_t>(f.number(0, static_cast<int>(first.size()))),
+                                 ",");
                 c.mainText = first + "," + f.text(kStoredWidth - 1 - first.size());
             }
             break;
@@ -155,7 +160,9 @@ std::string Expected(const EntryCase& c) {
         case 'C': e.mainText = c.mainText.substr(0, kFieldWidth); break;
         case 'K': e.mainText = c.mainText.substr(0, 1); break;
         case 'G': e.mainText = TwoDigits(ListNumber(c.mainText.substr(0, 2))); break;
-        case 'L': e.mainText = Trimmed(c.mainText).empty() ? "" : std::to_string(ListNumber(c.mainText)); break;
+        case 'L':
+            e.mainText = Trimmed(c.mainText).empty() ? "" : std::to_string(ListNumber(c.mainText));
+            break;
         default: break;
     }
     return e.line();
@@ -202,8 +209,8 @@ protected:
                 term.key(kEnter).key(kEnter);
                 break;
             case 'L':
-                if (const int n = ListNumber(c.mainText); !Trimmed(c.mainText).empty() && n >= 1 &&
-                                                          n <= kListLines) {
+                if (const int n = ListNumber(c.mainText);
+                    !Trimmed(c.mainText).empty() && n >= 1 && n <= kListLines) {
                     item(8);
                     down(n - 1);
                     term.key(kEnter);
@@ -253,9 +260,9 @@ TEST_F(ConfirmedUnchangedTest, EveryKindOfEntryIsStoredBackAsItWas) {
         for (int i = 0; i < kCasesPerKind; ++i) {
             const EntryCase c = RandomEntry(fields, kind);
             SCOPED_TRACE(Printable(c.line()));
-            const std::vector<std::string> head = {FlagLine(), CodeLine(" A", "alpha"), SeparatorLine(),
-                                                   GroupLine("03"), other, SeparatorLine(),
-                                                   GroupLine("07")};
+            const std::vector<std::string> head = {
+                FlagLine(), CodeLine(" A", "alpha"), SeparatorLine(), GroupLine("03"),
+                other,      SeparatorLine(),         GroupLine("07")};
             std::vector<std::string> lines = head;
             lines.push_back(c.line());
             lines.push_back(other);
@@ -279,7 +286,8 @@ TEST_F(ConfirmedUnchangedTest, EveryCodeLineIsStoredBackAsItWas) {
             if (codes.insert(code).second)
                 lines.push_back(KeyLine('X', '|', code, "", "", fields.text(kTextWidth), ""));
         }
-        lines.insert(lines.end(), {SeparatorLine(), GroupLine("07"), KeyLine('E', '|', "01", "E", "", "", "")});
+        lines.insert(lines.end(),
+                     {SeparatorLine(), GroupLine("07"), KeyLine('E', '|', "01", "E", "", "", "")});
         writeKeyFile("AB", lines);
         const std::string before = keyFileText("AB");
         const int chosen = fields.number(0, 2);

@@ -104,17 +104,18 @@ TEST_F(EntryEditorTest, Mode1ExistingEntryInsertsBeforeItAndAgainOnEachStore) {
 }
 
 TEST_F(EntryEditorTest, Mode3ReplacesTheChosenEntryInPlace) {
-    writeKeyFile("AB", Lines{kSep, GroupLine("07"), Entry("E1"), kBlankStart, Entry("E2"),
-                             Entry("E3")} +
-                           kGroup9);
+    writeKeyFile(
+        "AB",
+        Lines{kSep, GroupLine("07"), Entry("E1"), kBlankStart, Entry("E2"), Entry("E3")} + kGroup9);
     chooseLine(2);
     typeInto(4, "CHANGED");
     item(10);
     run(kChangeMode);
-    EXPECT_EQ(keyFileText("AB"),
-              Dos(Lines{kSep, GroupLine("07"), Entry("E1"), kBlankStart,
-                   EntryLine('E', kSeparator, "01", "CHANGED", "", "", "text E2"), Entry("E3")} +
-                  kGroup9));
+    EXPECT_EQ(
+        keyFileText("AB"),
+        Dos(Lines{kSep, GroupLine("07"), Entry("E1"), kBlankStart,
+                  EntryLine('E', kSeparator, "01", "CHANGED", "", "", "text E2"), Entry("E3")} +
+            kGroup9));
 }
 
 TEST_F(EntryEditorTest, OnlyTheFirstFortyEntriesAreListed) {
@@ -157,7 +158,8 @@ TEST_F(EntryEditorTest, Mode2DeletesTheEntryAndEmptiesTheForm) {
     leave();
     EntryEditor(app, kDeleteEntryMode);
     EXPECT_TRUE(term.scriptDone());
-    EXPECT_EQ(keyFileText("AB"), Dos(Lines{kSep, GroupLine("07"), Entry("E1"), Entry("E3")} + kGroup9));
+    EXPECT_EQ(keyFileText("AB"),
+              Dos(Lines{kSep, GroupLine("07"), Entry("E1"), Entry("E3")} + kGroup9));
 }
 
 // After a deletion the preview shows an empty entry.
@@ -174,7 +176,8 @@ TEST_F(EntryEditorTest, APreviewOfTheEmptyForm) {
     screen::DefineWindow(app.screen, 4, 3, 4, 74, 13, 1, app.values.codeWidth, 11);
     screen::DefineWindow(app.screen, 6, 3, 20, 74, 1, 0, app.values.codeWidth, 0);
     PaintEntryForm(app, state);
-    EXPECT_NE(preview().find(" |  |        |        |" + std::string(40, ' ')), std::string::npos) << preview();
+    EXPECT_NE(preview().find(" |  |        |        |" + std::string(40, ' ')), std::string::npos)
+        << preview();
     EXPECT_EQ(state.entryNumber, 1);
     EXPECT_TRUE(state.entryNumberText.empty());
 }
@@ -197,7 +200,7 @@ struct MarkCase {
 
 TEST_F(EntryEditorTest, TheMarksExcludeEachOther) {
     const std::vector<MarkCase> cases = {
-        {{6}, kFirstMark}, {{7}, kSecondMark}, {{6, 7}, kSecondMark},
+        {{6}, kFirstMark},    {{7}, kSecondMark},   {{6, 7}, kSecondMark},
         {{7, 6}, kFirstMark}, {{6, 6}, kSeparator}, {{7, 7}, kSeparator},
     };
     for (const MarkCase& c : cases) {
@@ -206,8 +209,9 @@ TEST_F(EntryEditorTest, TheMarksExcludeEachOther) {
         for (const int n : c.items) item(n);
         item(10);
         run(kChangeMode);
-        EXPECT_EQ(keyFileText("AB")[std::string(kSep + "\r\n" + GroupLine("07") + "\r\n").size() + 1],
-                  c.marker);
+        EXPECT_EQ(
+            keyFileText("AB")[std::string(kSep + "\r\n" + GroupLine("07") + "\r\n").size() + 1],
+            c.marker);
     }
 }
 
@@ -218,8 +222,8 @@ TEST_F(EntryEditorTest, EntryCodeChoice) {
     term.extended(kDown).extended(kDown).key(kEnter);
     item(10);
     run(kChangeMode);
-    EXPECT_EQ(keyFileText("AB"),
-              Dos({kSep, GroupLine("07"), EntryLine('E', kSeparator, "03", "E1", "", "", "text E1")}));
+    EXPECT_EQ(keyFileText("AB"), Dos({kSep, GroupLine("07"),
+                                      EntryLine('E', kSeparator, "03", "E1", "", "", "text E1")}));
 }
 
 TEST_F(EntryEditorTest, TheKindAndCodeListsOpenWhereTheirTextsFit) {
@@ -227,7 +231,8 @@ TEST_F(EntryEditorTest, TheKindAndCodeListsOpenWhereTheirTextsFit) {
         void (*choose)(App&, EntryEditorState&);
         int left, width;
     };
-    for (const ListCase& c : {ListCase{ChooseEntryKind, 30, 43}, ListCase{ChooseEntryCode, 50, 11}}) {
+    for (const ListCase& c :
+         {ListCase{ChooseEntryKind, 30, 43}, ListCase{ChooseEntryCode, 50, 11}}) {
         EntryEditorState state;
         app.screen.windows[5] = {};
         term.key(kEsc);
@@ -254,9 +259,11 @@ TEST_F(EntryEditorTest, ATypedEntryNumberOutsideOneToFortyIsRefused) {
 // Loading an entry and storing it unchanged writes the same line again.
 TEST_F(EntryEditorTest, StoringALoadedEntryUnchangedKeepsItsLine) {
     const std::vector<std::string> lines = {
-        EntryLine('A', kSeparator, "01", "F", "L", std::string(10, '\x01') + std::string(60, 'y'), "s"),
+        EntryLine('A', kSeparator, "01", "F", "L", std::string(10, '\x01') + std::string(60, 'y'),
+                  "s"),
         EntryLine('A', kSeparator, "01", "F", "L", "#a#b # at the end #", "s"),
-        EntryLine('P', kFirstMark, "02", "F", "L", std::string(40, 'f') + "," + std::string(30, 's'), ""),
+        EntryLine('P', kFirstMark, "02", "F", "L",
+                  std::string(40, 'f') + "," + std::string(30, 's'), ""),
         EntryLine('L', kSecondMark, "  ", "F", "L", "12", "s"),
         EntryLine('L', kSeparator, "  ", "F", "L", "", "s"),
         EntryLine('D', kSeparator, "20", "F", "L", "kept as it stands", "s"),
@@ -289,9 +296,18 @@ TEST_F(EntryEditorTest, ARewriteThatDoesNotTakePlaceIsReported) {
 const std::string kOne = EntryLine('C', kSeparator, "01", "one", "", "A", "");
 const std::string kInside = CodeLine(" Q", "inside");
 const Lines kGroupsFile = {
-    FlagLine(),      CodeLine(" A", "first code"), kSep,     CodeLine(" B", "second code"),
-    GroupLine("05"), kOne,                         kBlankStart, kInside,
-    FlagLine(),      kSep,                         GroupLine(" 6"), Entry("six"),
+    FlagLine(),
+    CodeLine(" A", "first code"),
+    kSep,
+    CodeLine(" B", "second code"),
+    GroupLine("05"),
+    kOne,
+    kBlankStart,
+    kInside,
+    FlagLine(),
+    kSep,
+    GroupLine(" 6"),
+    Entry("six"),
 };
 const std::string kNewEntry = Entry("new");
 
@@ -378,7 +394,7 @@ struct TabCase {
     const char* name;
     std::string line;
     std::vector<int> items;  // leading to the prompt
-    int enters;              // then Enter, on the line for typing (file and group choices) or a first prompt
+    int enters;  // then Enter, on the line for typing (file and group choices) or a first prompt
 };
 
 // Tab leaves a prompt at once with the field merely padded: like Esc, it changes nothing.
@@ -425,9 +441,9 @@ struct LogoItemCase {
 // answers with message 454 and the alarm. Disabled, it does nothing at all.
 TEST_F(EntryEditorTest, TheLogoItemActsOnlyForTheKindsWithALogoField) {
     const std::vector<LogoItemCase> cases = {
-        {'C', true},  {'D', true},  {'E', false}, {'G', true},  {'K', true},
-        {'L', true},  {'M', false}, {'P', true},  {'U', false}, {'I', true},
-        {'A', true},  {'Q', true},  {' ', false},
+        {'C', true}, {'D', true},  {'E', false}, {'G', true},  {'K', true},
+        {'L', true}, {'M', false}, {'P', true},  {'U', false}, {'I', true},
+        {'A', true}, {'Q', true},  {' ', false},
     };
     for (const LogoItemCase& c : cases) {
         SCOPED_TRACE(std::string("kind '") + c.kind + "'");
@@ -450,7 +466,7 @@ TEST_F(EntryEditorTest, TabAtTheNewEntryNumberChoosesNoEntry) {
     const std::string before = keyFileText("AB");
     chooseLine(1);
     term.type("5").key(9);
-    item(2);   // still disabled: no entry number
+    item(2);  // still disabled: no entry number
     item(10);
     run(kInsertMode);
     EXPECT_EQ(keyFileText("AB"), before);
@@ -461,7 +477,8 @@ TEST_F(EntryEditorTest, TabAtTheNewEntryNumberChoosesNoEntry) {
 TEST_F(EntryEditorTest, AListNumberWithoutAListLineIsStoredBack) {
     changeTexts({{560, ""}});
     for (const std::string number : {"110", "10"}) {
-        const std::string stored = EntryLine('L', kSeparator, "01", "LNUM" + number, "", number, "x");
+        const std::string stored =
+            EntryLine('L', kSeparator, "01", "LNUM" + number, "", number, "x");
         writeKeyFile("AB", {kSep, GroupLine("07"), stored});
         chooseLine(1);
         typeInto(9, "changed");
@@ -476,12 +493,14 @@ TEST_F(EntryEditorTest, AListNumberWithoutAListLineIsStoredBack) {
 
 // A kind L chosen anew has no list number until a line of the list is chosen: it is stored blank.
 TEST_F(EntryEditorTest, AKindLChosenAnewIsStoredWithoutANumber) {
-    writeKeyFile("AB", {kSep, GroupLine("07"), EntryLine('L', kSeparator, "01", "F", "", "12", "x")});
+    writeKeyFile("AB",
+                 {kSep, GroupLine("07"), EntryLine('L', kSeparator, "01", "F", "", "12", "x")});
     chooseLine(1);
     chooseKind(6);  // L
     item(10);
     run(kChangeMode);
-    EXPECT_EQ(keyFileText("AB"), Dos({kSep, GroupLine("07"), EntryLine('L', kSeparator, "01", "F", "", "", "")}));
+    EXPECT_EQ(keyFileText("AB"),
+              Dos({kSep, GroupLine("07"), EntryLine('L', kSeparator, "01", "F", "", "", "")}));
 }
 
 }  // namespace

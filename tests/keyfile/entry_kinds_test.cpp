@@ -61,7 +61,9 @@ TEST(EscapeFormTest, ControlCharactersAndTheEscapeCharacterTakeTwoCharacters) {
         {"\x01X\x1a", "#aX#z"},
         {std::string(1, '\0') + "a", "#`a"},
         {"plain text", "plain text"},
-        {"a#b", "a#\x83" "b"},  // a "#" of the stored text stays a "#"
+        {"a#b",
+         "a#\x83"
+         "b"},  // a "#" of the stored text stays a "#"
         {"\t\t", "#i#i"},
         {"\x1b", "\x1b"},  // 27 and above stand as themselves
     };
@@ -73,9 +75,11 @@ TEST(EscapeFormTest, ControlCharactersAndTheEscapeCharacterTakeTwoCharacters) {
 
 TEST(EscapeFormTest, DecodingTable) {
     const std::vector<EscapeCase> cases = {
-        {"abc#", "abc#"},        // a "#" at the end is itself
-        {"\xe1", "#A"},          // 65 - 96 modulo 256
-        {"\x01" "b", "#ab"},
+        {"abc#", "abc#"},  // a "#" at the end is itself
+        {"\xe1", "#A"},    // 65 - 96 modulo 256
+        {"\x01"
+         "b",
+         "#ab"},
         {"#", "#\x83"},
         {"", ""},
     };
@@ -180,7 +184,8 @@ TEST_F(EntryKindsTest, KindPPartsConfirmedUnchangedKeepTheirWholeText) {
         {"the second part changed", "A," + bees + ",CCCC", "", "X", "A,X"},
         {"both parts fill the field", std::string(40, 'f') + "," + std::string(39, 's'), "", "",
          std::string(40, 'f') + "," + std::string(39, 's')},
-        {"no comma: the text stays without one", std::string(80, 'n'), "", "", std::string(80, 'n')},
+        {"no comma: the text stays without one", std::string(80, 'n'), "", "",
+         std::string(80, 'n')},
         {"no comma, a first part typed", "plain", "F", "", "F,plain" + Blanks(75)},
         {"a long first part stays whole; what passes the field is cut", std::string(50, 'f') + ",s",
          "", "X" + std::string(29, 'x'), std::string(50, 'f') + ",X" + std::string(29, 'x')},
@@ -273,9 +278,13 @@ TEST_F(EntryKindsTest, KindLShowsTheListLineOfItsNumber) {
 }
 
 TEST_F(EntryKindsTest, KindLListWithGapsIsScannedFromItsFirstLine) {
-    changeTexts({{551, "001 one"}, {552, "003 three"}, {553, "007 seven"}, {557, "  9 nine"}, {559, "nine?"}});
+    changeTexts({{551, "001 one"},
+                 {552, "003 three"},
+                 {553, "007 seven"},
+                 {557, "  9 nine"},
+                 {559, "nine?"}});
     EXPECT_EQ(LListText(app.screen.messages, 3), "003 three");  // message 553 begins with 7
-    EXPECT_EQ(LListText(app.screen.messages, 9), "  9 nine");    // leading blanks read as a number
+    EXPECT_EQ(LListText(app.screen.messages, 9), "  9 nine");   // leading blanks read as a number
     // No line up to message 552 begins with 2: message 552 itself.
     EXPECT_EQ(LListText(app.screen.messages, 2), "003 three");
     EXPECT_EQ(LListText(app.screen.messages, 100000), "Selection lists");

@@ -14,9 +14,9 @@
 #include <functional>
 
 #include "key_file_screens_fixture.h"
-#include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
 #include "keyfile/main_menu.h"
+#include "model/key_file.h"
 #include "platform/dos_files.h"
 #include "platform/file_calls.h"
 #include "screen/screen_dump.h"
@@ -29,8 +29,8 @@ enum class Call { Open, Write, Fsync, Close, Rename };
 // The one fault a test puts in: the call that fails, how, and after how many good ones.
 struct Fault {
     Call call = Call::Write;
-    int error = 0;       // 0: no fault
-    bool short_ = false; // a write that writes half its bytes, then the error
+    int error = 0;        // 0: no fault
+    bool short_ = false;  // a write that writes half its bytes, then the error
     int goodCalls = 0;
     int made = 0;  // how often the fault struck
 };
@@ -52,7 +52,8 @@ const platform::FileCalls kFaultyCalls = {
         return Strikes(Call::Open) ? -1 : platform::SystemFileCalls().open(path, flags, mode);
     },
     [](int fd, const void* data, size_t size) -> ssize_t {
-        if (fault.error != 0 && fault.call == Call::Write && fault.short_ && size > 1 && fault.made == 0) {
+        if (fault.error != 0 && fault.call == Call::Write && fault.short_ && size > 1 &&
+            fault.made == 0) {
             ++fault.made;  // the first write stops half way; the next one fails
             fault.short_ = false;
             return platform::SystemFileCalls().write(fd, data, size / 2);
@@ -226,7 +227,8 @@ const platform::FileCalls kRecordingCalls = {
         return platform::SystemFileCalls().close(fd);
     },
     [](const char* from, const char* to) {
-        steps.push_back("rename " + fs::path(from).filename().string() + " " + fs::path(to).filename().string());
+        steps.push_back("rename " + fs::path(from).filename().string() + " " +
+                        fs::path(to).filename().string());
         return platform::SystemFileCalls().rename(from, to);
     },
 };

@@ -9,9 +9,9 @@
 #include <map>
 
 #include "key_file_screens_fixture.h"
-#include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
 #include "keyfile/screen_support.h"
+#include "model/key_file.h"
 #include "platform/dos_files.h"
 #include "support/key_lines.h"
 
@@ -59,8 +59,8 @@ TEST_F(MainMenuTest, WithoutKeyFileOnlyItems1And7React) {
     term.key('x');  // left over when item 7 ended the menu
     MainMenu(app);
     EXPECT_FALSE(term.scriptDone());
-    EXPECT_FALSE(alarmed());               // item 5 would have tried a rewrite
-    EXPECT_FALSE(titleScreenPainted());    // items 2, 3, 4 and 6 paint it before their screens
+    EXPECT_FALSE(alarmed());             // item 5 would have tried a rewrite
+    EXPECT_FALSE(titleScreenPainted());  // items 2, 3, 4 and 6 paint it before their screens
     EXPECT_TRUE(app.values.currentKeyFileName.empty());
     EXPECT_EQ(keyFileText("AB"), before);
 
@@ -170,10 +170,9 @@ TEST_F(MainMenuTest, OnlyNamesThatLeadBackToTheirOwnFileAreListed) {
         bool listed;
     };
     const Case cases[] = {
-        {"TB .KEY", false},         // trailing blanks are no part of a name: it would open TB.KEY
-        {"TB.KEY", true},
-        {"DUP.KEY", true},          // found exactly under its own name
-        {"dup.key", false},         // "dup.KEY" would find either of the two
+        {"TB .KEY", false},  // trailing blanks are no part of a name: it would open TB.KEY
+        {"TB.KEY", true},          {"DUP.KEY", true},  // found exactly under its own name
+        {"dup.key", false},                            // "dup.KEY" would find either of the two
         {"Mixed.key", true},        // the only file of that name whatever the case
         {"LONGNAME12.KEY", false},  // the 8-character name would be another file
         {"A.B.KEY", false},         // no DOS name
@@ -209,7 +208,8 @@ TEST_F(MainMenuTest, OnlyNamesThatLeadBackToTheirOwnFileAreListed) {
     // Choosing each listed name and switching its flag line on changes that one file only.
     std::map<fs::path, std::string> before;
     for (const auto& entry : fs::directory_iterator(lang()))
-        if (fs::is_regular_file(fs::symlink_status(entry.path()))) before[entry.path()] = ReadFile(entry.path());
+        if (fs::is_regular_file(fs::symlink_status(entry.path())))
+            before[entry.path()] = ReadFile(entry.path());
     for (int position = 1; position <= static_cast<int>(listed.size()); ++position) {
         term.key(kEsc);
         ChooseKeyFile(app, keyFiles, flagState);  // the list as the directory has it now
@@ -277,8 +277,9 @@ TEST_F(MainMenuTest, NamingAnExistingFileChoosesItUnchanged) {
 // and the mark then shows the file as it is.
 TEST_F(MainMenuTest, AFlagLineSwitchedMeanwhileIsNotSwitchedAgain) {
     for (const bool addedMeanwhile : {true, false}) {
-        const std::vector<std::string> now =
-            addedMeanwhile ? std::vector{FlagLine(), EntryLineNumbered(1)} : std::vector{EntryLineNumbered(1)};
+        const std::vector<std::string> now = addedMeanwhile
+                                                 ? std::vector{FlagLine(), EntryLineNumbered(1)}
+                                                 : std::vector{EntryLineNumbered(1)};
         app.values.currentKeyFileName = "AB";
         flagState = !addedMeanwhile;  // what the file held when it was chosen
         writeKeyFile("AB", now);
@@ -349,14 +350,44 @@ TEST_F(MainMenuTest, AnInvalidNameIsRefusedAndCreatesNothing) {
 }
 
 TEST(KeyFileNameTest, AcceptsOnlyDosNamesOfOneToEightCharacters) {
-    for (const std::string& name : std::vector<std::string>{"XYZ", "A", "12345678", "COM10", "LPT0", "CONSOLE", "A-B_C$~!",
-                                   std::string("\x8E" "B")})
+    for (const std::string& name :
+         std::vector<std::string>{"XYZ", "A", "12345678", "COM10", "LPT0", "CONSOLE", "A-B_C$~!",
+                                  std::string("\x8E"
+                                              "B")})
         EXPECT_TRUE(IsValidKeyFileName(name)) << name;
-    for (const std::string& name : std::vector<std::string>{"", "123456789", "A.KEY", "A:", "A\\", "/A", "A*", "?", "A B",
-                                   "A|B", "A\"B", "A+B", "A,B", "A;B", "A<B", "A=B", "A>B", "A[B",
-                                   "A]B", std::string("A\x01"), std::string("A\x7F"), "CON",
-                                   "con", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "lpt9",
-                                   "CLOCK$", "$TMP$", "$tmp$"})
+    for (const std::string& name : std::vector<std::string>{"",
+                                                            "123456789",
+                                                            "A.KEY",
+                                                            "A:",
+                                                            "A\\",
+                                                            "/A",
+                                                            "A*",
+                                                            "?",
+                                                            "A B",
+                                                            "A|B",
+                                                            "A\"B",
+                                                            "A+B",
+                                                            "A,B",
+                                                            "A;B",
+                                                            "A<B",
+                                                            "A=B",
+                                                            "A>B",
+                                                            "A[B",
+                                                            "A]B",
+                                                            std::string("A\x01"),
+                                                            std::string("A\x7F"),
+                                                            "CON",
+                                                            "con",
+                                                            "PRN",
+                                                            "AUX",
+                                                            "NUL",
+                                                            "COM1",
+                                                            "COM9",
+                                                            "LPT1",
+                                                            "lpt9",
+                                                            "CLOCK$",
+                                                            "$TMP$",
+                                                            "$tmp$"})
         EXPECT_FALSE(IsValidKeyFileName(name)) << name;
 }
 

@@ -8,9 +8,9 @@
 #include "keyfile/entry_operations.h"
 #include "keyfile/group_maintenance.h"
 #include "keyfile/group_operations.h"
-#include "model/key_file.h"
 #include "keyfile/key_file_choice.h"
 #include "keyfile/main_menu.h"
+#include "model/key_file.h"
 
 namespace keyfile::testing {
 namespace {
@@ -66,21 +66,25 @@ TEST_F(RewriteRefusal, AFileWhoseLinesCannotAllBeKeptIsLeftAsItIs) {
         {"Unix line ends", JoinedBy(kBase, "\n")},
     };
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"flag line", [&] {
+        {"flag line",
+         [&] {
              bool flagState = false;
              SwitchFlagLine(app, flagState);
              EXPECT_FALSE(flagState);
          }},
-        {"group append", [&] {
+        {"group append",
+         [&] {
              term.extended(F(1)).key(kEnter).type("9").key(kEnter).extended(F(6));
              GroupMaintenance(app, kCreateMode);
          }},
         {"group deletion", [&] { DeleteGroup(app); }},
-        {"entry store", [&] {
+        {"entry store",
+         [&] {
              EntryEditorState state = loadedEntry(kChangeMode, 1, Entry("E1"));
              StoreEntry(app, state);
          }},
-        {"entry deletion", [&] {
+        {"entry deletion",
+         [&] {
              EntryEditorState state = loadedEntry(kDeleteEntryMode, 2, Entry("E2"));
              DeleteEntry(app, state);
          }},
@@ -98,9 +102,10 @@ TEST_F(RewriteRefusal, AFileWhoseLinesCannotAllBeKeptIsLeftAsItIs) {
             change();
             EXPECT_EQ(keyFileText("AB"), bytes) << fileName << ", " << changeName;
             EXPECT_TRUE(alarmed()) << fileName << ", " << changeName;
-            EXPECT_TRUE(messageLineShowsText(674)) << fileName << ", " << changeName << ": "
-                                                   << term.rowText(25);
-            EXPECT_EQ(directoryNames(), (Lines{"AB.KEY", "UTILS.MSG"})) << fileName << ", " << changeName;
+            EXPECT_TRUE(messageLineShowsText(674))
+                << fileName << ", " << changeName << ": " << term.rowText(25);
+            EXPECT_EQ(directoryNames(), (Lines{"AB.KEY", "UTILS.MSG"}))
+                << fileName << ", " << changeName;
             std::vector<std::string> after;
             ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
                 after.emplace_back(line);
@@ -120,7 +125,8 @@ struct Meanwhile {
     Lines changedTo;  // what the other user made of kBase
 };
 const Meanwhile kChangesMeanwhile[] = {
-    {"an entry inserted before", {kCode, SeparatorLine(), GroupLine("07"), Entry("NEW"), Entry("E1"), Entry("E2")}},
+    {"an entry inserted before",
+     {kCode, SeparatorLine(), GroupLine("07"), Entry("NEW"), Entry("E1"), Entry("E2")}},
     {"the entry deleted", {kCode, SeparatorLine(), GroupLine("07"), Entry("E2")}},
     {"the entry changed", {kCode, SeparatorLine(), GroupLine("07"), Entry("E1*"), Entry("E2")}},
     {"the group deleted", {kCode}},
@@ -132,9 +138,9 @@ TEST_F(RewriteRefusal, AStoreOrDeletionOfAnEntryChangedMeanwhileIsRefused) {
         int mode;
     };
     for (const Meanwhile& m : kChangesMeanwhile) {
-        for (const Action action : {Action{"change", kChangeMode},
-                                    Action{"delete", kDeleteEntryMode},
-                                    Action{"insert before it", kInsertMode}}) {
+        for (const Action action :
+             {Action{"change", kChangeMode}, Action{"delete", kDeleteEntryMode},
+              Action{"insert before it", kInsertMode}}) {
             writeKeyFile("AB", m.changedTo);
             EntryEditorState state = loadedEntry(action.mode, 1, Entry("E1"));
             term.tones.clear();
@@ -156,11 +162,13 @@ TEST_F(RewriteRefusal, AnInsertAtANumberTakenMeanwhileIsRefused) {
     EntryEditorState state = loadedEntry(kInsertMode, 3, Entry("X"));
     state.entryTable.slot(3).clear();  // the list had no entry 3
     StoreEntry(app, state);
-    EXPECT_EQ(keyFileText("AB"), Dos({kCode, SeparatorLine(), GroupLine("07"), Entry("E1"), Entry("E2"), Entry("X")}));
+    EXPECT_EQ(keyFileText("AB"),
+              Dos({kCode, SeparatorLine(), GroupLine("07"), Entry("E1"), Entry("E2"), Entry("X")}));
     EXPECT_FALSE(alarmed());
     EXPECT_EQ(state.entryTable.slot(3), Entry("X"));  // it stands at that number now
 
-    const Lines taken = {kCode, SeparatorLine(), GroupLine("07"), Entry("E1"), Entry("E2"), Entry("OTHER")};
+    const Lines taken = {kCode,       SeparatorLine(), GroupLine("07"),
+                         Entry("E1"), Entry("E2"),     Entry("OTHER")};
     writeKeyFile("AB", taken);
     state.entryTable.slot(3).clear();
     StoreEntry(app, state);
@@ -190,7 +198,7 @@ TEST_F(RewriteRefusal, StoringTwiceKeepsTrackOfTheStoredLine) {
         return true;
     });
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[3], lines[4]);   // the two inserted lines
+    EXPECT_EQ(lines[3], lines[4]);  // the two inserted lines
     EXPECT_EQ(lines[5], Entry("E1"));
 }
 
@@ -209,7 +217,8 @@ TEST_F(RewriteRefusal, ACodeLineChangedMeanwhileIsNeitherStoredNorDeleted) {
                 DeleteCode(app, state);
             else
                 storeCodeText(state);
-            EXPECT_EQ(keyFileText("AB"), Dos(changedTo)) << changedTo[0] << (deleting ? " delete" : " store");
+            EXPECT_EQ(keyFileText("AB"), Dos(changedTo))
+                << changedTo[0] << (deleting ? " delete" : " store");
             EXPECT_TRUE(messageLineShowsText(675)) << changedTo[0];
         }
     }

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "model/help_file.h"
 #include "screen/cell_picture.h"
 #include "screen/key_label_messages.h"
 #include "screen/message_file.h"
-#include "screen/title_screen.h"
-#include "model/help_file.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
+#include "screen/title_screen.h"
 #include "support/test_support.h"
 
 namespace {
@@ -22,8 +22,8 @@ using lists::HelpList;
 
 // One 53-byte record: the length byte (the text's length unless given) and 52 characters.
 std::string Record(const std::string& text, int lengthByte = -1) {
-    std::string record(1, static_cast<char>(lengthByte < 0 ? static_cast<int>(text.size())
-                                                              : lengthByte));
+    std::string record(
+        1, static_cast<char>(lengthByte < 0 ? static_cast<int>(text.size()) : lengthByte));
     record += text.substr(0, 52);
     record.resize(model::kHelpRecordSize, ' ');
     return record;
@@ -44,8 +44,8 @@ std::string Line(const std::string& text) {
 // A standard message file with the texts 4 to 7 of the viewer (terminator "~").
 void WriteStandardMessages(const testsupport::TempDir& dir,
                            const std::string& caption = "Esc: close") {
-    const std::vector<std::string> texts = {"", "", "", "No help file ", " here.", caption,
-                                            "No help on "};
+    const std::vector<std::string> texts = {"",       "",      "",           "No help file ",
+                                            " here.", caption, "No help on "};
     std::string bytes;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::string record = (i == 0 ? "~" : " ") + texts[i] + "~";
@@ -92,7 +92,9 @@ struct HelpFixture {
         const uint8_t* m = term.screen().memory();
         return {m, m + 4000};
     }
-    void writeHelp(const std::string& bytes) { testsupport::WriteFile(dir / "ANWENDER.hlp", bytes); }
+    void writeHelp(const std::string& bytes) {
+        testsupport::WriteFile(dir / "ANWENDER.hlp", bytes);
+    }
     std::string messageLine() const { return screentest::CharRow(pc(), 25, 1, 50); }
     bool alarmed() const { return !term.tones.empty(); }
 
@@ -183,8 +185,7 @@ TEST(ShowHelp, LongCaptionAndTitleAreCut) {
     x.term.key(27);
     lists::ShowHelp(x.s, x.h, name, 1, true);
     ASSERT_EQ(x.term.pages.size(), 1u);
-    EXPECT_EQ(x.shotRow(0, 3, 27, 78),
-              "█▀▀▀ ANWENDER : ANWENDER" + std::string(27, 'N') + "█");
+    EXPECT_EQ(x.shotRow(0, 3, 27, 78), "█▀▀▀ ANWENDER : ANWENDER" + std::string(27, 'N') + "█");
     std::string bottom = "█";
     for (int c = 28; c < 64; ++c) bottom += "▄";
     EXPECT_EQ(x.shotRow(0, 23, 27, 78), bottom + "Enter or Esc " + "▄█");
@@ -205,18 +206,38 @@ TEST(ShowHelp, TopicLookups) {
         std::string key = "";            // the key the message names
     };
     const std::vector<Case> cases = {
-        {"the last topic ends at the marker record's number", TwoTopics(), "B", 2, true,
+        {"the last topic ends at the marker record's number",
+         TwoTopics(),
+         "B",
+         2,
+         true,
          {"Only line of B", ""}},
-        {"a topic of the name and number the other way round is another topic", TwoTopics(), "2",
-         0, false, {}, "ANWENDER0.2"},
-        {"number first", Records({"ANWENDER7.C 3 ", "@#@ 5 ", "topic 7.C", ""}), "C", 7, false,
+        {"a topic of the name and number the other way round is another topic",
+         TwoTopics(),
+         "2",
+         0,
+         false,
+         {},
+         "ANWENDER0.2"},
+        {"number first",
+         Records({"ANWENDER7.C 3 ", "@#@ 5 ", "topic 7.C", ""}),
+         "C",
+         7,
+         false,
          {"topic 7.C", ""}},
         {"a key inside a longer key of an earlier record matches it",
-         Records({"ANWENDERX.12 4 ", "ANWENDERX.1 6 ", "@#@ 8 ", "topic X.12", "", "topic X.1", ""}),
-         "X", 1, true, {"topic X.12", ""}},
+         Records(
+             {"ANWENDERX.12 4 ", "ANWENDERX.1 6 ", "@#@ 8 ", "topic X.12", "", "topic X.1", ""}),
+         "X",
+         1,
+         true,
+         {"topic X.12", ""}},
         // The key stands in the marker record; its number and the next record's give the range.
         {"the marker record is tested for the key",
-         Records({"@#@ 4 ANWENDERM.1", " 6 ", "", "marker topic", ""}), "M", 1, true,
+         Records({"@#@ 4 ANWENDERM.1", " 6 ", "", "marker topic", ""}),
+         "M",
+         1,
+         true,
          {"marker topic", ""}},
     };
     for (const Case& c : cases) {
@@ -241,7 +262,10 @@ TEST(ShowHelp, TopicLookups) {
 TEST(ShowHelp, TextRecordsGiveFiftyCharactersWhateverTheirLengthByte) {
     HelpFixture x;
     // 50 shown characters with two control characters, then characters 51 and 52.
-    const std::string text = "ab\x01" "cd\x1f" + std::string(43, 'x') + "Z" + "NO";
+    const std::string text =
+        "ab\x01"
+        "cd\x1f" +
+        std::string(43, 'x') + "Z" + "NO";
     std::string bytes = Records({"ANWENDERS.1 3 ", "@#@ 5 "});
     bytes += Record(text, 5);
     x.writeHelp(bytes);
@@ -389,15 +413,23 @@ TEST(HelpListRun, Moves) {
         {"PgDn onto a short last page puts the bar on the last line", 25,
          plus(nineDown, {scan::PgDn}), 25, 20, 6},
         {"PgDn keeps the bar row", 45, plus(nineDown, {scan::PgDn}), 29, 20, 10},
-        {"PgDn then PgUp shows the former page", 45, plus(nineDown, {scan::PgDn, scan::PgUp}),
-         10, 1, 10},
+        {"PgDn then PgUp shows the former page", 45, plus(nineDown, {scan::PgDn, scan::PgUp}), 10,
+         1, 10},
         {"PgDn on the last page does nothing", 25, {scan::PgDn, scan::PgDn}, 20, 20, 1},
-        {"Down at the end of a short list does nothing", 3,
-         {scan::Down, scan::Down, scan::Down, scan::Down}, 3, 1, 3},
+        {"Down at the end of a short list does nothing",
+         3,
+         {scan::Down, scan::Down, scan::Down, scan::Down},
+         3,
+         1,
+         3},
         {"Down in the last row scrolls by one", 21, std::vector<uint8_t>(20, scan::Down), 21, 3,
          19},
-        {"Up in the first row scrolls by one", 45,
-         {scan::PgDn, scan::Down, scan::Up, scan::Up, scan::Up}, 18, 18, 1},
+        {"Up in the first row scrolls by one",
+         45,
+         {scan::PgDn, scan::Down, scan::Up, scan::Up, scan::Up},
+         18,
+         18,
+         1},
         {"Up on the first line does nothing", 5, {scan::Up}, 1, 1, 1},
     };
     for (const Case& c : cases) {
@@ -420,7 +452,7 @@ TEST(HelpListRun, Moves) {
 TEST(HelpListRun, UpAfterScrollingKeepsTheBottomLine) {
     ListFixture x(21);
     for (int i = 0; i < 19; ++i) x.term.extended(scan::Down);  // scrolled by one: lines 2 to 20
-    x.term.extended(scan::PgUp);                                // back to line 1
+    x.term.extended(scan::PgUp);                               // back to line 1
     for (int i = 0; i < 19; ++i) x.term.extended(scan::Down);
     x.term.extended(scan::Down).key(13);  // the bar goes down to line 21
     EXPECT_EQ(x.run(), 21);

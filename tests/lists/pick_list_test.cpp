@@ -10,9 +10,9 @@
 #include "screen/key_label_messages.h"
 #include "screen/message_file.h"
 #include "screen/messages.h"
+#include "screen/mouse.h"
 #include "screen/title_screen.h"
 #include "screen/video.h"
-#include "screen/mouse.h"
 #include "support/test_support.h"
 
 namespace {
@@ -94,15 +94,15 @@ TEST(PickListOpen, DrawsFrameMarksAndCentredTitle) {
     PickFixture x({});
     using screentest::CharPicture;
     EXPECT_EQ(CharPicture(x.f.pc(), 10, 3, 31, 10), (std::vector<std::string>{
-        "█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█",
-        "█       Title        ▲",
-        "█────────────────────█",
-        "█                    █",
-        "█                    █",
-        "█                    █",
-        "█                    ▼",
-        "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█",
-    }));
+                                                        "█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█",
+                                                        "█       Title        ▲",
+                                                        "█────────────────────█",
+                                                        "█                    █",
+                                                        "█                    █",
+                                                        "█                    █",
+                                                        "█                    ▼",
+                                                        "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█",
+                                                    }));
 }
 
 TEST(PickListRun, EmptyListReturnsEscAtOnceAndKeepsLineAndText) {
@@ -161,50 +161,120 @@ TEST_P(PickListKeys, MoveTheBarAndThePage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PickListKeys,
     testing::Values(
-        KeyCase{"DownStopsOnTheLastLineOfAShortList", 3,
-                {scan::Down, scan::Down, scan::Down, scan::Down}, 3, "Line 1", 3},
+        KeyCase{"DownStopsOnTheLastLineOfAShortList",
+                3,
+                {scan::Down, scan::Down, scan::Down, scan::Down},
+                3,
+                "Line 1",
+                3},
         KeyCase{"PgDnOnAShortListDoesNothing", 3, {scan::PgDn}, 1, "Line 1", 1},
-        KeyCase{"PgDnOnTheLastPageDoesNothingWithTheBarHigher", 6,
-                {scan::PgDn, scan::PgDn}, 5, "Line 5", 1},
-        KeyCase{"PgUpOnTheFirstPageDoesNothingWithTheBarLower", 9,
-                {scan::Down, scan::Down, scan::PgUp}, 3, "Line 1", 3},
+        KeyCase{"PgDnOnTheLastPageDoesNothingWithTheBarHigher",
+                6,
+                {scan::PgDn, scan::PgDn},
+                5,
+                "Line 5",
+                1},
+        KeyCase{"PgUpOnTheFirstPageDoesNothingWithTheBarLower",
+                9,
+                {scan::Down, scan::Down, scan::PgUp},
+                3,
+                "Line 1",
+                3},
         KeyCase{"PgDnKeepsTheBarRow", 12, {scan::Down, scan::PgDn}, 6, "Line 5", 2},
-        KeyCase{"PgDnOntoAShortLastPagePutsTheBarOnTheLastLine", 6,
-                {scan::Down, scan::Down, scan::Down, scan::PgDn}, 6, "Line 5", 2},
-        KeyCase{"PgDnThenPgUpReturnsToTheFormerPlace", 12,
-                {scan::Down, scan::PgDn, scan::PgDn, scan::PgUp}, 6, "Line 5", 2},
-        KeyCase{"PgUpStepsBackAtMostOnePage", 9,
-                {scan::Down, scan::Down, scan::PgDn, scan::Up, scan::Up, scan::PgUp}, 1,
-                "Line 1", 1},
-        KeyCase{"DownInTheLastRowScrollsByOne", 6,
-                {scan::Down, scan::Down, scan::Down, scan::Down}, 5, "Line 2", 4},
-        KeyCase{"UpInTheFirstRowScrollsByOne", 6,
-                {scan::Down, scan::Down, scan::Down, scan::Down, scan::Down, scan::Up,
-                 scan::Up, scan::Up, scan::Up},
-                2, "Line 2", 1},
+        KeyCase{"PgDnOntoAShortLastPagePutsTheBarOnTheLastLine",
+                6,
+                {scan::Down, scan::Down, scan::Down, scan::PgDn},
+                6,
+                "Line 5",
+                2},
+        KeyCase{"PgDnThenPgUpReturnsToTheFormerPlace",
+                12,
+                {scan::Down, scan::PgDn, scan::PgDn, scan::PgUp},
+                6,
+                "Line 5",
+                2},
+        KeyCase{"PgUpStepsBackAtMostOnePage",
+                9,
+                {scan::Down, scan::Down, scan::PgDn, scan::Up, scan::Up, scan::PgUp},
+                1,
+                "Line 1",
+                1},
+        KeyCase{"DownInTheLastRowScrollsByOne",
+                6,
+                {scan::Down, scan::Down, scan::Down, scan::Down},
+                5,
+                "Line 2",
+                4},
+        KeyCase{"UpInTheFirstRowScrollsByOne",
+                6,
+                {scan::Down, scan::Down, scan::Down, scan::Down, scan::Down, scan::Up, scan::Up,
+                 scan::Up, scan::Up},
+                2,
+                "Line 2",
+                1},
         KeyCase{"UpOnTheFirstLineDoesNothing", 6, {scan::Up}, 1, "Line 1", 1},
         // Page boundaries: a last page exactly full (8 lines, 4 rows), a next page of one line.
-        KeyCase{"PgDnOntoAnExactlyFullLastPageKeepsTheBarRow", 8,
-                {scan::Down, scan::Down, scan::PgDn}, 7, "Line 5", 3},
-        KeyCase{"PgDnOnAnExactlyFullLastPageDoesNothing", 8,
-                {scan::Down, scan::PgDn, scan::PgDn}, 6, "Line 5", 2},
-        KeyCase{"DownStopsOnTheLastRowOfAnExactlyFullLastPage", 8,
-                {scan::PgDn, scan::Down, scan::Down, scan::Down, scan::Down}, 8, "Line 5", 4},
-        KeyCase{"PgUpFromAnExactlyFullLastPage", 8,
-                {scan::PgDn, scan::Down, scan::Down, scan::Down, scan::PgUp}, 4, "Line 1", 4},
-        KeyCase{"PgDnOntoAPageOfOneLinePutsTheBarOnIt", 5,
-                {scan::Down, scan::Down, scan::PgDn}, 5, "Line 5", 1},
-        KeyCase{"DownOnAPageOfOneLineDoesNothing", 5, {scan::PgDn, scan::Down, scan::PgDn}, 5,
-                "Line 5", 1},
-        KeyCase{"UpFromAPageOfOneLineScrollsByOne", 5, {scan::Down, scan::PgDn, scan::Up}, 4,
-                "Line 4", 1},
-        KeyCase{"PgUpFromAPageOfOneLine", 5, {scan::Down, scan::Down, scan::PgDn, scan::PgUp}, 1,
-                "Line 1", 1},
-        KeyCase{"PgDnTwiceOntoAThirdPageOfOneLine", 9,
-                {scan::Down, scan::PgDn, scan::PgDn}, 9, "Line 9", 1},
+        KeyCase{"PgDnOntoAnExactlyFullLastPageKeepsTheBarRow",
+                8,
+                {scan::Down, scan::Down, scan::PgDn},
+                7,
+                "Line 5",
+                3},
+        KeyCase{"PgDnOnAnExactlyFullLastPageDoesNothing",
+                8,
+                {scan::Down, scan::PgDn, scan::PgDn},
+                6,
+                "Line 5",
+                2},
+        KeyCase{"DownStopsOnTheLastRowOfAnExactlyFullLastPage",
+                8,
+                {scan::PgDn, scan::Down, scan::Down, scan::Down, scan::Down},
+                8,
+                "Line 5",
+                4},
+        KeyCase{"PgUpFromAnExactlyFullLastPage",
+                8,
+                {scan::PgDn, scan::Down, scan::Down, scan::Down, scan::PgUp},
+                4,
+                "Line 1",
+                4},
+        KeyCase{"PgDnOntoAPageOfOneLinePutsTheBarOnIt",
+                5,
+                {scan::Down, scan::Down, scan::PgDn},
+                5,
+                "Line 5",
+                1},
+        KeyCase{"DownOnAPageOfOneLineDoesNothing",
+                5,
+                {scan::PgDn, scan::Down, scan::PgDn},
+                5,
+                "Line 5",
+                1},
+        KeyCase{"UpFromAPageOfOneLineScrollsByOne",
+                5,
+                {scan::Down, scan::PgDn, scan::Up},
+                4,
+                "Line 4",
+                1},
+        KeyCase{"PgUpFromAPageOfOneLine",
+                5,
+                {scan::Down, scan::Down, scan::PgDn, scan::PgUp},
+                1,
+                "Line 1",
+                1},
+        KeyCase{"PgDnTwiceOntoAThirdPageOfOneLine",
+                9,
+                {scan::Down, scan::PgDn, scan::PgDn},
+                9,
+                "Line 9",
+                1},
         KeyCase{"HomeAndEndDoNothing", 6, {scan::Down, scan::Home, scan::End}, 2, "Line 1", 2},
-        KeyCase{"ARefusedCharacterDoesNothing", 6, {scan::Down, scan::RefusedCharacter}, 2,
-                "Line 1", 2}),
+        KeyCase{"ARefusedCharacterDoesNothing",
+                6,
+                {scan::Down, scan::RefusedCharacter},
+                2,
+                "Line 1",
+                2}),
     [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 TEST(PickListRun, PageBoundariesDrawEveryRow) {
@@ -317,7 +387,11 @@ TEST(PickListRun, RightOnlyWhenTheTopLineReachesPastTheNextStep) {
 }
 
 TEST(PickListAdd, TabsControlCharactersAndLength) {
-    PickFixture x({"1234567\tX", "\tY", std::string("a\x01" "b\x1f" "c"), ""});
+    PickFixture x({"1234567\tX", "\tY",
+                   std::string("a\x01"
+                               "b\x1f"
+                               "c"),
+                   ""});
     EXPECT_EQ(x.p.lines.first->text, "1234567         X");  // tab at 8: X at 17
     EXPECT_EQ(x.p.lines.first->text.find('X'), 16u);
     EXPECT_EQ(x.p.lines.first->next->text, "        Y");  // tab at 1: Y at 9
@@ -341,7 +415,9 @@ TEST(PickListRun, CtrlF3WritesADumpWithTheBarAndGoesOn) {
     ASSERT_EQ(dump.size(), 4000u);
     const auto cell = [](int column, int row) { return ((row - 1) * 80 + (column - 1)) * 2; };
     EXPECT_EQ(static_cast<uint8_t>(dump[cell(kL, kT + 1) + 1]), x.f.s.colours[screen::BarText]);
-    EXPECT_EQ(dump.substr(cell(kL, kT + 1), 12), std::string("L\x09i\x09n\x09" "e\x09 \x09" "2\x09"));
+    EXPECT_EQ(dump.substr(cell(kL, kT + 1), 12), std::string("L\x09i\x09n\x09"
+                                                             "e\x09 \x09"
+                                                             "2\x09"));
 }
 
 // Mouse -------------------------------------------------------------------------------------
@@ -381,12 +457,12 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"OnALine", 6, {}, 20, kT + 2, true, 3, "Line 1"},
         ClickCase{"OnTheLastTextColumn", 6, {}, kR - 1, kT + 1, true, 2, "Line 1"},
         ClickCase{"FirstTextColumnDoesNothing", 6, {}, kL, kT + 2, false, 1, "Line 1"},
-        ClickCase{"BelowTheLastLineOfAShortListChoosesTheLastLine", 2, {}, 20, kT + 3, true, 2,
-                  "Line 1"},
-        ClickCase{"BelowTheLastLineOfAShortLastPage", 6, {scan::PgDn}, 20, kT + 3, true, 6,
-                  "Line 5"},
-        ClickCase{"AboveTheListPagesUp", 9, {scan::PgDn, scan::Down}, 20, kT - 3, false, 2,
-                  "Line 1"},
+        ClickCase{
+            "BelowTheLastLineOfAShortListChoosesTheLastLine", 2, {}, 20, kT + 3, true, 2, "Line 1"},
+        ClickCase{
+            "BelowTheLastLineOfAShortLastPage", 6, {scan::PgDn}, 20, kT + 3, true, 6, "Line 5"},
+        ClickCase{
+            "AboveTheListPagesUp", 9, {scan::PgDn, scan::Down}, 20, kT - 3, false, 2, "Line 1"},
         ClickCase{"OnTheSeparatorRowDoesNothing", 9, {scan::PgDn}, 20, kT - 1, false, 5, "Line 5"},
         ClickCase{"BelowTheWindowPagesDown", 9, {}, 20, kB + 1, false, 5, "Line 5"},
         ClickCase{"OnTheBottomBorderDoesNothing", 9, {}, 20, kB, false, 1, "Line 1"},
@@ -545,24 +621,42 @@ TEST(PickListTypeAhead, KeysAndPausesInTheRealLoop) {
     };
     const std::vector<Case> cases = {
         {"a pause starts a new search after the current line",
-         [](auto& t) { t.type("p").pause(1500).type("p").key(13); }, 13, 5,
-         {"CUSTOMER", "ORDERS", "PRODUCTS", "PARTS"}, 4},
+         [](auto& t) { t.type("p").pause(1500).type("p").key(13); },
+         13,
+         5,
+         {"CUSTOMER", "ORDERS", "PRODUCTS", "PARTS"},
+         4},
         // PARTS is below the page: the list scrolls under the bar, which keeps its row.
         {"typed fast, the characters extend what is sought",
-         [](auto& t) { t.type("pa").key(13); }, 13, 5,
-         {"CUSTOMER", "ORDERS", "PRODUCTS", "PARTS"}, 4},
+         [](auto& t) { t.type("pa").key(13); },
+         13,
+         5,
+         {"CUSTOMER", "ORDERS", "PRODUCTS", "PARTS"},
+         4},
         {"case is ignored, and back to the first page by wrapping",
-         [](auto& t) { t.type("z").pause(2000).type("c").key(13); }, 13, 2,
-         {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS"}, 2},
+         [](auto& t) { t.type("z").pause(2000).type("c").key(13); },
+         13,
+         2,
+         {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS"},
+         2},
         {"no line matches: the bar stays",
-         [](auto& t) { t.extended(scan::Down).type("q").key(13); }, 13, 2,
-         {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS"}, 2},
+         [](auto& t) { t.extended(scan::Down).type("q").key(13); },
+         13,
+         2,
+         {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS"},
+         2},
         {"an arrow key ends what is sought",
-         [](auto& t) { t.type("o").extended(scan::Up).type("r").key(13); }, 13, 2,
-         {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS"}, 2},
+         [](auto& t) { t.type("o").extended(scan::Up).type("r").key(13); },
+         13,
+         2,
+         {"<Type a name>", "CUSTOMER", "ORDERS", "PRODUCTS"},
+         2},
         {"F10 and Esc keep their meaning, with the line found",
-         [](auto& t) { t.type("x3").extended(scan::F10); }, scan::F10, 8,
-         {"X1", "X2", "X3", "X4"}, 3},
+         [](auto& t) { t.type("x3").extended(scan::F10); },
+         scan::F10,
+         8,
+         {"X1", "X2", "X3", "X4"},
+         3},
         {"Esc", [](auto& t) { t.type("x3").key(27); }, 27, 8, {"X1", "X2", "X3", "X4"}, 3},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 using lists::LineList;
@@ -22,8 +21,8 @@ struct Typed {
 
 TEST(TypeAheadLine, WhichLineTheBarGoesTo) {
     // "\x8E" is the capital A with diaeresis of code page 437, "\x84" its small letter.
-    const std::vector<std::string> texts = {"<New>", "  alpha", "Beta", "ALPHONSE", "beta two",
-                                            "\x8Erger"};
+    const std::vector<std::string> texts = {"<New>",    "  alpha",  "Beta",
+                                            "ALPHONSE", "beta two", "\x8Erger"};
     struct Case {
         const char* name;
         int currentLine;
@@ -37,14 +36,24 @@ TEST(TypeAheadLine, WhichLineTheBarGoesTo) {
         {"after a longer pause a new search begins after the current line",
          1,
          {{'b', 0, 3}, {'b', 1001, 5}, {'b', 2002, 3}}},
-        {"the current line is the last candidate of a new search", 3, {{'b', 0, 5}, {'b', 5000, 3}}},
+        {"the current line is the last candidate of a new search",
+         3,
+         {{'b', 0, 5}, {'b', 5000, 3}}},
         {"the same letter twice in a second seeks two of them",
          1,
          {{'b', 0, 3}, {'b', 10, std::nullopt}}},
         {"a character that matches nothing moves nothing", 2, {{'z', 0, std::nullopt}}},
-        {"a longer sought text than a line", 3, {{'b', 0, 5}, {'e', 1, 5}, {'t', 2, 5},
-                                                  {'a', 3, 5}, {' ', 4, 5}, {'t', 5, 5},
-                                                  {'w', 6, 5}, {'o', 7, 5}, {'o', 8, std::nullopt}}},
+        {"a longer sought text than a line",
+         3,
+         {{'b', 0, 5},
+          {'e', 1, 5},
+          {'t', 2, 5},
+          {'a', 3, 5},
+          {' ', 4, 5},
+          {'t', 5, 5},
+          {'w', 6, 5},
+          {'o', 7, 5},
+          {'o', 8, std::nullopt}}},
         {"capitals with accents match their small letters", 1, {{0x84, 0, 6}}},
         {"a blank first seeks nothing", 1, {{' ', 0, std::nullopt}, {'b', 100, 3}}},
     };

@@ -36,12 +36,14 @@ protected:
         return lines;
     }
     bool Copy() {
-        return RewriteKeyFile(paths, [](const std::string& line, LineWriter& out) { out.writeLine(line); })
+        return RewriteKeyFile(paths,
+                              [](const std::string& line, LineWriter& out) { out.writeLine(line); })
             .done();
     }
     std::vector<std::string> DirectoryListing() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename());
         return names;
     }
 
@@ -82,11 +84,17 @@ TEST_F(KeyFileIo, AMissingFileHasNoLinesAndIsNotRewritten) {
 }
 
 TEST_F(KeyFileIo, ReadingFollowsTheDosLineRulesAndARewriteWritesWhatWasRead) {
-    const std::string bytes = std::string("a\rb\r\nc\nd\r\r") + std::string(1, '\0') + "\x01\x1b\x7f\x80\xff\r" +
-                              std::string(255, 'L') + "\r\n" + "last\x1a";
+    const std::string bytes = std::string("a\rb\r\nc\nd\r\r") + std::string(1, '\0') +
+                              "\x01\x1b\x7f\x80\xff\r" + std::string(255, 'L') + "\r\n" +
+                              "last\x1a";
     WriteFile(keyFile(), bytes);
-    const std::vector<std::string> expected = {
-        "a", "b", "c\nd", "", std::string(1, '\0') + "\x01\x1b\x7f\x80\xff", std::string(255, 'L'), "last"};
+    const std::vector<std::string> expected = {"a",
+                                               "b",
+                                               "c\nd",
+                                               "",
+                                               std::string(1, '\0') + "\x01\x1b\x7f\x80\xff",
+                                               std::string(255, 'L'),
+                                               "last"};
     EXPECT_EQ(Scan(), expected);
     EXPECT_TRUE(Copy());
     EXPECT_EQ(ReadFile(keyFile()), Dos(expected) + "\x1a");  // the character 26 that ended it stays
@@ -103,10 +111,20 @@ TEST_F(KeyFileIo, AFileThatDoesNotReadWholeIsNeverRewritten) {
         std::vector<std::string> lines;  // as the scan delivers them
     };
     const Case cases[] = {
-        {"a line of 256 characters", "a\r\n" + std::string(256, 'L') + "\r\n", {"a", std::string(255, 'L')}},
-        {"data after a character 26", "a\r\n\x1a" "b\r\n", {"a"}},
-        {"a character 26 in a line", "ab\x1a" "cd", {"ab"}},
-        {"Unix line ends", line185 + "\n" + line185 + "\n", {(line185 + "\n" + line185).substr(0, 255)}},
+        {"a line of 256 characters",
+         "a\r\n" + std::string(256, 'L') + "\r\n",
+         {"a", std::string(255, 'L')}},
+        {"data after a character 26",
+         "a\r\n\x1a"
+         "b\r\n",
+         {"a"}},
+        {"a character 26 in a line",
+         "ab\x1a"
+         "cd",
+         {"ab"}},
+        {"Unix line ends",
+         line185 + "\n" + line185 + "\n",
+         {(line185 + "\n" + line185).substr(0, 255)}},
     };
     for (const Case& c : cases) {
         WriteFile(keyFile(), c.bytes);
@@ -128,11 +146,12 @@ TEST_F(KeyFileIo, AFileThatDoesNotReadWholeIsNeverRewritten) {
 TEST_F(KeyFileIo, AnAbandonedRewriteChangesNothing) {
     WriteFile(keyFile(), Dos({"one", "two", "three"}));
     std::vector<std::string> seen;
-    const RewriteOutcome outcome = RewriteKeyFile(paths, [&](const std::string& line, LineWriter& out) {
-        seen.push_back(line);
-        out.writeLine("changed");
-        if (line == "two") out.abandon();
-    });
+    const RewriteOutcome outcome =
+        RewriteKeyFile(paths, [&](const std::string& line, LineWriter& out) {
+            seen.push_back(line);
+            out.writeLine("changed");
+            if (line == "two") out.abandon();
+        });
     EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::Abandoned);
     EXPECT_EQ(seen, (std::vector<std::string>{"one", "two"}));  // it stops reading there
     EXPECT_EQ(ReadFile(keyFile()), Dos({"one", "two", "three"}));
@@ -169,7 +188,8 @@ TEST_F(KeyFileIo, TheTransformDecidesWhatReplacesEachLine) {
 
 TEST_F(KeyFileIo, TheKeyFileKeepsItsPermissionBits) {
     WriteFile(keyFile(), Dos({"line"}));
-    fs::permissions(keyFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(keyFile(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_TRUE(Copy());
     EXPECT_EQ(fs::status(keyFile()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -194,7 +214,8 @@ TEST_F(KeyFileIo, ARewriteThatCannotHaveTheDirectoryChangesNothing) {
     bool innerResult = true;
     EXPECT_TRUE(RewriteKeyFile(paths, [&](const std::string& line, LineWriter& out) {
         const RewriteOutcome inner = RewriteKeyFile(
-            other, [](const std::string&, LineWriter& innerOut) { innerOut.writeLine("changed"); }, {}, {50});
+            other, [](const std::string&, LineWriter& innerOut) { innerOut.writeLine("changed"); },
+            {}, {50});
         innerResult = inner.done();
         EXPECT_EQ(inner.error, EBUSY);
         out.writeLine(line + " rewritten");
@@ -229,11 +250,12 @@ TEST_F(KeyFileIo, AnEmptyKeyFileIsNotDeletedWhileARewriteRuns) {
     // for it in vain; afterwards the file holds the line and is kept.
     WriteFile(keyFile(), "");
     bool deleted = true;
-    EXPECT_TRUE(RewriteKeyFile(paths, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
-                               [&](LineWriter& out) {
-                                   deleted = DeleteKeyFileIfEmpty(paths, 50);
-                                   out.writeLine(SeparatorLine());
-                               }));
+    EXPECT_TRUE(RewriteKeyFile(
+        paths, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
+        [&](LineWriter& out) {
+            deleted = DeleteKeyFileIfEmpty(paths, 50);
+            out.writeLine(SeparatorLine());
+        }));
     EXPECT_FALSE(deleted);
     EXPECT_FALSE(DeleteKeyFileIfEmpty(paths, 50));
     EXPECT_EQ(ReadFile(keyFile()), Dos({SeparatorLine()}));
@@ -258,8 +280,8 @@ TEST_F(KeyFileIo, AFailedWriteLeavesTheKeyFileAndNoTemporaryFileAndSaysWhy) {
     std::vector<std::string> lines(5000, EntryLine('C', kSeparator, "01", "", "", "text", ""));
     WriteFile(keyFile(), Dos(lines));
     FileSizeLimit limit(64 * 1024);  // the new contents cannot be written in full
-    const RewriteOutcome outcome =
-        RewriteKeyFile(paths, [](const std::string& line, LineWriter& out) { out.writeLine(line + "x"); });
+    const RewriteOutcome outcome = RewriteKeyFile(
+        paths, [](const std::string& line, LineWriter& out) { out.writeLine(line + "x"); });
     EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::NotDone);
     EXPECT_EQ(outcome.error, EFBIG);
     EXPECT_EQ(ReadFile(keyFile()), Dos(lines));
@@ -275,9 +297,12 @@ const std::string kBlankStart = " a blank-start line";
 // A key file whose first separator line is followed by a code line, with a blank-start line and
 // "X" and "R" lines inside group 5.
 const std::vector<std::string> kGroupsFile = {
-    FlagLine(),       CodeLine(" A", "first code"), SeparatorLine(), CodeLine(" B", "second code"),
-    GroupLine("05"),  kEntry1,       kBlankStart,   CodeLine(" Q", "inside"), FlagLine(),
-    SeparatorLine(),  GroupLine(" 6"), kEntry2,
+    FlagLine(),      CodeLine(" A", "first code"),
+    SeparatorLine(), CodeLine(" B", "second code"),
+    GroupLine("05"), kEntry1,
+    kBlankStart,     CodeLine(" Q", "inside"),
+    FlagLine(),      SeparatorLine(),
+    GroupLine(" 6"), kEntry2,
 };
 
 TEST_F(KeyFileIo, XAndRLinesInsideAGroupAreEntriesAndBlankStartLinesAreNot) {

@@ -32,8 +32,7 @@ pid_t Spawn(Body body) {
         int code = kChildFailed;
         try {
             code = body();
-        } catch (...) {
-        }
+        } catch (...) {}
         ::_exit(code);
     }
     return pid;
@@ -64,9 +63,7 @@ std::string Dos(const std::string& line, int times) {
 
 class KeyFileProcesses : public ::testing::Test {
 protected:
-    KeyFileProcesses() {
-        paths = PathsOf(dir.dos(), "BIG");
-    }
+    KeyFileProcesses() { paths = PathsOf(dir.dos(), "BIG"); }
     fs::path keyFile() const { return dir / "BIG.KEY"; }
 
     testsupport::TempDir dir;
@@ -75,8 +72,10 @@ protected:
 
 TEST_F(KeyFileProcesses, AKilledRewriteLeavesTheOldOrTheNewContents) {
     constexpr int kLines = 20000, kKills = 30;
-    const std::string lineA = EntryLine('C', kSeparator, "01", "AAAAAAAA", "LOGOA", "contents A", "a");
-    const std::string lineB = EntryLine('C', kFirstMark, "02", "BBBBBBBB", "LOGOB", "contents B", "b");
+    const std::string lineA =
+        EntryLine('C', kSeparator, "01", "AAAAAAAA", "LOGOA", "contents A", "a");
+    const std::string lineB =
+        EntryLine('C', kFirstMark, "02", "BBBBBBBB", "LOGOB", "contents B", "b");
     const std::string contentsA = Dos(lineA, kLines), contentsB = Dos(lineB, kLines);
     WriteFile(keyFile(), contentsA);
     // Every rewrite turns A into B and B into A.
@@ -140,7 +139,8 @@ TEST_F(KeyFileProcesses, TwoProcessesRewritingAtOnceLoseAndInterleaveNoLine) {
         return [&paths = paths, tag] {
             int done = 0;
             for (int i = 0; i < kAttempts; ++i) {
-                const std::string line = EntryLine('M', kSeparator, "", tag, "", std::to_string(done + 1), "");
+                const std::string line =
+                    EntryLine('M', kSeparator, "", tag, "", std::to_string(done + 1), "");
                 if (RewriteKeyFile(
                         paths, [](const std::string& old, LineWriter& out) { out.writeLine(old); },
                         [&](LineWriter& out) { out.writeLine(line); }))

@@ -25,7 +25,8 @@ TEST(KeyLine, EntryLinePadsEveryFieldAndCutsLongValues) {
                   std::string(74, ' ') + "|");
     const std::string line = EntryLine('A', '|', "123", "123456789", "ABCDEFGHI",
                                        std::string(90, 'm'), std::string(90, 's'));
-    EXPECT_EQ(line, "A|12|12345678|ABCDEFGH|" + std::string(80, 'm') + "|" + std::string(80, 's') + "|");
+    EXPECT_EQ(line,
+              "A|12|12345678|ABCDEFGH|" + std::string(80, 'm') + "|" + std::string(80, 's') + "|");
 }
 
 TEST(KeyLine, EveryBuiltLineHas185CharactersAndItsSeparators) {
@@ -45,7 +46,8 @@ TEST(KeyLine, EveryBuiltLineHas185CharactersAndItsSeparators) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ASSERT_EQ(c.line.size(), static_cast<size_t>(kKeyLineLength));
-        for (int column : {5, 14, 23, 104, 185}) EXPECT_EQ(c.line[column - 1], kSeparator) << column;
+        for (int column : {5, 14, 23, 104, 185})
+            EXPECT_EQ(c.line[column - 1], kSeparator) << column;
         EXPECT_EQ(c.line[1] == kSeparator, !c.marked);
     }
 }
@@ -74,16 +76,25 @@ TEST(KeyLine, ShortLinesReadAsBlanksPastTheirEnd) {
 
 TEST(KeyLine, GroupNumberOfReadsColumns3And4) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {GroupLine("05"), 5}, {GroupLine(" 5"), 5}, {GroupLine("99"), 99}, {GroupLine("  "), 0},
-        {GroupLine("5 "), 0}, {GroupLine("x1"), 0}, {GroupLine("-5"), 0}, {"*|7", 7},
-        {"*|", 0},            {"", 0},              {SeparatorLine(), 0},
+        {GroupLine("05"), 5},
+        {GroupLine(" 5"), 5},
+        {GroupLine("99"), 99},
+        {GroupLine("  "), 0},
+        {GroupLine("5 "), 0},
+        {GroupLine("x1"), 0},
+        {GroupLine("-5"), 0},
+        {"*|7", 7},
+        {"*|", 0},
+        {"", 0},
+        {SeparatorLine(), 0},
     };
-    for (const auto& [line, number] : cases) EXPECT_EQ(GroupNumberOf(line), number) << line.substr(0, 5);
+    for (const auto& [line, number] : cases)
+        EXPECT_EQ(GroupNumberOf(line), number) << line.substr(0, 5);
 }
 
 TEST(KeyLine, EntryLinesAreThoseNotStartingWithStarBangOrBlank) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"C|01|", true}, {"X| A|", true}, {"R|  |", true}, {"\x01", true},
+        {"C|01|", true},  {"X| A|", true},  {"R|  |", true},  {"\x01", true},
         {"*|01|", false}, {"!|  |", false}, {" C|01", false}, {"", false},
     };
     for (const auto& [line, entry] : cases) EXPECT_EQ(IsEntryLine(line), entry) << line;

@@ -43,7 +43,7 @@ TEST(MessageLookup, ReadsEachRecordByTheFirstRecordsTerminator) {
     x.program(EdgeFile());
     EXPECT_EQ(GetMessage(x.files, 1), "first");
     EXPECT_EQ(GetMessage(x.files, 2), "second");  // byte 0 of a later record is not read
-    EXPECT_EQ(GetMessage(x.files, 3), "");         // no terminator in the text area
+    EXPECT_EQ(GetMessage(x.files, 3), "");        // no terminator in the text area
     EXPECT_EQ(GetMessage(x.files, 4), std::string(59, 'w'));
     EXPECT_EQ(GetMessage(x.files, 5), "");
 }
@@ -71,8 +71,8 @@ TEST(MessageLookup, NumbersWithoutAWholeRecordAnswerWithTheBracketedNumber) {
     x.program(EdgeFile());  // five whole records and a fragment of ten bytes
     x.standard(EdgeFile());
     const std::vector<std::pair<int16_t, std::string>> cases = {
-        {6, "[6]"}, {7, "[7]"}, {0, "[0]"}, {-1, "[-1]"}, {-5, "[-5]"},
-        {32767, "[32767]"}, {-32768, "[-32768]"},
+        {6, "[6]"},   {7, "[7]"},         {0, "[0]"},           {-1, "[-1]"},
+        {-5, "[-5]"}, {32767, "[32767]"}, {-32768, "[-32768]"},
     };
     for (const auto& [n, expected] : cases) {
         EXPECT_EQ(GetMessage(x.files, n), expected) << n;
@@ -85,7 +85,8 @@ TEST(MessageLookup, AFileShorterThanOneRecordHasNoMessages) {
         Installation x;
         x.program(bytes);
         EXPECT_EQ(GetMessage(x.files, 1), "[1]") << bytes.size();
-        EXPECT_TRUE(MessageFilesNotFound(x.files).size() == 1) << bytes.size();  // only STANDARD.MSG
+        EXPECT_TRUE(MessageFilesNotFound(x.files).size() == 1)
+            << bytes.size();  // only STANDARD.MSG
     }
 }
 

@@ -1,7 +1,7 @@
 // Rewrites of a key file that other users and programs share: its owner and group, its other
 // names, links, and writers that do not take turns.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +29,7 @@ const std::vector<std::string> kLines = {SeparatorLine(), GroupLine("07"),
 
 class SharedKeyFile : public ::testing::Test {
 protected:
-    SharedKeyFile() {
-        paths = PathsOf(dir.dos(), "TEST");
-    }
+    SharedKeyFile() { paths = PathsOf(dir.dos(), "TEST"); }
     fs::path keyFile() const { return dir / "TEST.KEY"; }
     RewriteOutcome AddLine(const platform::FileCalls& calls = platform::SystemFileCalls()) {
         return RewriteKeyFile(
@@ -40,7 +38,8 @@ protected:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }

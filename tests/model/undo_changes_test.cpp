@@ -21,7 +21,8 @@ using testsupport::WriteFile;
 using testsupport::Dos;
 
 const std::string kSep = KeyLine('!', '|', ""), kGroup7 = KeyLine('*', '|', "07"),
-                  kEntry = KeyLine('E', '|', "01", "ENTRY"), kCode = KeyLine('X', '|', " A", "", "", "code");
+                  kEntry = KeyLine('E', '|', "01", "ENTRY"),
+                  kCode = KeyLine('X', '|', " A", "", "", "code");
 
 class UndoChangesTest : public ::testing::Test {
 protected:
@@ -39,7 +40,8 @@ TEST_F(UndoChangesTest, AChangeIsTakenBackOnlyWhereItsLinesStillStand) {
         bool takenBack;
     };
     const std::vector<std::string> before = {kCode, kSep, kGroup7, kEntry};
-    const std::vector<std::string> after = {kCode, kSep, kGroup7, KeyLine('E', '*', "01", "ENTRY"), kEntry};
+    const std::vector<std::string> after = {kCode, kSep, kGroup7, KeyLine('E', '*', "01", "ENTRY"),
+                                            kEntry};
     const Case cases[] = {
         {"untouched", after, true},
         {"a line added after it", {kCode, kSep, kGroup7, after[3], kEntry, kEntry}, true},

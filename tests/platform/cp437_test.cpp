@@ -8,29 +8,17 @@
 
 namespace {
 
+using platform::Cp437Lower;
 using platform::Cp437ToUnicode;
 using platform::UnicodeToCp437;
-using platform::Cp437Lower;
 
 // The published code page 437 glyphs, sixteen bytes a row; byte 0 shows as a blank, and the
 // control codes and 0x7F show the PC's symbols for them.
 const std::u32string kPublished[16] = {
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",
-    U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼",
-    U" !\"#$%&'()*+,-./",
-    U"0123456789:;<=>?",
-    U"@ABCDEFGHIJKLMNO",
-    U"PQRSTUVWXYZ[\\]^_",
-    U"`abcdefghijklmno",
-    U"pqrstuvwxyz{|}~⌂",
-    U"ÇüéâäàåçêëèïîìÄÅ",
-    U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",
-    U"áíóúñÑªº¿⌐¬½¼¡«»",
-    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
-    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧",
-    U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",
-    U"αßΓπΣσµτΦΘΩδ∞φε∩",
-    U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼", U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  U" !\"#$%&'()*+,-./", U"0123456789:;<=>?",
+    U"@ABCDEFGHIJKLMNO", U"PQRSTUVWXYZ[\\]^_", U"`abcdefghijklmno",  U"pqrstuvwxyz{|}~⌂",
+    U"ÇüéâäàåçêëèïîìÄÅ", U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  U"áíóúñÑªº¿⌐¬½¼¡«»",  U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧", U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  U"αßΓπΣσµτΦΘΩδ∞φε∩",  U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
 };
 
 char32_t Published(int byte) { return kPublished[byte / 16].at(byte % 16); }
@@ -57,8 +45,8 @@ TEST(Cp437, CharactersOutsideTheCodePageAreRefused) {
 
 TEST(Cp437, SmallLettersOfTheCapitals) {
     const std::vector<std::pair<uint8_t, uint8_t>> pairs = {
-        {'A', 'a'}, {'Z', 'z'}, {0x8E, 0x84}, {0x8F, 0x86}, {0x90, 0x82}, {0x92, 0x91},
-        {0x80, 0x87}, {0x99, 0x94}, {0x9A, 0x81}, {0xA5, 0xA4}};
+        {'A', 'a'},   {'Z', 'z'},   {0x8E, 0x84}, {0x8F, 0x86}, {0x90, 0x82},
+        {0x92, 0x91}, {0x80, 0x87}, {0x99, 0x94}, {0x9A, 0x81}, {0xA5, 0xA4}};
     for (const auto& [capital, small] : pairs) {
         EXPECT_EQ(Cp437Lower(capital), small) << int{capital};
         EXPECT_EQ(Cp437Lower(small), small) << int{small};

@@ -44,9 +44,10 @@ int LockUnsupported(int, int) {
 }
 constexpr platform::LockCall kNoLocks = LockUnsupported<ENOLCK>;
 
-std::optional<FileReplacement> Begin(const std::string& target, const std::string& temp,
-                                     int waitMs = 5000, platform::LockCall lock = platform::SystemLock,
-                                     const platform::FileCalls& calls = platform::SystemFileCalls()) {
+std::optional<FileReplacement> Begin(
+    const std::string& target, const std::string& temp, int waitMs = 5000,
+    platform::LockCall lock = platform::SystemLock,
+    const platform::FileCalls& calls = platform::SystemFileCalls()) {
     int error = 0;
     return FileReplacement::begin(target, temp, error, waitMs, lock, calls);
 }
@@ -210,7 +211,8 @@ TEST_F(Replacement, ASecondWriterWaitsForTheLockAndGivesUp) {
     EXPECT_EQ(error, EBUSY);
     EXPECT_EQ(lockTries, 1);  // no wait: one try
     lockTries = 0;
-    EXPECT_FALSE(FileReplacement::begin(target(), dir.dos() + "OTHER.TMP", error, 200, CountedLock));
+    EXPECT_FALSE(
+        FileReplacement::begin(target(), dir.dos() + "OTHER.TMP", error, 200, CountedLock));
     EXPECT_EQ(error, EBUSY);
     EXPECT_GT(lockTries, 1);  // it asked again while it waited
     EXPECT_FALSE(fs::exists(dir / "OTHER.TMP"));
@@ -354,13 +356,20 @@ TEST_F(Replacement, DeletesAFileOnlyWhenItHoldsNoLine) {
         bool deleted;
     };
     const Case cases[] = {
-        {"", true},        {"\x1a", true},       {"\x1a" "after the end\r\n", false},
-        {"\r\n", false},   {"\r", false},        {"x", false},
+        {"", true},
+        {"\x1a", true},
+        {"\x1a"
+         "after the end\r\n",
+         false},
+        {"\r\n", false},
+        {"\r", false},
+        {"x", false},
         {"line\r\n", false},
     };
     for (const Case& c : cases) {
         WriteFile(dir / "sample.key", c.bytes);
-        EXPECT_EQ(DeleteFileIfEmpty(target(), temp()), c.deleted) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(DeleteFileIfEmpty(target(), temp()), c.deleted)
+            << testing::PrintToString(c.bytes);
         EXPECT_EQ(fs::exists(dir / "sample.key"), !c.deleted) << testing::PrintToString(c.bytes);
         EXPECT_FALSE(tempExists());
         fs::remove(dir / "sample.key");

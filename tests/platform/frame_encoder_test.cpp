@@ -39,7 +39,8 @@ TerminalStrings Strings(const Offers& offers) {
     };
     t.foreground = [](int c) { return "\033[38;5;" + std::to_string(c) + "m"; };
     t.background = [](int c) { return "\033[48;5;" + std::to_string(c) + "m"; };
-    if (offers.eraseCharacters) t.eraseCharacters = [](int n) { return "\033[" + std::to_string(n) + "X"; };
+    if (offers.eraseCharacters)
+        t.eraseCharacters = [](int n) { return "\033[" + std::to_string(n) + "X"; };
     return t;
 }
 
@@ -47,8 +48,10 @@ TerminalStrings Strings(const Offers& offers) {
 class Emulator {
 public:
     Emulator(int rows, int columns, bool backgroundErase)
-        : rows_(rows), columns_(columns), bce_(backgroundErase),
-          cells_(static_cast<size_t>(rows * columns)) {}
+            : rows_(rows),
+              columns_(columns),
+              bce_(backgroundErase),
+              cells_(static_cast<size_t>(rows * columns)) {}
 
     void feed(const std::string& bytes) {
         const std::u32string text = platform::DecodeUtf8(bytes).characters;
@@ -69,7 +72,9 @@ public:
             i = end;
         }
     }
-    const Cell& at(int row, int column) const { return cells_[static_cast<size_t>(row * columns_ + column)]; }
+    const Cell& at(int row, int column) const {
+        return cells_[static_cast<size_t>(row * columns_ + column)];
+    }
     bool cursorVisible() const { return cursorVisible_; }
     int row() const { return row_; }
     int column() const { return column_; }
@@ -95,8 +100,9 @@ private:
         while (at <= p.size()) {
             const size_t semicolon = std::min(p.find(';', at), p.size());
             const std::string part = p.substr(at, semicolon - at);
-            n.push_back(part.empty() || part[0] == '?' ? (part.size() > 1 ? std::stoi(part.substr(1)) : 0)
-                                                       : std::stoi(part));
+            n.push_back(part.empty() || part[0] == '?'
+                            ? (part.size() > 1 ? std::stoi(part.substr(1)) : 0)
+                            : std::stoi(part));
             at = semicolon + 1;
         }
         switch (final) {
@@ -115,16 +121,21 @@ private:
                 for (int c = column_; c < std::min(columns_, column_ + n[0]); ++c)
                     cells_[static_cast<size_t>(row_ * columns_ + c)] = erased();
                 return;
-            case 'h': case 'l':
-                cursorVisible_ = final == 'h';
-                return;
+            case 'h':
+            case 'l': cursorVisible_ = final == 'h'; return;
             case 'm':
-                if (n[0] == 0) style_ = CellStyle{};
-                else if (n[0] == 1) style_.bold = true;
-                else if (n[0] == 4) style_.underline = true;
-                else if (n[0] == 7) style_.reverse = true;
-                else if (n[0] == 38) style_.foreground = n[2];
-                else if (n[0] == 48) style_.background = n[2];
+                if (n[0] == 0)
+                    style_ = CellStyle{};
+                else if (n[0] == 1)
+                    style_.bold = true;
+                else if (n[0] == 4)
+                    style_.underline = true;
+                else if (n[0] == 7)
+                    style_.reverse = true;
+                else if (n[0] == 38)
+                    style_.foreground = n[2];
+                else if (n[0] == 48)
+                    style_.background = n[2];
                 return;
             default: FAIL() << "unknown control " << final;
         }
@@ -183,7 +194,8 @@ size_t ShowFrames(const Offers& offers, int terminalColumns, int frames, unsigne
     for (int f = 0; f < frames; ++f) {
         std::vector<Cell> picture = RandomPicture(random);
         if (f % 3 == 2) encoder.forget();  // as after a suspension
-        const int cursorRow = static_cast<int>(random() % kRows), cursorColumn = static_cast<int>(random() % kColumns);
+        const int cursorRow = static_cast<int>(random() % kRows),
+                  cursorColumn = static_cast<int>(random() % kColumns);
         const int visibility = static_cast<int>(random() % 2);
         std::string out;
         encoder.frame(out, picture, kColumns, kRows, cursorRow, cursorColumn, visibility);
@@ -191,7 +203,8 @@ size_t ShowFrames(const Offers& offers, int terminalColumns, int frames, unsigne
         terminal.feed(out);
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < terminalColumns; ++c) {
-                const Cell want = c < kColumns ? picture[static_cast<size_t>(r * kColumns + c)] : Cell{};
+                const Cell want =
+                    c < kColumns ? picture[static_cast<size_t>(r * kColumns + c)] : Cell{};
                 if (offers.lastCellScrolls && r == kRows - 1 && c == terminalColumns - 1) continue;
                 EXPECT_TRUE(LooksAlike(terminal.at(r, c), want))
                     << "frame " << f << " cell " << r << "," << c << " seed " << seed;
@@ -203,7 +216,9 @@ size_t ShowFrames(const Offers& offers, int terminalColumns, int frames, unsigne
             EXPECT_EQ(terminal.column(), cursorColumn);
             // Under the cursor even a blank's colours count.
             const Cell& under = terminal.at(cursorRow, cursorColumn);
-            EXPECT_EQ(under.style.foreground, picture[static_cast<size_t>(cursorRow * kColumns + cursorColumn)].style.foreground);
+            EXPECT_EQ(
+                under.style.foreground,
+                picture[static_cast<size_t>(cursorRow * kColumns + cursorColumn)].style.foreground);
         }
         if (testing::Test::HasFailure()) return bytes;
     }
@@ -212,12 +227,13 @@ size_t ShowFrames(const Offers& offers, int terminalColumns, int frames, unsigne
 
 TEST(FrameEncoder, TheTerminalShowsEveryPictureWhateverItsDescriptionOffers) {
     const Offers offers[] = {
-        {true, true, true, false}, {false, true, true, false}, {true, false, true, false},
+        {true, true, true, false},  {false, true, true, false},   {true, false, true, false},
         {true, true, false, false}, {false, false, false, false}, {true, true, true, true},
     };
     for (const Offers& o : offers)
         for (const int columns : {kColumns, 100})
-            ShowFrames(o, columns, 12, static_cast<unsigned>(columns * 7 + o.backgroundErase * 2 + o.clearToEnd));
+            ShowFrames(o, columns, 12,
+                       static_cast<unsigned>(columns * 7 + o.backgroundErase * 2 + o.clearToEnd));
 }
 
 TEST(FrameEncoder, ErasingInTheBackgroundTakesFewerBytes) {

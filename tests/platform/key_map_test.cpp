@@ -14,16 +14,17 @@ using namespace platform;
 PcKey Ext(int scanCode) { return {static_cast<uint8_t>(scanCode), true}; }
 
 // Excerpts of three terminal descriptions.
-const std::map<std::string, std::string> kXterm = {
-    {"kf1", "\033OP"}, {"kf11", "\033[23~"}, {"kf13", "\033[1;2P"}, {"kcuu1", "\033OA"},
-    {"kbs", "\177"},   {"kdch1", "\033[3~"}};
+const std::map<std::string, std::string> kXterm = {{"kf1", "\033OP"},     {"kf11", "\033[23~"},
+                                                   {"kf13", "\033[1;2P"}, {"kcuu1", "\033OA"},
+                                                   {"kbs", "\177"},       {"kdch1", "\033[3~"}};
 const std::map<std::string, std::string> kLinux = {
-    {"kf1", "\033[[A"},  {"kf5", "\033[[E"},  {"kf11", "\033[23~"}, {"kf12", "\033[24~"},
+    {"kf1", "\033[[A"},   {"kf5", "\033[[E"},   {"kf11", "\033[23~"}, {"kf12", "\033[24~"},
     {"kf13", "\033[25~"}, {"kf20", "\033[34~"}, {"kcuu1", "\033[A"}};
 const std::map<std::string, std::string> kScreen = {{"kf1", "\033OP"}, {"kf11", "\033[23~"}};
 
 // The key a sequence text stands for among the given ones.
-std::optional<PcKey> KeyOfSequence(const std::vector<KeySequence>& sequences, const std::string& text) {
+std::optional<PcKey> KeyOfSequence(const std::vector<KeySequence>& sequences,
+                                   const std::string& text) {
     for (const KeySequence& s : sequences)
         if (s.text == text) return s.key;
     return std::nullopt;
@@ -122,14 +123,22 @@ TEST(KeyMap, DecodingOneRead) {
     const Case cases[] = {
         {U"\x1B", {27}},
         {U"\x1B\x1B", {27, 27}},
-        {U"\x1B" U"1", {0, scan::F1}},
-        {U"\x1B" U"Q", {0, scan::ShiftF1}},
-        {U"\x1Bx", {27, 'x'}},                 // no alternative: Esc, then the character
+        {U"\x1B"
+         U"1",
+         {0, scan::F1}},
+        {U"\x1B"
+         U"Q",
+         {0, scan::ShiftF1}},
+        {U"\x1Bx", {27, 'x'}},  // no alternative: Esc, then the character
         {U"\x1B\r", {27, 13}},
-        {U"\x1B\x1B" U"1", {27, 0, scan::F1}},
-        {U"\x1B[1;5A" U"a", {'a'}},            // an unregistered sequence is dropped whole
+        {U"\x1B\x1B"
+         U"1",
+         {27, 0, scan::F1}},
+        {U"\x1B[1;5A"
+         U"a",
+         {'a'}},  // an unregistered sequence is dropped whole
         {U"\x1BOz", {}},
-        {U"\x1BO", {0, scan::ShiftF1 + 8}},    // Alt+Shift+O alone
+        {U"\x1BO", {0, scan::ShiftF1 + 8}},  // Alt+Shift+O alone
         {U"\r\n\t\x7F\x08", {13, 13, 9, 8, 8}},
         {U"\x1C", {0, scan::CtrlPrtSc}},
         {U"\u00C4\u2502\u00DF", {0x8E, 0xB3, 0xE1}},

@@ -24,17 +24,16 @@ TEST(MouseEvents, StatesFromPressesAndReleases) {
         uint16_t held, pressed, released;
         B states;
     };
-    const Case cases[] = {
-        {0, L, 0, {L}},
-        {L, 0, L, {0}},
-        {0, 0, L, {L, 0}},  // press and release in one read: only the release is reported
-        {0, 0, R, {R, 0}},
-        {0, L, L, {L, 0}},
-        {L, R, 0, {L | R}},
-        {L, 0, M, {L | M, L}},
-        {L | R, 0, R, {L}},
-        {0, 0, 0, {0}},  // a motion: the position only
-    };
+    const Case
+        cases
+            [] =
+                {
+                    {0, L, 0, {L}},     {L, 0, L, {0}},
+                    {0, 0, L, {L, 0}},  // press and release in one read: only the release is reported
+                    {0, 0, R, {R, 0}},  {0, L, L, {L, 0}},
+                    {L, R, 0, {L | R}}, {L, 0, M, {L | M, L}},
+                    {L | R, 0, R, {L}}, {0, 0, 0, {0}},  // a motion: the position only
+                };
     for (const Case& c : cases) {
         MouseTracking tracking;
         tracking.now = {c.held, 0, 1};
@@ -93,11 +92,14 @@ TEST(MouseEvents, TheLastPlaceHeldIsWhereTheButtonCameUp) {
          {{"press", L, 10, 12}, {"move", 0, 10, 11}, {"move", 0, 10, 10}, {"release", L, 10, 10}},
          "L 10,12 | L 10,11 | L 10,10 | - 10,10"},
         {"a release elsewhere without motion reports",
-         {{"press", L, 10, 12}, {"release", L, 10, 8}}, "L 10,12 | L 10,8 | - 10,8"},
+         {{"press", L, 10, 12}, {"release", L, 10, 8}},
+         "L 10,12 | L 10,8 | - 10,8"},
         {"press and release in one read", {{"click", L, 10, 8}}, "L 10,8 | - 10,8"},
         {"a press, a motion and the release in one read",
-         {{"move", 0, 4, 4}, {"release", L, 4, 4}}, "- 4,4 | L 4,4 | - 4,4"},
-        {"the right button dragged", {{"press", R, 5, 5}, {"move", 0, 6, 5}, {"release", R, 7, 5}},
+         {{"move", 0, 4, 4}, {"release", L, 4, 4}},
+         "- 4,4 | L 4,4 | - 4,4"},
+        {"the right button dragged",
+         {{"press", R, 5, 5}, {"move", 0, 6, 5}, {"release", R, 7, 5}},
          "R 5,5 | R 6,5 | R 7,5 | - 7,5"},
         {"a second button while the first is held",
          {{"press", L, 5, 5}, {"press", R, 6, 5}, {"release", L, 6, 5}, {"release", R, 6, 5}},
@@ -110,12 +112,15 @@ TEST(MouseEvents, TheLastPlaceHeldIsWhereTheButtonCameUp) {
 // held from the screen stops at its edge.
 TEST(MouseEvents, OutsideTheScreenNothingIsPressed) {
     const TraceCase cases[] = {
-        {"a click below the screen", {{"press", L, 10, 32}, {"release", L, 10, 32}},
+        {"a click below the screen",
+         {{"press", L, 10, 32}, {"release", L, 10, 32}},
          "- 10,25 | - 10,25"},
-        {"a click right of the screen", {{"press", L, 80, 5}, {"release", L, 80, 5}},
+        {"a click right of the screen",
+         {{"press", L, 80, 5}, {"release", L, 80, 5}},
          "- 79,5 | - 79,5"},
         {"a click below the screen in one read", {{"click", L, 10, 26}}, "- 10,25"},
-        {"the right button below the screen", {{"press", R, 10, 30}, {"release", R, 10, 30}},
+        {"the right button below the screen",
+         {{"press", R, 10, 30}, {"release", R, 10, 30}},
          "- 10,25 | - 10,25"},
         {"pressed outside, released on the screen",
          {{"press", L, 90, 5}, {"move", 0, 20, 5}, {"release", L, 20, 5}},
@@ -123,7 +128,8 @@ TEST(MouseEvents, OutsideTheScreenNothingIsPressed) {
         {"pressed on the screen, released below it",
          {{"press", L, 10, 20}, {"move", 0, 10, 31}, {"release", L, 10, 32}},
          "L 10,20 | L 10,25 | - 10,25"},
-        {"pressed on the screen, released right of it", {{"press", L, 70, 8}, {"release", L, 95, 8}},
+        {"pressed on the screen, released right of it",
+         {{"press", L, 70, 8}, {"release", L, 95, 8}},
          "L 70,8 | L 79,8 | - 79,8"},
         {"the right button pressed outside while the left is held",
          {{"press", L, 5, 5}, {"press", R, 5, 40}, {"release", R, 5, 40}, {"release", L, 6, 6}},

@@ -13,10 +13,10 @@ TEST(PcColours, DepthFromTheTerminalAndNoColor) {
         ColourDepth depth;
     };
     const Case cases[] = {
-        {256, std::nullopt, ColourDepth::Vga256}, {16777216, std::nullopt, ColourDepth::Vga256},
-        {16, std::nullopt, ColourDepth::Ansi16},  {8, std::nullopt, ColourDepth::Ansi8},
+        {256, std::nullopt, ColourDepth::Vga256},   {16777216, std::nullopt, ColourDepth::Vga256},
+        {16, std::nullopt, ColourDepth::Ansi16},    {8, std::nullopt, ColourDepth::Ansi8},
         {0, std::nullopt, ColourDepth::Monochrome}, {-1, std::nullopt, ColourDepth::Monochrome},
-        {256, "1", ColourDepth::Monochrome},      {256, "", ColourDepth::Vga256},
+        {256, "1", ColourDepth::Monochrome},        {256, "", ColourDepth::Vga256},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseColourDepth(c.colours, c.noColor), c.depth) << c.colours;
@@ -36,7 +36,8 @@ TEST(PcColours, VgaShadesTakeTheNearestFixedEntries) {
     // The VGA palette (00, 55, AA, FF levels; brown AA5500) on the 256-colour cube and grey ramp:
     // AA is nearest cube level 175, 55 nearest 95; the greys AAAAAA and 555555 take ramp entries
     // 168 and 88. Never one of the themed first 16.
-    const int vga256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    const int vga256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                            240, 63, 83, 87, 203, 207, 227, 231};
     for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(Vga256Colour(pc), vga256[pc]) << pc;
 }
 
@@ -59,15 +60,20 @@ TEST(PcColours, AGlyphInItsOwnBackgroundIsBlankWhereTheDepthShowsItSo) {
         bool blank;
     };
     const Case cases[] = {
-        {0x77, ColourDepth::Vga256, true},     {0x77, ColourDepth::Ansi16, true},
-        {0x77, ColourDepth::Ansi8, true},      {0x11, ColourDepth::Vga256, true},
-        {0x78, ColourDepth::Vga256, false},    {0x7F, ColourDepth::Ansi16, false},
+        {0x77, ColourDepth::Vga256, true},
+        {0x77, ColourDepth::Ansi16, true},
+        {0x77, ColourDepth::Ansi8, true},
+        {0x11, ColourDepth::Vga256, true},
+        {0x78, ColourDepth::Vga256, false},
+        {0x7F, ColourDepth::Ansi16, false},
         // 8 colours: intense grey on grey is bold grey, which may show brighter.
         {0x7F, ColourDepth::Ansi8, false},
         // The blink bit brightens the background: intense grey on bright grey is the same.
-        {0xFF, ColourDepth::Ansi16, true},     {0xF7, ColourDepth::Ansi16, false},
+        {0xFF, ColourDepth::Ansi16, true},
+        {0xF7, ColourDepth::Ansi16, false},
         // The monochrome display keeps its own rules: grey on grey is a visible glyph there.
-        {0x77, ColourDepth::Monochrome, false}, {0x00, ColourDepth::Monochrome, true},
+        {0x77, ColourDepth::Monochrome, false},
+        {0x00, ColourDepth::Monochrome, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StyleOf(c.attribute, c.depth).blank, c.blank)

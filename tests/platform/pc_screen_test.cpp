@@ -29,8 +29,8 @@ TEST(PcScreen, WritesAtTheCursorInTheTextAttribute) {
 
 TEST(PcScreen, WrapsAtTheWindowEdgeAndScrollsOnTheLastRow) {
     PcScreen pc;
-    pc.setWindow(10, 5, 13, 6);  // 4 columns, 2 rows
-    pc.write("abcdefgh");       // fills both rows; the cursor wraps past the end
+    pc.setWindow(10, 5, 13, 6);             // 4 columns, 2 rows
+    pc.write("abcdefgh");                   // fills both rows; the cursor wraps past the end
     EXPECT_EQ(Row(pc, 5, 10, 13), "efgh");  // the first row scrolled away
     EXPECT_EQ(Row(pc, 6, 10, 13), "    ");
     EXPECT_EQ(pc.cursorColumn(), 10);
@@ -56,7 +56,10 @@ TEST(PcScreen, LineEndOnTheLastRowScrollsTheWindowOnly) {
 TEST(PcScreen, ControlCharactersAreWrittenAsCells) {
     PcScreen pc;
     pc.gotoXY(1, 25);
-    const std::string text("A\x07\x08\x0a\x0d\x00\x1a\x1b" "Z", 9);
+    const std::string text(
+        "A\x07\x08\x0a\x0d\x00\x1a\x1b"
+        "Z",
+        9);
     pc.write(text);
     EXPECT_EQ(Row(pc, 25, 1, 9), text);
     EXPECT_EQ(pc.whereX(), 10);

@@ -29,15 +29,18 @@ public:
         for (const auto& [name, value] : environment) {
             const char* old = std::getenv(name.c_str());
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         winsize size{};
         size.ws_row = static_cast<unsigned short>(rows);
         size.ws_col = static_cast<unsigned short>(columns);
         termios modes{};
         cfmakeraw(&modes);
-        if (openpty(&master_, &slave_, nullptr, &modes, &size) != 0) throw std::runtime_error("openpty");
+        if (openpty(&master_, &slave_, nullptr, &modes, &size) != 0)
+            throw std::runtime_error("openpty");
         savedIn_ = dup(STDIN_FILENO);
         savedOut_ = dup(STDOUT_FILENO);
         if (savedIn_ < 0 || savedOut_ < 0 || dup2(slave_, STDIN_FILENO) < 0 ||
@@ -51,8 +54,10 @@ public:
         dup2(savedOut_, STDOUT_FILENO);
         for (const int fd : {savedIn_, savedOut_, slave_, master_}) close(fd);
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
     PseudoTerminal(const PseudoTerminal&) = delete;

@@ -46,10 +46,18 @@ TEST(TextReader, FollowsTheDosLineRules) {
         {"last line without end", "ab\r\ncd", {"ab", "cd"}},
         {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
         {"empty file", "", {}},
-        {"ctrl-z ends the file", "ab\r\ncd\x1a" "ef\r\ngh\r\n", {"ab", "cd"}},
-        {"ctrl-z at a line start", "ab\r\n\x1a" "cd\r\n", {"ab"}},
+        {"ctrl-z ends the file",
+         "ab\r\ncd\x1a"
+         "ef\r\ngh\r\n",
+         {"ab", "cd"}},
+        {"ctrl-z at a line start",
+         "ab\r\n\x1a"
+         "cd\r\n",
+         {"ab"}},
         {"two crs give an empty line", "ab\r\r\ncd", {"ab", "", "cd"}},
-        {"any byte kept", std::string("a\0b\x01\xff\x7f", 6) + "\r\n", {std::string("a\0b\x01\xff\x7f", 6)}},
+        {"any byte kept",
+         std::string("a\0b\x01\xff\x7f", 6) + "\r\n",
+         {std::string("a\0b\x01\xff\x7f", 6)}},
     };
     TempDir dir;
     for (const LineCase& c : cases) {
@@ -64,7 +72,10 @@ TEST(TextReader, UnixLineEndsWhereAsked) {
         {"crlf stays one end", "ab\r\ncd", {"ab", "cd"}},
         {"lf cr is two ends", "ab\n\rcd", {"ab", "", "cd"}},
         {"empty lines", "\n\nx", {"", "", "x"}},
-        {"ctrl-z still ends the file", "ab\n\x1a" "cd\n", {"ab"}},
+        {"ctrl-z still ends the file",
+         "ab\n\x1a"
+         "cd\n",
+         {"ab"}},
     };
     TempDir dir;
     for (const LineCase& c : cases) {
@@ -168,17 +179,32 @@ TEST(TextReader, TellsHowEachLineStoodInTheFile) {
     };
     const std::string longLine(70000, 'L');
     const std::vector<Case> cases = {
-        {"CR LF, lone CR, no end", "ab\r\ncd\ref", {{2, End::CrLf}, {2, End::Cr}, {2, End::None}}, {}},
+        {"CR LF, lone CR, no end",
+         "ab\r\ncd\ref",
+         {{2, End::CrLf}, {2, End::Cr}, {2, End::None}},
+         {}},
         {"a line feed is part of a line", "a\nb\n\r\n", {{4, End::CrLf, 1}}, {}},
-        {"a line feed far in a long line", std::string(300, 'x') + "\n\r\nab\r\n", {{301, End::CrLf, 300}, {2, End::CrLf}}, {}},
-        {"a line feed in a later buffer", longLine + "\r\n" + "a\nb", {{70000, End::CrLf}, {3, End::None, 1}}, {}},
+        {"a line feed far in a long line",
+         std::string(300, 'x') + "\n\r\nab\r\n",
+         {{301, End::CrLf, 300}, {2, End::CrLf}},
+         {}},
+        {"a line feed in a later buffer",
+         longLine + "\r\n" + "a\nb",
+         {{70000, End::CrLf}, {3, End::None, 1}},
+         {}},
         {"a cut line keeps its length", std::string(300, 'x') + "\r\n", {{300, End::CrLf}}, {}},
         {"a line across buffers", longLine + "\r" + "z", {{70000, End::Cr}, {1, End::None}}, {}},
         {"a lone CR at the very end", "ab\r", {{2, End::Cr}}, {}},
         // The CR is the last byte of the first buffer, its LF the first of the next, full one.
-        {"CR LF split by a buffer", std::string(65535, 'L') + "\r\n" + std::string(70000, 'M') + "\r\n",
-         {{65535, End::CrLf}, {70000, End::CrLf}}, {}},
-        {"character 26 inside a line", "ab\r\ncd\x1a" "ef", {{2, End::CrLf}, {2, End::None}}, 6},
+        {"CR LF split by a buffer",
+         std::string(65535, 'L') + "\r\n" + std::string(70000, 'M') + "\r\n",
+         {{65535, End::CrLf}, {70000, End::CrLf}},
+         {}},
+        {"character 26 inside a line",
+         "ab\r\ncd\x1a"
+         "ef",
+         {{2, End::CrLf}, {2, End::None}},
+         6},
         {"character 26 at a line's start", "ab\r\n\x1a", {{2, End::CrLf}}, 4},
         {"character 26 in a later buffer", longLine + "\r\n\x1a", {{70000, End::CrLf}}, 70002},
     };

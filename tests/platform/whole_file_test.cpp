@@ -69,7 +69,8 @@ TEST(ReplaceWholeFile, ATakenNameBesideTheTargetIsPassedOver) {
     EXPECT_EQ(ReadFile(dir / "DUMP1.SCR"), "dump");
     EXPECT_EQ(ReadFile(dir / "PRECIOUS"), "keep");
     EXPECT_EQ(ReadFile(dir / (stem + "1")), "someone else's");
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"DUMP1.SCR", stem + "0", stem + "1", "PRECIOUS"}));
+    EXPECT_EQ(Names(dir),
+              (std::vector<std::string>{"DUMP1.SCR", stem + "0", stem + "1", "PRECIOUS"}));
 }
 
 TEST(ReplaceWholeFile, AFailureSaysWhyAndLeavesNothingBehind) {

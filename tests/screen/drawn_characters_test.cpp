@@ -76,14 +76,12 @@ const std::vector<DrawCase> kCases = {
     {"LeftAlignedFieldText", 70, [](auto& f, const auto& t) { return FieldText(f, t, false); }},
     {"CentredFieldText", 70, [](auto& f, const auto& t) { return FieldText(f, t, true); }},
     {"ValuePrompt", 70, Prompt},
-    {"MessageLine",
-     49,
+    {"MessageLine", 49,
      [](auto& f, const auto& t) {
          ShowMessageLine(f.s, t);
          return Cells(f.pc(), 2, 25, t.size());
      }},
-    {"TitleRow",
-     78,
+    {"TitleRow", 78,
      [](auto& f, const auto& t) {
          CentreOnRow(f.s, 1, t);
          return Cells(f.pc(), std::max(39 - static_cast<int>(t.size()) / 2, 1), 1, t.size());
@@ -98,7 +96,7 @@ TEST(DrawnCharacters, EveryCharacterStandsInItsCellAsItself) {
             screentest::ScreenFixture f;
             const platform::TextWindow window = f.pc().window();
             EXPECT_EQ(c.draw(f, text), text);
-            EXPECT_EQ(f.pc().window(), window);  // no line end scrolled or moved anything
+            EXPECT_EQ(f.pc().window(), window);     // no line end scrolled or moved anything
             EXPECT_EQ(f.pc().charAt(80, 24), '.');  // nothing wrapped on to the next row
         }
     }

@@ -122,8 +122,8 @@ TEST(RunFormMenu, BarAndFunctionKeys) {
          [](auto& t) { t.extended(scan::ShiftF1); }, 11, 1},
         {"Shift+F2 of an item past the mask does nothing", mask11, 1,
          [](auto& t) { t.extended(kShiftF2).key(kEnter); }, 1, 1},
-        {"F1 chooses item 1 from anywhere", "123456789AB", 6,
-         [](auto& t) { t.extended(scan::F1); }, 1, 6},
+        {"F1 chooses item 1 from anywhere", "123456789AB", 6, [](auto& t) { t.extended(scan::F1); },
+         1, 6},
         {"a run may start on a disabled item and Enter returns it", mask11, 3,
          [](auto& t) { t.key(kEnter); }, 3, 3},
         {"from a disabled item Down goes on to the next enabled one", mask11, 3,
@@ -189,8 +189,8 @@ TEST(RunFormMenu, UpAndDownWrapAtTheWindowsEndsWithoutTheSkip) {
         {3, "123", 1, {scan::Up}, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rows << " rows, mask " << c.mask << ", from "
-                                        << c.startItem);
+        SCOPED_TRACE(testing::Message()
+                     << c.rows << " rows, mask " << c.mask << ", from " << c.startItem);
         FormFixture f;
         f.DrawMenu(c.rows);
         f.s.windows[kMenuSlot].cursorRow = static_cast<int16_t>(RowOf(c.startItem));
@@ -256,9 +256,22 @@ TEST(RunFormMenu, BarColoursBracketsCheckMarksAndCodePart) {
 
     //                            "01 One [ab] c[d]e√f"
     EXPECT_EQ(AttrRow(f.pc(), 8, 4, 76),
-              "3" "66" "11111" "4444" "11" "444" "1" "4" "1" + std::string(52, '1') + "3");
+              "3"
+              "66"
+              "11111"
+              "4444"
+              "11"
+              "444"
+              "1"
+              "4"
+              "1" +
+                  std::string(52, '1') + "3");
     //                            "02 Two [open"
-    EXPECT_EQ(AttrRow(f.pc(), 9, 4, 76), "3" "77" "99999" + std::string(64, '5') + "3");
+    EXPECT_EQ(AttrRow(f.pc(), 9, 4, 76),
+              "3"
+              "77"
+              "99999" +
+                  std::string(64, '5') + "3");
 }
 
 TEST(RunFormMenu, HighlightOnStartPaintsTheBarOnly) {
@@ -323,8 +336,8 @@ TEST(RunFormValue, Editing) {
          },
          "AB"},
         {"characters above 127 are typed", "", keys({}, "\x81\xE1"), "\x81\xE1"},
-        {"Esc still reads the field back", "AB",
-         [](auto& t) { t.type("XY").key(kEsc); }, "XY", kCancelled},
+        {"Esc still reads the field back", "AB", [](auto& t) { t.type("XY").key(kEsc); }, "XY",
+         kCancelled},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,14 +488,10 @@ TEST(RunFormMouse, LeftButton) {
          11},
         {"the inside of the frame counts, right next to the sides",
          [](auto& t) { t.click(77, RowOf(11)); }, 11, 11},
-        {"a click on a disabled item line does nothing", thenEnter([](auto& t) {
-             t.click(10, RowOf(5));
-         }),
-         1, 1},
-        {"a click on the frame does nothing", thenEnter([](auto& t) {
-             t.click(kMenuLeft, RowOf(11)).click(78, RowOf(11));
-         }),
-         1, 1},
+        {"a click on a disabled item line does nothing",
+         thenEnter([](auto& t) { t.click(10, RowOf(5)); }), 1, 1},
+        {"a click on the frame does nothing",
+         thenEnter([](auto& t) { t.click(kMenuLeft, RowOf(11)).click(78, RowOf(11)); }), 1, 1},
         {"a click on the title row does nothing", thenEnter([](auto& t) { t.click(10, 5); }), 1, 1},
         {"a click below the item lines does nothing", thenEnter([](auto& t) { t.click(10, 18); }),
          1, 1},
@@ -495,10 +504,8 @@ TEST(RunFormMouse, LeftButton) {
              t.mouse(1, 10, RowOf(11)).mouse(1, 1, 1).mouse(0, 10, RowOf(11));
          }),
          1, 1},
-        {"two buttons together do nothing", thenEnter([](auto& t) {
-             t.mouse(3, 10, RowOf(11)).mouse(0, 10, RowOf(11));
-         }),
-         1, 1},
+        {"two buttons together do nothing",
+         thenEnter([](auto& t) { t.mouse(3, 10, RowOf(11)).mouse(0, 10, RowOf(11)); }), 1, 1},
     };
     for (const MouseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,7 +560,7 @@ TEST(RunFormMouse, KeyLabels) {
         f.s.windows[kMenuSlot].cursorRow = static_cast<int16_t>(RowOf(2));
         f.s.keyLabels[1] = {true, "Abcd", c.key, 0, 2, 6};
         f.s.keyLabels[2] = {true, "Ef", 99, 0, 8, 9};
-        f.s.keyLabels[5] = {true, "Gh", 68, 0, 8, 8};  // overlaps entry 2 on column 8
+        f.s.keyLabels[5] = {true, "Gh", 68, 0, 8, 8};      // overlaps entry 2 on column 8
         f.s.keyLabels[6] = {false, "Off", 27, 0, 10, 20};  // not in use: never matches
         f.term.click(c.column, 24);
         EXPECT_EQ(f.RunMenu("123456789AB"), c.result);

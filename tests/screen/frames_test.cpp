@@ -25,44 +25,48 @@ TEST(DrawWindow, EntryFormSlotPicture) {
     DefineWindow(f.s, 4, 3, 4, 74, 13, 1, 11, 11);
     DrawWindow(f.s, 4, false, "Entry form title 20c");
 
-    EXPECT_EQ(CharPicture(f.pc(), 1, 3, 80, 19), (Picture{
-        "................................................................................",
-        "..█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀Entry form title 20c▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█..",
-        "..█                                                                          █..",
-        "..█──────────────────────────────────────────────────────────────────────────█..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█                                                                          █..",
-        "..█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█..",
-        "................................................................................",
-    }));
-    EXPECT_EQ(AttrPicture(f.pc(), 1, 3, 80, 19), (Picture{
-        "00000000000000000000000000000000000000000000000000000000000000000000000000000000",
-        "00WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW00",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
-        "00WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW80",
-        "00088888888888888888888888888888888888888888888888888888888888888888888888888880",
-    }));
+    EXPECT_EQ(
+        CharPicture(f.pc(), 1, 3, 80, 19),
+        (Picture{
+            "................................................................................",
+            "..█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀Entry form title 20c▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█..",
+            "..█                                                                          █..",
+            "..█──────────────────────────────────────────────────────────────────────────█..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█                                                                          █..",
+            "..█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█..",
+            "................................................................................",
+        }));
+    EXPECT_EQ(
+        AttrPicture(f.pc(), 1, 3, 80, 19),
+        (Picture{
+            "00000000000000000000000000000000000000000000000000000000000000000000000000000000",
+            "00WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW00",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00W33333333333333333333333333333333333333333333333333333333333333333333333333W80",
+            "00WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW80",
+            "00088888888888888888888888888888888888888888888888888888888888888888888888888880",
+        }));
     EXPECT_EQ(f.pc().textAttr, f.s.colours[NormalText]);
 }
 
@@ -72,21 +76,21 @@ TEST(DrawWindow, PopUpWithoutTitleRowsCutsTheTitle) {
     DrawWindow(f.s, 2, true, "ABCDEFGHIJ");  // longer than width - 4: only "ABCDE" stays
 
     EXPECT_EQ(CharPicture(f.pc(), 9, 2, 21, 7), (Picture{
-        ".............",
-        ".█▀▀ABCDE▀█..",
-        ".█        █..",
-        ".█        █..",
-        ".█▄▄▄▄▄▄▄▄█..",
-        ".............",
-    }));
+                                                    ".............",
+                                                    ".█▀▀ABCDE▀█..",
+                                                    ".█        █..",
+                                                    ".█        █..",
+                                                    ".█▄▄▄▄▄▄▄▄█..",
+                                                    ".............",
+                                                }));
     EXPECT_EQ(AttrPicture(f.pc(), 9, 2, 21, 7), (Picture{
-        "0000000000000",
-        "0PPPPPPPPPP00",
-        "0P33333333P80",
-        "0P33333333P80",
-        "0PPPPPPPPPP80",
-        "0088888888880",
-    }));
+                                                    "0000000000000",
+                                                    "0PPPPPPPPPP00",
+                                                    "0P33333333P80",
+                                                    "0P33333333P80",
+                                                    "0PPPPPPPPPP80",
+                                                    "0088888888880",
+                                                }));
 }
 
 TEST(DrawFrame, ShadowOutsideTheScreenIsClipped) {
@@ -97,16 +101,18 @@ TEST(DrawFrame, ShadowOutsideTheScreenIsClipped) {
     const std::vector<uint8_t> after = f.memory();
     // Nothing behind the visible cells changed: no save page, no padding of the page.
     const size_t visibleBytes = 80 * 25 * 2;
-    EXPECT_TRUE(std::equal(before.begin() + visibleBytes, before.end(), after.begin() + visibleBytes));
+    EXPECT_TRUE(
+        std::equal(before.begin() + visibleBytes, before.end(), after.begin() + visibleBytes));
     // A shadow on column 81 would have wrapped into column 1 of the next rows.
-    for (int row = 21; row <= 25; ++row) EXPECT_EQ(AttrRow(f.pc(), row, 1, 70), std::string(70, '0'));
+    for (int row = 21; row <= 25; ++row)
+        EXPECT_EQ(AttrRow(f.pc(), row, 1, 70), std::string(70, '0'));
     EXPECT_EQ(CharPicture(f.pc(), 70, 21, 80, 25), (Picture{
-        ".█▀▀▀▀▀▀▀▀█",
-        ".█........█",
-        ".█........█",
-        ".█........█",
-        ".█▄▄▄▄▄▄▄▄█",
-    }));
+                                                       ".█▀▀▀▀▀▀▀▀█",
+                                                       ".█........█",
+                                                       ".█........█",
+                                                       ".█........█",
+                                                       ".█▄▄▄▄▄▄▄▄█",
+                                                   }));
 }
 
 TEST(DrawWindow, SeparatorFollowsTheTitleRows) {
@@ -215,46 +221,45 @@ TEST_P(ItemLineTest, DrawsTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemLineTest,
-    ::testing::Values(
-        ItemCase{"CodeWidth11", 11, "AB|123456789Open file [A:] ok", 0,
-                 ". AB 123456789Open file [A:] ok          .",
-                 "016666666666611111111111444411111111111110"},
-        ItemCase{"CodeWidth2", 2, "AB|123456789Open file [A:] ok", 0,
-                 ". AB Open file [A:] ok                   .",
-                 "016611111111111444411111111111111111111110"},
-        ItemCase{"CodeWidth0", 0, "AB|123456789Open file [A:] ok", 0,
-                 ". Open file [A:] ok                      .",
-                 "011111111111444411111111111111111111111110"},
-        ItemCase{"NoCodePart", -1, "AB|123456789Open file [A:] ok", 0,
-                 ". AB|123456789Open file [A:] ok          .",
-                 "011111111111111111111111111111111111111110"},
-        ItemCase{"CodeWidth0DropsShortText", 0, "AB|123456789", 0,
-                 ".                                        .",
-                 "011111111111111111111111111111111111111110"},
-        ItemCase{"SubmenuArrow", 2, "AB|123456789Groups@", 0,
-                 ". AB Groups                            ► .",
-                 "016611111111111111111111111111111111111110"},
-        ItemCase{"NoCodePartKeepsTheAtSign", -1, "sales@", 0,
-                 ". sales@                                 .",
-                 "011111111111111111111111111111111111111110"},
-        ItemCase{"CheckLeftAlone", 2, "AB|123456789Sort " + kCheck + " on", 0,
-                 ". AB Sort √ on                           .",
-                 "016611111141111111111111111111111111111110"},
-        ItemCase{"CheckOff", 2, "AB|123456789Sort " + kCheck + " on", 1,
-                 ". AB Sort   on                           .",
-                 "016611111111111111111111111111111111111110"},
-        ItemCase{"CheckOn", 2, "AB|123456789Sort " + kCheck + " on", 2,
-                 ". AB Sort √ on                           .",
-                 "016611111141111111111111111111111111111110"},
-        ItemCase{"OpenBracketToTheEnd", 2, "AB|123456789Value [abc", 0,
-                 ". AB Value [abc                          .",
-                 "016611111114444111111111111111111111111110"},
-        ItemCase{"CloseBracketFirstColoursNothing", 2, "AB|123456789a] b [c", 0,
-                 ". AB a] b [c                             .",
-                 "016611111111111111111111111111111111111110"},
-        ItemCase{"OnlyTheFirstBracketedPart", 0, "AB|123456789[x] and [y]", 0,
-                 ". [x] and [y]                            .",
-                 "014441111111111111111111111111111111111110"}),
+    ::testing::Values(ItemCase{"CodeWidth11", 11, "AB|123456789Open file [A:] ok", 0,
+                               ". AB 123456789Open file [A:] ok          .",
+                               "016666666666611111111111444411111111111110"},
+                      ItemCase{"CodeWidth2", 2, "AB|123456789Open file [A:] ok", 0,
+                               ". AB Open file [A:] ok                   .",
+                               "016611111111111444411111111111111111111110"},
+                      ItemCase{"CodeWidth0", 0, "AB|123456789Open file [A:] ok", 0,
+                               ". Open file [A:] ok                      .",
+                               "011111111111444411111111111111111111111110"},
+                      ItemCase{"NoCodePart", -1, "AB|123456789Open file [A:] ok", 0,
+                               ". AB|123456789Open file [A:] ok          .",
+                               "011111111111111111111111111111111111111110"},
+                      ItemCase{"CodeWidth0DropsShortText", 0, "AB|123456789", 0,
+                               ".                                        .",
+                               "011111111111111111111111111111111111111110"},
+                      ItemCase{"SubmenuArrow", 2, "AB|123456789Groups@", 0,
+                               ". AB Groups                            ► .",
+                               "016611111111111111111111111111111111111110"},
+                      ItemCase{"NoCodePartKeepsTheAtSign", -1, "sales@", 0,
+                               ". sales@                                 .",
+                               "011111111111111111111111111111111111111110"},
+                      ItemCase{"CheckLeftAlone", 2, "AB|123456789Sort " + kCheck + " on", 0,
+                               ". AB Sort √ on                           .",
+                               "016611111141111111111111111111111111111110"},
+                      ItemCase{"CheckOff", 2, "AB|123456789Sort " + kCheck + " on", 1,
+                               ". AB Sort   on                           .",
+                               "016611111111111111111111111111111111111110"},
+                      ItemCase{"CheckOn", 2, "AB|123456789Sort " + kCheck + " on", 2,
+                               ". AB Sort √ on                           .",
+                               "016611111141111111111111111111111111111110"},
+                      ItemCase{"OpenBracketToTheEnd", 2, "AB|123456789Value [abc", 0,
+                               ". AB Value [abc                          .",
+                               "016611111114444111111111111111111111111110"},
+                      ItemCase{"CloseBracketFirstColoursNothing", 2, "AB|123456789a] b [c", 0,
+                               ". AB a] b [c                             .",
+                               "016611111111111111111111111111111111111110"},
+                      ItemCase{"OnlyTheFirstBracketedPart", 0, "AB|123456789[x] and [y]", 0,
+                               ". [x] and [y]                            .",
+                               "014441111111111111111111111111111111111110"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ClearItemLine, BlanksExactlyTheInside) {

@@ -35,8 +35,8 @@ TEST(ShowKeyLabelMessages, TextsComeFromTheMessagesAndMissingOrEmptyOnesAreNotSh
     // Message 3 is left out of the file (an empty text), 40 lies past its end (missing).
     LabelFixture f({{1, "Help"}, {2, "Esc Back"}, {4, "Width"}, {5, "Five"}});
     ShowKeyLabelMessages(f.s, {{1, 94}, {3, 13}, {40, 60}, {4, 252}, {2, 27, 1}});
-    EXPECT_EQ(f.bar(), " Help " + kBar + " Width " + kBar + std::string(54, ' ') + kBar +
-                           " Esc Back ");
+    EXPECT_EQ(f.bar(),
+              " Help " + kBar + " Width " + kBar + std::string(54, ' ') + kBar + " Esc Back ");
     EXPECT_EQ(AttrRow(f.pc(), kKeyLabelRow), std::string(80, 'A'));
     EXPECT_EQ(KeyLabelAt(f.s, 2), 94);
     EXPECT_EQ(KeyLabelAt(f.s, 6), 94);

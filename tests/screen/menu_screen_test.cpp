@@ -51,13 +51,15 @@ struct MenuLoopTest : ::testing::Test, screentest::ScreenFixture {
             .helpNumber = 5,
             .leaveItem = kItems,
             .prepare = [this] { log.push_back("prepare"); },
-            .enableMask = [this] {
-                log.push_back("mask");
-                return mask;
-            },
+            .enableMask =
+                [this] {
+                    log.push_back("mask");
+                    return mask;
+                },
             .paint = [this] { paint(); },
             .items = {{1, [this] { log.push_back("item 1"); }},
-                      {2, [this] {
+                      {2,
+                       [this] {
                            log.push_back("item 2");
                            mask = "10305";
                        }}},
@@ -137,12 +139,13 @@ TEST_F(MenuLoopTest, AnItemsMessageStaysUntilTheNextChoice) {
 // right, shown on every pass; a click on each acts as its key.
 TEST_F(MenuLoopTest, TheKeyLabelsShowOnEveryPassAndAClickActsAsTheirKey) {
     testsupport::TempDir dir;
-    screentest::WriteMessageFile(dir / "UTILS.MSG", {{20, "F1-F5 Choose"}, {21, "Esc Back"},
-                                                     {694, "Help"}, {695, "Width"}, {696, "Undo"}});
+    screentest::WriteMessageFile(
+        dir / "UTILS.MSG",
+        {{20, "F1-F5 Choose"}, {21, "Esc Back"}, {694, "Help"}, {695, "Width"}, {696, "Undo"}});
     SetMessageFile(s, dir.dos() + "UTILS.MSG");
     MouseInit(s, true);
-    const std::string bar = " F1-F5 Choose │ Help │ Width │ Undo │" + std::string(32, ' ') +
-                            "│ Esc Back ";
+    const std::string bar =
+        " F1-F5 Choose │ Help │ Width │ Undo │" + std::string(32, ' ') + "│ Esc Back ";
     std::vector<std::string> barAtItem;
     int undos = 0;
     std::vector<std::string> helpCalls;
@@ -153,10 +156,11 @@ TEST_F(MenuLoopTest, TheKeyLabelsShowOnEveryPassAndAClickActsAsTheirKey) {
         .leaveItem = kItems,
         .enableMask = [] { return std::string("12305"); },
         .paint = [this] { paint(); },
-        .items = {{1, [&] {
-            barAtItem.push_back(CharRow(pc(), kKeyLabelRow));
-            ShowKeyLabels(s, {});  // a sub-screen's bar
-        }}},
+        .items = {{1,
+                   [&] {
+                       barAtItem.push_back(CharRow(pc(), kKeyLabelRow));
+                       ShowKeyLabels(s, {});  // a sub-screen's bar
+                   }}},
         .undo = [&] { ++undos; },
         .keyLabels = MenuKeyLabels(20, 21),
     };

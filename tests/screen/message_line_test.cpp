@@ -64,8 +64,9 @@ TEST(Alarm, FiveTonesOf100MsThenSilence) {
     const std::vector<uint8_t> before = f.memory();
     f.term.clockMs = 1000;
     Alarm(f.s);
-    EXPECT_EQ(f.term.tones, (std::vector<Tone>{{523, 1000}, {659, 1100}, {784, 1200},
-                                               {659, 1300}, {523, 1400}, {0, 1500}}));
+    EXPECT_EQ(f.term.tones,
+              (std::vector<Tone>{
+                  {523, 1000}, {659, 1100}, {784, 1200}, {659, 1300}, {523, 1400}, {0, 1500}}));
     EXPECT_EQ(f.term.clockMs, 1500);
     EXPECT_EQ(f.memory(), before);
 }

@@ -87,9 +87,9 @@ struct PixelCase {
 };
 
 TEST(MouseState, PixelsToCells) {
-    for (const PixelCase& c : {PixelCase{0, 0, 1, 1}, PixelCase{632, 192, 80, 25},
-                               PixelCase{7, 15, 1, 2}, PixelCase{8, 8, 2, 2},
-                               PixelCase{639, 199, 80, 25}}) {
+    for (const PixelCase& c :
+         {PixelCase{0, 0, 1, 1}, PixelCase{632, 192, 80, 25}, PixelCase{7, 15, 1, 2},
+          PixelCase{8, 8, 2, 2}, PixelCase{639, 199, 80, 25}}) {
         MouseFixture f;
         MouseInit(f.s, true);
         f.term.buttons = platform::kRightButton;
@@ -106,7 +106,8 @@ TEST(MouseState, ButtonCombinationsComeAsTheyAre) {
     MouseFixture f;
     MouseInit(f.s, true);
     int column = 0, row = 0;
-    for (const uint16_t buttons : {uint16_t{3}, uint16_t{5}, uint16_t{6}, uint16_t{7}, uint16_t{4}}) {
+    for (const uint16_t buttons :
+         {uint16_t{3}, uint16_t{5}, uint16_t{6}, uint16_t{7}, uint16_t{4}}) {
         f.term.buttons = buttons;
         EXPECT_EQ(MouseState(f.s, column, row), buttons);
     }
@@ -116,9 +117,7 @@ TEST(MouseState, PositionIsKeptWhileNoButtonIsDown) {
     // Through the scripted terminal's own driver: press at (10, 5), drag to (12, 6), release at
     // (30, 20). The release reports no button and the last held position stays.
     platform::ScriptedTerminal term;
-    term.mouse(platform::kLeftButton, 10, 5)
-        .mouse(platform::kLeftButton, 12, 6)
-        .mouse(0, 30, 20);
+    term.mouse(platform::kLeftButton, 10, 5).mouse(platform::kLeftButton, 12, 6).mouse(0, 30, 20);
     ProgramValues values;
     ScreenLib s{term, values};
     MouseInit(s, true);

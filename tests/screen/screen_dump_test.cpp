@@ -29,8 +29,7 @@ protected:
             for (int c = 1; c <= 80; ++c)
                 PutCell(f.s, static_cast<uint8_t>(c + r), static_cast<uint8_t>(c * 3 + r), c, r);
         f.values.installationDirectory = dir.dos();
-        screentest::WriteMessageFile(dir / "UTILS.MSG",
-                                     {{673, "Cannot write the screen dump"}});
+        screentest::WriteMessageFile(dir / "UTILS.MSG", {{673, "Cannot write the screen dump"}});
         SetMessageFile(f.s, dir.dos() + "UTILS.MSG");
     }
     std::string Page() const {
@@ -55,7 +54,8 @@ protected:
     // The names in the installation directory, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -107,8 +107,8 @@ TEST_F(DumpTest, ADumpReplacesTheFileAtItsNameAndNeverWritesIntoAnother) {
     EXPECT_FALSE(fs::is_symlink(dir / "DUMP0001.SCR"));
     EXPECT_EQ(testsupport::ReadFile(dir / "DUMP0001.SCR"), second);
     EXPECT_EQ(testsupport::ReadFile(dir / "DUMP0002.SCR"), second);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"DUMP0001.SCR", "DUMP0002.SCR", "PRECIOUS", "T8.KEY",
-                                                 "UTILS.MSG"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"DUMP0001.SCR", "DUMP0002.SCR", "PRECIOUS",
+                                                 "T8.KEY", "UTILS.MSG"}));
     EXPECT_TRUE(f.term.tones.empty());
 }
 
@@ -178,17 +178,18 @@ TEST_P(DumpFailureTest, AlarmAndMessageAndTheRunGoesOn) {
 
     if (GetParam().dumpIsDirectory) {
         EXPECT_TRUE(fs::is_empty(dir / "DUMP0001.SCR"));
-        EXPECT_EQ(Names(), (std::vector<std::string>{"DUMP0001.SCR", "UTILS.MSG"}));  // nothing left beside it
+        EXPECT_EQ(Names(), (std::vector<std::string>{"DUMP0001.SCR",
+                                                     "UTILS.MSG"}));  // nothing left beside it
         const std::string second = Dump();
         EXPECT_EQ(testsupport::ReadFile(dir / "DUMP0002.SCR"), second);
         EXPECT_EQ(f.s.dumpsWritten, std::vector<int16_t>{2});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DumpFailureTest,
-                         ::testing::Values(FailureCase{"DumpNameIsADirectory", true, "Is a directory"},
-                                           FailureCase{"NoInstallationDirectory", false,
-                                                       "No such file or directory"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DumpFailureTest,
+    ::testing::Values(FailureCase{"DumpNameIsADirectory", true, "Is a directory"},
+                      FailureCase{"NoInstallationDirectory", false, "No such file or directory"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -53,8 +53,8 @@ struct CentreCase {
 };
 
 TEST(CentreOnRow, CentresOnColumn39) {
-    for (const CentreCase& c : {CentreCase{10, 34, 10}, CentreCase{11, 34, 11}, CentreCase{1, 39, 1},
-                                CentreCase{77, 1, 77}, CentreCase{78, 1, 78},
+    for (const CentreCase& c : {CentreCase{10, 34, 10}, CentreCase{11, 34, 11},
+                                CentreCase{1, 39, 1}, CentreCase{77, 1, 77}, CentreCase{78, 1, 78},
                                 CentreCase{100, 1, 78}, CentreCase{0, 0, 0}}) {
         screentest::ScreenFixture f;
         SetTextAttr(f.s, 0x5);
@@ -100,17 +100,34 @@ TEST(KeyLabels, LayoutAndWhatAClickOnRow24Means) {
         std::vector<std::pair<int, std::optional<uint16_t>>> clicks;  // column, the key it means
     };
     const std::vector<Case> cases = {
-        {"one left label", {{1, Label("Esc", 27, 0)}}, " Esc " + kBar + std::string(74, ' '),
+        {"one left label",
+         {{1, Label("Esc", 27, 0)}},
+         " Esc " + kBar + std::string(74, ' '),
          {{1, std::nullopt}, {2, 27}, {5, 27}, {6, std::nullopt}}},
-        {"one right label", {{4, Label("F1", 59, 1)}}, std::string(75, ' ') + kBar + " F1 ",
+        {"one right label",
+         {{4, Label("F1", 59, 1)}},
+         std::string(75, ' ') + kBar + " F1 ",
          {{76, std::nullopt}, {77, 59}, {79, 59}, {80, std::nullopt}}},
         {"several from both sides",
-         {{1, Label("OK", 13, 0)}, {2, Label("Esc", 27, 0)}, {9, Label("F1", 59, 1)},
+         {{1, Label("OK", 13, 0)},
+          {2, Label("Esc", 27, 0)},
+          {9, Label("F1", 59, 1)},
           {10, Label("Help", 60, 1)}},
          " OK " + kBar + " Esc " + kBar + std::string(57, ' ') + kBar + " F1 " + kBar + " Help ",
-         {{2, 13}, {4, 13}, {5, std::nullopt}, {7, 27}, {10, 27}, {11, std::nullopt},
-          {69, std::nullopt}, {70, 59}, {72, 59}, {73, std::nullopt}, {74, std::nullopt},
-          {75, 60}, {79, 60}, {80, std::nullopt}}},
+         {{2, 13},
+          {4, 13},
+          {5, std::nullopt},
+          {7, 27},
+          {10, 27},
+          {11, std::nullopt},
+          {69, std::nullopt},
+          {70, 59},
+          {72, 59},
+          {73, std::nullopt},
+          {74, std::nullopt},
+          {75, 60},
+          {79, 60},
+          {80, std::nullopt}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,19 +137,20 @@ TEST(KeyLabels, LayoutAndWhatAClickOnRow24Means) {
         ShowKeyLabels(f.s, table);
         EXPECT_EQ(CharRow(f.pc(), 24), c.row);
         EXPECT_EQ(AttrRow(f.pc(), 24), std::string(80, 'A'));
-        for (const auto& [column, key] : c.clicks) EXPECT_EQ(KeyLabelAt(f.s, column), key) << column;
+        for (const auto& [column, key] : c.clicks)
+            EXPECT_EQ(KeyLabelAt(f.s, column), key) << column;
     }
 }
 
 TEST(KeyLabels, OtherAlignmentIsCopiedButNotShownAndTheLastMatchCounts) {
     screentest::ScreenFixture f;
     KeyLabelTable table{};
-    table[1] = Label("Esc", 27, 0);       // columns 2 to 5
+    table[1] = Label("Esc", 27, 0);  // columns 2 to 5
     table[3] = Label("Hidden", 99, 2);
     table[3].startColumn = 4;
     table[3].endColumn = 6;
     table[5] = Label("Unused", 13, 0);
-    table[5].inUse = false;               // not shown, never matches
+    table[5].inUse = false;  // not shown, never matches
     ShowKeyLabels(f.s, table);
     EXPECT_EQ(CharRow(f.pc(), 24), " Esc " + kBar + std::string(74, ' '));
     EXPECT_EQ(f.s.keyLabels[3].text, "Hidden");

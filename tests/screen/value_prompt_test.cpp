@@ -50,17 +50,19 @@ TEST(PromptValue, NarrowWindowWhileItRuns) {
     std::string value = "abc";
     f.term.extended(scan::CtrlF1).key(kEnter);
     EXPECT_EQ(PromptValue(f.s, value, 8, "103", "First prompt", "Second", 0, 0), 1);
-    EXPECT_EQ(CharPicture(f.shown, 1, 11, 80, 19), (Picture{
-        "................................................................................",
-        ".......................................█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█...",
-        ".......................................█           First prompt             █...",
-        ".......................................█              Second                █...",
-        ".......................................█────────────────────────────────────█...",
-        ".......................................█ abc                                █...",
-        ".......................................█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█...",
-        "................................................................................",
-        "................................................................................",
-    }));
+    EXPECT_EQ(
+        CharPicture(f.shown, 1, 11, 80, 19),
+        (Picture{
+            "................................................................................",
+            ".......................................█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█...",
+            ".......................................█           First prompt             █...",
+            ".......................................█              Second                █...",
+            ".......................................█────────────────────────────────────█...",
+            ".......................................█ abc                                █...",
+            ".......................................█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█...",
+            "................................................................................",
+            "................................................................................",
+        }));
     EXPECT_EQ(f.helpName, "-T0");
     EXPECT_EQ(f.helpNumber, 0);
     EXPECT_TRUE(f.helpNameFirst);
@@ -71,8 +73,8 @@ TEST(PromptValue, WideWindowEndsAtColumn77) {
         int valueWidth;
         int left;
     };
-    for (const WidthCase c : {WidthCase{34, 40}, WidthCase{35, 39}, WidthCase{40, 34},
-                              WidthCase{70, 4}}) {
+    for (const WidthCase c :
+         {WidthCase{34, 40}, WidthCase{35, 39}, WidthCase{40, 34}, WidthCase{70, 4}}) {
         SCOPED_TRACE(c.valueWidth);
         PromptFixture f;
         std::string value = "v";
@@ -114,8 +116,8 @@ TEST(PromptValue, ResultsAndValues) {
          [](auto& t) { t.type("New").mouse(2, 1, 1).mouse(0, 1, 1); }, kCancelled, "Old"},
         {"F3 returns 3 with the edited value", [](auto& t) { t.type("New").extended(kF3); }, 3,
          "New"},
-        {"F1 returns 1 with the edited value", [](auto& t) { t.type("New").extended(scan::F1); },
-         1, "New"},
+        {"F1 returns 1 with the edited value", [](auto& t) { t.type("New").extended(scan::F1); }, 1,
+         "New"},
         {"Tab returns -1 with the value padded", [](auto& t) { t.type("New").key(kTab); },
          kLeftByTab, "Old     "},
         {"a click on the value line chooses it", [](auto& t) { t.type("New").click(50, 16); }, 1,
@@ -157,14 +159,13 @@ TEST(PromptValue, EveryRunStartsOnTheFieldsFirstCell) {
 // and after the prompt the bar and its labels are the caller's again.
 TEST(PromptValue, KeyLabelsWhileItRunsAndAfterAWindowOverIt) {
     testsupport::TempDir dir;
-    screentest::WriteMessageFile(dir / "UTILS.MSG", {{694, "Help"}, {700, "Cancel"}, {701, "OK"},
-                                                     {702, "Close"}});
+    screentest::WriteMessageFile(dir / "UTILS.MSG",
+                                 {{694, "Help"}, {700, "Cancel"}, {701, "OK"}, {702, "Close"}});
     PromptFixture f;
     SetMessageFile(f.s, dir.dos() + "UTILS.MSG");
     ShowKeyLabelMessages(f.s, {{702, 60}});  // the caller's bar
     const std::vector<uint8_t> before = f.memory();
-    const std::string promptBar =
-        " OK │ Help │" + std::string(59, ' ') + "│ Cancel ";
+    const std::string promptBar = " OK │ Help │" + std::string(59, ' ') + "│ Cancel ";
     std::string barWhileHelp;
     f.s.showHelp = [&](const std::string&, int16_t, bool) {
         f.shown = f.pc();

@@ -40,15 +40,14 @@ TEST_P(ParseNextNumberTest, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseNextNumberTest,
-    ::testing::Values(
-        ParseCase{"TheLastNumberRepeats", "7 112", {7, 112, 112, 112}},
-        ParseCase{"RepeatedBlanks", "   7    112", {7, 112, 112}},
-        ParseCase{"ZeroNegativeAndLetters", "0 -3 abc 5", {0, 0, 0, 5}},
-        ParseCase{"TheWholeTokenMustBeANumber", "7x 12", {0, 12}},
-        ParseCase{"Above255IsNoColour", "255 256 1120 731", {255, 0, 0, 0}},
-        ParseCase{"NoOverflowIntoASmallValue", "99999999999999999999999 9", {0, 9}},
-        ParseCase{"ATrailingBlankLeavesAnEmptyToken", "7 112 ", {7, 112, 0, 0}},
-        ParseCase{"EmptyText", "", {0, 0}}, ParseCase{"OnlyABlank", " ", {0, 0}}),
+    ::testing::Values(ParseCase{"TheLastNumberRepeats", "7 112", {7, 112, 112, 112}},
+                      ParseCase{"RepeatedBlanks", "   7    112", {7, 112, 112}},
+                      ParseCase{"ZeroNegativeAndLetters", "0 -3 abc 5", {0, 0, 0, 5}},
+                      ParseCase{"TheWholeTokenMustBeANumber", "7x 12", {0, 12}},
+                      ParseCase{"Above255IsNoColour", "255 256 1120 731", {255, 0, 0, 0}},
+                      ParseCase{"NoOverflowIntoASmallValue", "99999999999999999999999 9", {0, 9}},
+                      ParseCase{"ATrailingBlankLeavesAnEmptyToken", "7 112 ", {7, 112, 0, 0}},
+                      ParseCase{"EmptyText", "", {0, 0}}, ParseCase{"OnlyABlank", " ", {0, 0}}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 using screentest::WriteMessageFile;
@@ -74,13 +73,18 @@ TEST(LoadColourSettings, ReadsTheNineteenSettingsOfTheDisplaysMessages) {
         {27, "MONO 7 "}, {28, "112"}, {29, "COLOUR 30 "}, {30, "31"}};
     const std::vector<Case> cases = {
         {"the label word is dropped", {{{29, "COLOURS 7 "}, {30, "112"}}}, 3, Colours(7, 112)},
-        {"the first word is dropped even when a number", {{{29, "15 7 112"}, {30, ""}}}, 3,
+        {"the first word is dropped even when a number",
+         {{{29, "15 7 112"}, {30, ""}}},
+         3,
          Colours(7, 112)},
         // "...7" + "31..." is the single token 731, above 255.
-        {"the messages are joined without a separator", {{{29, "COLOURS 1 2 7"}, {30, "31 5"}}}, 3,
+        {"the messages are joined without a separator",
+         {{{29, "COLOURS 1 2 7"}, {30, "31 5"}}},
+         3,
          Colours({1, 2, 0}, 5)},
         {"all nineteen in order",
-         {{{29, "COLOURS 1 2 3 4 5 6 7 8 9 10 11 12 "}, {30, "13 14 15 16 17 18 19 20"}}}, 3,
+         {{{29, "COLOURS 1 2 3 4 5 6 7 8 9 10 11 12 "}, {30, "13 14 15 16 17 18 19 20"}}},
+         3,
          Colours({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 0)},
         {"the monochrome display reads messages 27 and 28", bothDisplays, 7, Colours(7, 112)},
         {"the colour display reads messages 29 and 30", bothDisplays, 3, Colours(30, 31)},
@@ -161,7 +165,7 @@ TEST(Cells, FillScreenBodyIsRowsTwoTo24) {
 TEST(Cells, ScrollRectUpAndDown) {
     screentest::ScreenFixture f;
     for (int r = 1; r <= 4; ++r) FillRowChars(f.s, 1, r, 5, static_cast<uint8_t>('0' + r));
-    ScrollRect(f.s, 1, 0, 3, 3, 1, 0x3);      // columns 2 to 4, rows 1 to 4, one line up
+    ScrollRect(f.s, 1, 0, 3, 3, 1, 0x3);  // columns 2 to 4, rows 1 to 4, one line up
     EXPECT_EQ(CharPicture(f.pc(), 1, 1, 5, 4), (Picture{"12221", "23332", "34443", "4   4"}));
     ScrollRectDown(f.s, 1, 0, 3, 3, 2, 0x3);  // two lines down
     EXPECT_EQ(CharPicture(f.pc(), 1, 1, 5, 4), (Picture{"1   1", "2   2", "32223", "43334"}));
@@ -208,10 +212,10 @@ TEST(WindowTable, DefineWindowEntryForm) {
     DefineWindow(f.s, 4, 3, 4, 74, 13, 1, 11, 11);
     const WindowSlot& w = f.s.windows[4];
     EXPECT_EQ(w.left, 3);
-    EXPECT_EQ(w.left + w.width, 78);   // frame columns 3 to 78
+    EXPECT_EQ(w.left + w.width, 78);  // frame columns 3 to 78
     EXPECT_EQ(w.top, 4);
-    EXPECT_EQ(w.top + w.height, 18);   // frame rows 4 to 18
-    EXPECT_EQ(w.firstRow, 7);          // title row 5, separator 6, items 7 to 17
+    EXPECT_EQ(w.top + w.height, 18);  // frame rows 4 to 18
+    EXPECT_EQ(w.firstRow, 7);         // title row 5, separator 6, items 7 to 17
     EXPECT_EQ(w.firstRow + w.rows - 1, 17);
     EXPECT_EQ(w.cursorCol, 5);
     EXPECT_EQ(w.cursorRow, 7);

@@ -38,12 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DumpsCase{"None", {}, ""},
         DumpsCase{"One", {1}, "keyedit: 1 screen dump written in /SUITE: DUMP0001.SCR"},
-        DumpsCase{"Two", {1, 2}, "keyedit: 2 screen dumps written in /SUITE: DUMP0001.SCR, DUMP0002.SCR"},
+        DumpsCase{
+            "Two", {1, 2}, "keyedit: 2 screen dumps written in /SUITE: DUMP0001.SCR, DUMP0002.SCR"},
         // A dump that could not be written (number 5) breaks the range.
-        DumpsCase{"RunsOfThreeOrMoreAsRanges", {1, 2, 3, 4, 6, 8, 9, 10},
+        DumpsCase{"RunsOfThreeOrMoreAsRanges",
+                  {1, 2, 3, 4, 6, 8, 9, 10},
                   "keyedit: 8 screen dumps written in /SUITE: DUMP0001.SCR to DUMP0004.SCR, "
                   "DUMP0006.SCR, DUMP0008.SCR to DUMP0010.SCR"},
-        DumpsCase{"PastFourDigits", {9999, 10000, 10001},
+        DumpsCase{"PastFourDigits",
+                  {9999, 10000, 10001},
                   "keyedit: 3 screen dumps written in /SUITE: DUMP9999.SCR to DUMP10001.SCR"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

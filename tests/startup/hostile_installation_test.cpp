@@ -29,7 +29,9 @@ using testsupport::WriteFile;
 
 constexpr uint8_t kEnter = 13, kEsc = 27, kF1 = 59, kF5 = 63, kDown = 80, kPgDn = 81;
 
-std::string Fixed(char kind, const std::string& code) { return testsupport::KeyLine(kind, '|', code); }
+std::string Fixed(char kind, const std::string& code) {
+    return testsupport::KeyLine(kind, '|', code);
+}
 const std::string kFlag = Fixed('R', "  "), kSeparator = Fixed('!', "  ");
 
 std::string Dos(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
@@ -65,12 +67,17 @@ class Installation {
 public:
     Installation() {
         WriteFile(root() / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHMACROS=MAC\r\nPATHLOGO=LOGO\r\n");
-        WriteFile(lang() / "UTILS.MSG",
-                  MessageFile({{450, "keyedit "}, {453, "<new key file>"}, {455, "Key file "},
-                               {461, "Key files"}, {462, "*.KEY"}, {465, "No key file found"},
-                               {674, "Lines not kept"}, {670, "Not changed"}}));
+        WriteFile(lang() / "UTILS.MSG", MessageFile({{450, "keyedit "},
+                                                     {453, "<new key file>"},
+                                                     {455, "Key file "},
+                                                     {461, "Key files"},
+                                                     {462, "*.KEY"},
+                                                     {465, "No key file found"},
+                                                     {674, "Lines not kept"},
+                                                     {670, "Not changed"}}));
         WriteFile(lang() / "STANDARD.MSG",
-                  MessageFile({{7, "No help for "}, {29, "C 112 112 112 113 30 116 27 112 31 112 "},
+                  MessageFile({{7, "No help for "},
+                               {29, "C 112 112 112 113 30 116 27 112 31 112 "},
                                {30, "112 112 112 113 113 78 113 48 49"}}));
         WriteFile(lang() / "AB.KEY", kGoodKeyFile);
         fs::create_directories(root() / "MAC");
@@ -130,16 +137,42 @@ std::vector<Case> Cases() {
     };
     std::vector<Case> cases = {
         {"a good key file", [](Installation&) {}},
-        {"a line of 100,000 characters", keyFile(Dos({kSeparator, std::string(100000, 'L')})),
-         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
+        {"a line of 100,000 characters",
+         keyFile(Dos({kSeparator, std::string(100000, 'L')})),
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::Unchanged},
         {"NUL bytes in a line", keyFile(Dos({kSeparator, "L|01|" + std::string(5, '\0') + "x"}))},
-        {"bare LF line ends: one long line", keyFile(Dos({kSeparator, Fixed('*', "05"), Fixed('L', "01")}, "\n")),
-         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
-        {"bare CR line ends", keyFile(Dos({kSeparator, Fixed('*', "05")}, "\r")), 0, "", {"AB"},
-         {}, KeyFileAfter::AnyWholeFile},
-        {"a character 26 in the middle", keyFile(Dos({kSeparator}) + "\x1a" + Dos({Fixed('*', "05")})),
-         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
-        {"random bytes", keyFile(RandomBytes(5000, 14)), 0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
+        {"bare LF line ends: one long line",
+         keyFile(Dos({kSeparator, Fixed('*', "05"), Fixed('L', "01")}, "\n")),
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::Unchanged},
+        {"bare CR line ends",
+         keyFile(Dos({kSeparator, Fixed('*', "05")}, "\r")),
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::AnyWholeFile},
+        {"a character 26 in the middle",
+         keyFile(Dos({kSeparator}) + "\x1a" + Dos({Fixed('*', "05")})),
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::Unchanged},
+        {"random bytes",
+         keyFile(RandomBytes(5000, 14)),
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::Unchanged},
         {"60,000 groups",
          [](Installation& i) {
              std::string bytes;
@@ -148,9 +181,15 @@ std::vector<Case> Cases() {
          }},
         {"a FIFO named like a key file",
          [](Installation& i) { ASSERT_EQ(mkfifo((i.lang() / "FIFO.KEY").c_str(), 0644), 0); },
-         0, "", {"AB"}, {"FIFO"}},
+         0,
+         "",
+         {"AB"},
+         {"FIFO"}},
         {"a directory named like a key file",
-         [](Installation& i) { fs::create_directories(i.lang() / "DIR.KEY"); }, 0, "", {"AB"},
+         [](Installation& i) { fs::create_directories(i.lang() / "DIR.KEY"); },
+         0,
+         "",
+         {"AB"},
          {"DIR"}},
         {"a link to another file of the directory",
          [](Installation& i) {
@@ -158,7 +197,12 @@ std::vector<Case> Cases() {
              WriteFile(i.lang() / "REAL.DAT", kGoodKeyFile);
              fs::create_symlink("REAL.DAT", i.lang() / "AB.KEY");
          },
-         0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/REAL.DAT"},
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::FlagAdded,
+         "LANG/REAL.DAT"},
         // A common setup: /opt/suite -> /srv/suite-5. The link's directory is its target's once
         // both are resolved.
         {"an installation reached through a link, its key file a link in its own directory",
@@ -169,7 +213,12 @@ std::vector<Case> Cases() {
              fs::create_symlink(i.root(), i.outside / "suite");
              i.kelvor = (i.outside / "suite").string();
          },
-         0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/REAL.DAT"},
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::FlagAdded,
+         "LANG/REAL.DAT"},
         {"a language directory that is a link, its key file a link to the same directory's file",
          [](Installation& i) {
              fs::rename(i.lang(), i.root() / "LANG-5");
@@ -178,72 +227,148 @@ std::vector<Case> Cases() {
              WriteFile(i.root() / "LANG-5" / "REAL.DAT", kGoodKeyFile);
              fs::create_symlink(i.root() / "LANG-5" / "REAL.DAT", i.lang() / "AB.KEY");
          },
-         0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/REAL.DAT"},
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::FlagAdded,
+         "LANG/REAL.DAT"},
         {"a link to a file outside the directory",
          [](Installation& i) {
              fs::remove(i.lang() / "AB.KEY");
              WriteFile(i.outside / "OUT.KEY", kGoodKeyFile);
              fs::create_symlink(i.outside / "OUT.KEY", i.lang() / "AB.KEY");
          },
-         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::Unchanged},
         {"a key file its owner may not write, in a directory without write permission",
          [](Installation& i) {
              fs::permissions(i.lang() / "AB.KEY", fs::perms::owner_read | fs::perms::group_read);
              fs::permissions(i.lang(), fs::perms::owner_read | fs::perms::owner_exec);
          },
-         0, "", {"AB"}, {}, KeyFileAfter::Unchanged},
-        {"a message file of 0 bytes", [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", ""); },
-         0, "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
-        {"a message file of 1 byte", [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", "\x01"); },
-         0, "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::Unchanged},
+        {"a message file of 0 bytes",
+         [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", ""); },
+         0,
+         "",
+         {},
+         {"AB"},
+         KeyFileAfter::Unchanged,
+         "LANG/AB.KEY",
+         Help::NotAsked,
+         2},
+        {"a message file of 1 byte",
+         [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", "\x01"); },
+         0,
+         "",
+         {},
+         {"AB"},
+         KeyFileAfter::Unchanged,
+         "LANG/AB.KEY",
+         Help::NotAsked,
+         2},
         {"a message file of 61 bytes",
-         [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", std::string(61, '\x01')); }, 0,
-         "", {}, {"AB"}, KeyFileAfter::Unchanged, "LANG/AB.KEY", Help::NotAsked, 2},
+         [](Installation& i) { WriteFile(i.lang() / "UTILS.MSG", std::string(61, '\x01')); },
+         0,
+         "",
+         {},
+         {"AB"},
+         KeyFileAfter::Unchanged,
+         "LANG/AB.KEY",
+         Help::NotAsked,
+         2},
         {"message texts with control characters",
          [](Installation& i) {
-             WriteFile(i.lang() / "UTILS.MSG",
-                       MessageFile({{450, "\x07\x08\x1b[2J\r\n"}, {453, "\x1b]0;x\x07"},
-                                    {462, "*.KEY"}, {455, "\t\x7f"}}));
+             WriteFile(i.lang() / "UTILS.MSG", MessageFile({{450, "\x07\x08\x1b[2J\r\n"},
+                                                            {453, "\x1b]0;x\x07"},
+                                                            {462, "*.KEY"},
+                                                            {455, "\t\x7f"}}));
          }},
         {"colour settings with words, negative numbers and values above 255",
          [](Installation& i) {
-             WriteFile(i.lang() / "STANDARD.MSG",
-                       MessageFile({{29, "C red -1 300 99999999999 1x 112 - "}, {30, "256 -255 x"}}));
+             WriteFile(
+                 i.lang() / "STANDARD.MSG",
+                 MessageFile({{29, "C red -1 300 99999999999 1x 112 - "}, {30, "256 -255 x"}}));
          }},
-        {"a help file without a marker", helpFile(HelpRecord("ANWENDER1.1 2 ") + HelpRecord("text")),
-         0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Refused},
+        {"a help file without a marker",
+         helpFile(HelpRecord("ANWENDER1.1 2 ") + HelpRecord("text")),
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::FlagAdded,
+         "LANG/AB.KEY",
+         Help::Refused},
         {"a help topic whose range runs past the end",
-         helpFile(HelpRecord("ANWENDER1.1 3 ") + HelpRecord("@#@ 900 ") + HelpRecord("text")), 0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Refused},
+         helpFile(HelpRecord("ANWENDER1.1 3 ") + HelpRecord("@#@ 900 ") + HelpRecord("text")),
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::FlagAdded,
+         "LANG/AB.KEY",
+         Help::Refused},
         {"an empty help topic",
-         helpFile(HelpRecord("ANWENDER1.1 3 ") + HelpRecord("@#@ 4 ") + HelpRecord("")), 0, "",
-         {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Refused},
+         helpFile(HelpRecord("ANWENDER1.1 3 ") + HelpRecord("@#@ 4 ") + HelpRecord("")),
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::FlagAdded,
+         "LANG/AB.KEY",
+         Help::Refused},
         {"a help topic of 200,000 lines",
          [](Installation& i) {
              std::string bytes = HelpRecord("ANWENDER1.1 3 ") + HelpRecord("@#@ 200004 ");
              for (int r = 0; r < 200001; ++r) bytes += HelpRecord("line " + std::to_string(r));
              WriteFile(i.lang() / "ANWENDER.hlp", bytes);
          },
-         0, "", {"AB"}, {}, KeyFileAfter::FlagAdded, "LANG/AB.KEY", Help::Shown},
+         0,
+         "",
+         {"AB"},
+         {},
+         KeyFileAfter::FlagAdded,
+         "LANG/AB.KEY",
+         Help::Shown},
         {"a configuration of 10,000-character lines",
          [](Installation& i) {
              const std::string junk(10000, 'j');
              // Read up to column 120: the blanks after MAC are cut and then removed.
              WriteFile(i.root() / "MORV.CFG", junk + "\r\nPATHLANGUAGE=LANG\r\nPATHMACROS=MAC" +
-                                                   std::string(10000, ' ') + "\r\nPATHLOGO=LOGO\r\n" +
-                                                   junk);
+                                                  std::string(10000, ' ') +
+                                                  "\r\nPATHLOGO=LOGO\r\n" + junk);
          }},
         {"a configuration that is a FIFO",
          [](Installation& i) {
              fs::remove(i.root() / "MORV.CFG");
              ASSERT_EQ(mkfifo((i.root() / "MORV.CFG").c_str(), 0644), 0);
          },
-         1, "PATHLANGUAGE in morv.cfg ?", {}, {}, KeyFileAfter::Unchanged},
+         1,
+         "PATHLANGUAGE in morv.cfg ?",
+         {},
+         {},
+         KeyFileAfter::Unchanged},
         {"KELVOR naming a missing directory",
-         [](Installation& i) { i.kelvor = "/nonexistent/keyedit"; }, 1,
-         "PATHLANGUAGE in morv.cfg ?", {}, {}, KeyFileAfter::Unchanged},
+         [](Installation& i) { i.kelvor = "/nonexistent/keyedit"; },
+         1,
+         "PATHLANGUAGE in morv.cfg ?",
+         {},
+         {},
+         KeyFileAfter::Unchanged},
         {"KELVOR of 4,000 characters",
-         [](Installation& i) { i.kelvor = "/" + std::string(3999, 'k'); }, 1,
-         "PATHLANGUAGE in morv.cfg ?", {}, {}, KeyFileAfter::Unchanged},
+         [](Installation& i) { i.kelvor = "/" + std::string(3999, 'k'); },
+         1,
+         "PATHLANGUAGE in morv.cfg ?",
+         {},
+         {},
+         KeyFileAfter::Unchanged},
     };
     return cases;
 }
@@ -277,17 +402,19 @@ TEST_P(HostileInstallation, BehavesAsDocumented) {
     EXPECT_EQ(exitCode, c.exitCode);
     if (c.exitCode != 0) {
         EXPECT_EQ(term.consoleLines, std::vector<std::string>{c.consoleLine});
-        EXPECT_NE(stopReason.find("keyedit: "), std::string::npos) << "the plain-words line for stderr";
+        EXPECT_NE(stopReason.find("keyedit: "), std::string::npos)
+            << "the plain-words line for stderr";
     } else {
         EXPECT_TRUE(term.scriptDone()) << "every key was read";
         EXPECT_TRUE(term.consoleLines.empty());
     }
     for (const std::string& name : c.listed)
         EXPECT_NE(term.listScreen.find(" " + name + " "), std::string::npos)
-            << name << " is listed:\n" << term.listScreen;
+            << name << " is listed:\n"
+            << term.listScreen;
     for (const std::string& name : c.notListed)
-        EXPECT_EQ(term.listScreen.find(name), std::string::npos)
-            << name << " is not listed:\n" << term.listScreen;
+        EXPECT_EQ(term.listScreen.find(name), std::string::npos) << name << " is not listed:\n"
+                                                                 << term.listScreen;
 
     if (c.help == Help::Refused) {
         EXPECT_FALSE(term.tones.empty()) << "the alarm";
@@ -309,7 +436,8 @@ TEST_P(HostileInstallation, BehavesAsDocumented) {
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name;
-    for (const char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (const char ch : info.param.name)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 }
 

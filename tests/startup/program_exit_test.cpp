@@ -31,7 +31,8 @@ struct StartupErrorCase {
 class StartupErrors : public ::testing::TestWithParam<StartupErrorCase> {};
 
 std::string Filled(std::string text, const std::string& directory) {
-    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + directory.size()))
+    for (size_t at = text.find('@'); at != std::string::npos;
+         at = text.find('@', at + directory.size()))
         text.replace(at, 1, directory);
     return text;
 }
@@ -87,9 +88,10 @@ TEST(ProgramExit, WithoutATerminalItSaysSoAndEnds) {
     WriteFile(dir / "LANG" / "STANDARD.MSG", testsupport::MessageFile({{1, "x"}}));
     const testsupport::ProcessOutcome o = RunProgram({kTerm, "KELVOR=" + dir.path().string()});
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "keyedit: the standard input and output must be a terminal, not redirected\n"
-                     "keyedit: no message file UTILS.MSG in " + dir.path().string() +
-                     "/LANG; its texts read as marker texts\n");
+    EXPECT_EQ(o.err,
+              "keyedit: the standard input and output must be a terminal, not redirected\n"
+              "keyedit: no message file UTILS.MSG in " +
+                  dir.path().string() + "/LANG; its texts read as marker texts\n");
     EXPECT_EQ(o.exitCode, 2);
 }
 

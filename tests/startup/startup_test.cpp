@@ -72,11 +72,11 @@ protected:
 
     // The complete configuration: network, project, quotes and a Unix absolute path.
     void WriteCompleteConfig() const {
-        WriteFile(install / "MORV.CFG",
-                  Lines({"! demo configuration", "DoNet=TRUE", "PATHNET=" + net.path().string() + "/",
-                         "DoProject=true", "PATHPROJECT=^PROJ", "CURRENTPROJECT=P1",
-                         "PATHLANGUAGE=^LANG", "PATHMACROS=\"" + net.path().string() + "/my macros\"",
-                         "PATHLOGO=~LOGO"}));
+        WriteFile(
+            install / "MORV.CFG",
+            Lines({"! demo configuration", "DoNet=TRUE", "PATHNET=" + net.path().string() + "/",
+                   "DoProject=true", "PATHPROJECT=^PROJ", "CURRENTPROJECT=P1", "PATHLANGUAGE=^LANG",
+                   "PATHMACROS=\"" + net.path().string() + "/my macros\"", "PATHLOGO=~LOGO"}));
     }
 
     int Run(const platform::ProgramHost& host) {
@@ -156,7 +156,8 @@ TEST_F(StartUp, AnInstallationDirectoryEndingInABackslashGetsNoSecondOne) {
 
 TEST_F(StartUp, WithoutKelvorTheOnlyOutputIsTheRequestForIt) {
     WriteCompleteConfig();
-    for (const std::optional<std::string>& kelvor : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (const std::optional<std::string>& kelvor :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
         platform::ScriptedTerminal fresh;
         App a(fresh);
         a.values.networkDirectory = "stale";
@@ -186,10 +187,13 @@ TEST_F(StartUp, TheFirstMissingDirectorySettingStopsWithItsMessageAndOne) {
     };
     const std::string language = "PATHLANGUAGE=" + net.path().string() + "/lang";
     const Case cases[] = {
-        {"no logo line", std::vector<std::string>{language, "PATHMACROS=MAC"}, "PATHLOGO in morv.cfg ?"},
-        {"no macros line", std::vector<std::string>{language, "PATHLOGO=LOGO"}, "PATHMACROS in morv.cfg ?"},
+        {"no logo line", std::vector<std::string>{language, "PATHMACROS=MAC"},
+         "PATHLOGO in morv.cfg ?"},
+        {"no macros line", std::vector<std::string>{language, "PATHLOGO=LOGO"},
+         "PATHMACROS in morv.cfg ?"},
         {"none of the three", std::vector<std::string>{"DoNet=TRUE"}, "PATHLANGUAGE in morv.cfg ?"},
-        {"only the logo line", std::vector<std::string>{"PATHLOGO=LOGO"}, "PATHLANGUAGE in morv.cfg ?"},
+        {"only the logo line", std::vector<std::string>{"PATHLOGO=LOGO"},
+         "PATHLANGUAGE in morv.cfg ?"},
         {"no configuration file", std::nullopt, "PATHLANGUAGE in morv.cfg ?"},
     };
     for (const Case& c : cases) {
@@ -219,7 +223,8 @@ TEST_F(StartUp, TheFirstMissingDirectorySettingStopsWithItsMessageAndOne) {
 // A long installation directory is used whole (a cut one would name another place); one whose
 // directories the host cannot take whole stops the program like a missing setting.
 TEST_F(StartUp, LongDirectoriesAreUsedWholeOrRefused) {
-    WriteFile(install / "MORV.CFG", Lines({"PATHLANGUAGE=LANG", "PATHMACROS=LANG", "PATHLOGO=LANG"}));
+    WriteFile(install / "MORV.CFG",
+              Lines({"PATHLANGUAGE=LANG", "PATHMACROS=LANG", "PATHLOGO=LANG"}));
     fs::create_directories(install / "LANG");
     const auto kelvorOfLength = [&](size_t length) {
         std::string kelvor = install.path().string();
@@ -248,11 +253,8 @@ TEST_F(StartUp, OnlyAParameterThatIsExactlyTheSwitchTurnsTheMouseOff) {
         bool mouse;
     };
     const Case cases[] = {
-        {{}, true},
-        {{"one", "-M", "three"}, false},
-        {{"-m"}, false},
-        {{"-mouse"}, true},
-        {{"m", "--m", "-m "}, true},
+        {{}, true},         {{"one", "-M", "three"}, false}, {{"-m"}, false},
+        {{"-mouse"}, true}, {{"m", "--m", "-m "}, true},
     };
     for (const Case& c : cases) {
         handover.reset();

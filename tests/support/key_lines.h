@@ -16,8 +16,8 @@ inline std::string KeyLine(char kind, char marker, const std::string& code,
                            const std::string& free = "", const std::string& logo = "",
                            const std::string& mainText = "", const std::string& second = "") {
     return std::string(1, kind) + marker + PaddedField(code, 2) + "|" + PaddedField(free, 8) + "|" +
-           PaddedField(logo, 8) + "|" + PaddedField(mainText, 80) + "|" +
-           PaddedField(second, 80) + "|";
+           PaddedField(logo, 8) + "|" + PaddedField(mainText, 80) + "|" + PaddedField(second, 80) +
+           "|";
 }
 
 // The bytes of a DOS text file holding the lines, each ended by CR LF.

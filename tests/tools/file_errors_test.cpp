@@ -25,11 +25,13 @@ struct FileErrorCase {
 };
 
 std::vector<FileErrorCase> Cases() {
-    const std::vector<std::vector<std::string>> readers = {
-        {"msgc", "compile", "IN", "OUT"}, {"msgc", "decompile", "IN", "OUT"},
-        {"hlpc", "compile", "IN", "OUT"}, {"hlpc", "decompile", "IN", "OUT"},
-        {"scrview", "IN"},                {"keycheck", "IN"},
-        {"keycat", "IN"}};
+    const std::vector<std::vector<std::string>> readers = {{"msgc", "compile", "IN", "OUT"},
+                                                           {"msgc", "decompile", "IN", "OUT"},
+                                                           {"hlpc", "compile", "IN", "OUT"},
+                                                           {"hlpc", "decompile", "IN", "OUT"},
+                                                           {"scrview", "IN"},
+                                                           {"keycheck", "IN"},
+                                                           {"keycat", "IN"}};
     struct Problem {
         const char* name;
         const char* file;
@@ -41,13 +43,24 @@ std::vector<FileErrorCase> Cases() {
     std::vector<FileErrorCase> cases;
     for (const std::vector<std::string>& arguments : readers)
         for (const Problem& problem : inputs)
-            cases.push_back({arguments[0] + (arguments.size() > 2 ? arguments[1] : "") + problem.name, arguments,
-                             problem.file, "out.bin", "in", "cannot read", problem.reason});
+            cases.push_back(
+                {arguments[0] + (arguments.size() > 2 ? arguments[1] : "") + problem.name,
+                 arguments, problem.file, "out.bin", "in", "cannot read", problem.reason});
     for (const std::string tool : {"msgc", "hlpc"}) {
-        cases.push_back({tool + "OutputIsADirectory", {tool, "compile", "IN", "OUT"}, tool + ".txt", "folder",
-                         "out", "cannot write", "Is a directory"});
-        cases.push_back({tool + "OutputInAMissingDirectory", {tool, "compile", "IN", "OUT"}, tool + ".txt",
-                         "nowhere/out.bin", "out", "cannot write", "No such file or directory"});
+        cases.push_back({tool + "OutputIsADirectory",
+                         {tool, "compile", "IN", "OUT"},
+                         tool + ".txt",
+                         "folder",
+                         "out",
+                         "cannot write",
+                         "Is a directory"});
+        cases.push_back({tool + "OutputInAMissingDirectory",
+                         {tool, "compile", "IN", "OUT"},
+                         tool + ".txt",
+                         "nowhere/out.bin",
+                         "out",
+                         "cannot write",
+                         "No such file or directory"});
     }
     return cases;
 }
@@ -57,8 +70,9 @@ class FileErrors : public ::testing::TestWithParam<FileErrorCase> {};
 TEST_P(FileErrors, NameTheProgramTheFileAndTheReason) {
     const FileErrorCase& c = GetParam();
     testsupport::TempDir dir;
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
     fs::create_directory(dir / "folder");
     testsupport::WriteFile(dir / "msgc.txt", "terminator 0\n0001 |One|\n");
     testsupport::WriteFile(dir / "hlpc.txt", "topic K.1\n|One|\nend\n");
@@ -75,10 +89,13 @@ TEST_P(FileErrors, NameTheProgramTheFileAndTheReason) {
     }
     const std::string in = (dir / c.in).string(), out = (dir / c.out).string();
     for (size_t i = 1; i < c.arguments.size(); ++i)
-        arguments.push_back(c.arguments[i] == "IN" ? in : c.arguments[i] == "OUT" ? out : c.arguments[i]);
+        arguments.push_back(c.arguments[i] == "IN"    ? in
+                            : c.arguments[i] == "OUT" ? out
+                                                      : c.arguments[i]);
     const testsupport::ProcessOutcome o = testsupport::RunProcess(binary, arguments, {});
     EXPECT_EQ(o.exitCode, 2);
-    EXPECT_EQ(o.err, c.arguments[0] + ": " + c.verb + " " + (c.failing == "in" ? in : out) + ": " + c.reason + "\n");
+    EXPECT_EQ(o.err, c.arguments[0] + ": " + c.verb + " " + (c.failing == "in" ? in : out) + ": " +
+                         c.reason + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FileErrors, ::testing::ValuesIn(Cases()),

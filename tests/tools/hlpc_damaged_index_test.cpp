@@ -35,11 +35,11 @@ TEST(HlpcDamagedIndex, AKeyInsideAnEarlierRecordIsRefused) {
 }
 
 TEST(HlpcDamagedIndex, AKeyNoSourceCanHoldIsRefused) {
-    for (const std::string& key : {std::string("AN\xE9WENDER1.1"), std::string("A|B"),
-                                   std::string("AN\x01")}) {
+    for (const std::string& key :
+         {std::string("AN\xE9WENDER1.1"), std::string("A|B"), std::string("AN\x01")}) {
         testsupport::TempDir dir;
-        testsupport::WriteFile(dir / "in.hlp", Record(key + " 3 ") + Record("@#@ 5 ") +
-                                                   Record("text") + Record(""));
+        testsupport::WriteFile(
+            dir / "in.hlp", Record(key + " 3 ") + Record("@#@ 5 ") + Record("text") + Record(""));
         EXPECT_EQ(Hlpc("decompile", dir / "in.hlp", dir / "out.txt"), 1 << 8) << key;
         // A valid key in the same layout decompiles, and its source compiles again.
         testsupport::WriteFile(dir / "ok.hlp", Record("ANWENDER1.1 3 ") + Record("@#@ 5 ") +

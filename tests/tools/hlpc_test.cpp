@@ -20,8 +20,8 @@ const std::string kHlpc = std::string(KEYEDIT_TOOLS_DIR) + "/hlpc";
 
 int Hlpc(const std::string& command, const std::filesystem::path& from,
          const std::filesystem::path& to) {
-    const std::string line = "'" + kHlpc + "' " + command + " '" + from.string() + "' '" +
-                             to.string() + "' 2>/dev/null";
+    const std::string line =
+        "'" + kHlpc + "' " + command + " '" + from.string() + "' '" + to.string() + "' 2>/dev/null";
     return std::system(line.c_str());
 }
 
@@ -31,7 +31,9 @@ const std::string kSource =
     "|First line|\n"
     "|two trailing blanks  |\n"
     "||\n"
-    "|" + std::string(50, 'w') + "|\n"
+    "|" +
+    std::string(50, 'w') +
+    "|\n"
     "|back\\\\slash and \\x01 and \u03a3 \u2500\u221a|\n"
     "end\n"
     "\n"
@@ -79,7 +81,8 @@ TEST_P(HlpcRoundTrip, DecompilesToTheCanonicalSource) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HlpcRoundTrip,
     ::testing::Values(RoundTrip{"Canonical", kSource, kSource},
-                      RoundTrip{"CommentsAndCrLf", "# comment\r\n\r\ntopic K.1\r\n|a|\r\nend\r\n# after\r\n",
+                      RoundTrip{"CommentsAndCrLf",
+                                "# comment\r\n\r\ntopic K.1\r\n|a|\r\nend\r\n# after\r\n",
                                 "topic K.1\n|a|\nend\n"},
                       RoundTrip{"AnEscapedByteAsItsGlyph", "topic K.1\n|\\xE4\\xc4|\nend\n",
                                 "topic K.1\n|\u03a3\u2500|\nend\n"}),
@@ -109,19 +112,27 @@ TEST_P(HlpcRefuses, WithTheLineAndNoFile) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HlpcRefuses,
     ::testing::Values(
-        Refusal{"MalformedUtf8", "topic K.1\n|fine|\n|a\xC0\xAF" "b|\nend\n", "help.txt:3: the text is not valid UTF-8: an overlong form"},
-        Refusal{"NotInCodePage", "topic K.1\n|a\u20ac|\nend\n", "help.txt:2: character U+20AC has no place in code page 437"},
-        Refusal{"LineTooLong", "topic K.1\n|" + std::string(51, 'x') + "|\nend\n", "help.txt:2: a line holds at most 50 characters"},
+        Refusal{"MalformedUtf8",
+                "topic K.1\n|fine|\n|a\xC0\xAF"
+                "b|\nend\n",
+                "help.txt:3: the text is not valid UTF-8: an overlong form"},
+        Refusal{"NotInCodePage", "topic K.1\n|a\u20ac|\nend\n",
+                "help.txt:2: character U+20AC has no place in code page 437"},
+        Refusal{"LineTooLong", "topic K.1\n|" + std::string(51, 'x') + "|\nend\n",
+                "help.txt:2: a line holds at most 50 characters"},
         Refusal{"NoLines", "topic K.1\nend\n", "help.txt:2: the topic has no lines"},
         Refusal{"NoEnd", "topic K.1\n|a|\n", "the last topic has no \"end\""},
         Refusal{"NoKey", "topic\n|a|\nend\n", "help.txt:1: a topic needs a key"},
         Refusal{"LineWithoutBars", "topic K.1\nplain\nend\n", "help.txt:2: a line between two"},
         // K.1 would find K.12 first.
-        Refusal{"KeyInsideAnEarlierRecord", "topic K.12\n|a|\nend\ntopic K.1\n|b|\nend\n", "help.txt:4: key \"K.1\" occurs"},
+        Refusal{"KeyInsideAnEarlierRecord", "topic K.12\n|a|\nend\ntopic K.1\n|b|\nend\n",
+                "help.txt:4: key \"K.1\" occurs"},
         Refusal{"MarkerInAKey", "topic K@#@\n|a|\nend\n", "key \"K@#@\" is not valid"},
-        Refusal{"UnknownEscape", "topic K.1\n|bad \\q escape|\nend\n", "a backslash must be followed by"},
+        Refusal{"UnknownEscape", "topic K.1\n|bad \\q escape|\nend\n",
+                "a backslash must be followed by"},
         Refusal{"TextOutsideATopic", "text outside\n", "help.txt:1: \"topic\" expected"},
-        Refusal{"KeysOver52", "topic " + std::string(30, 'A') + " " + std::string(20, 'B') + "\n|a|\nend\n",
+        Refusal{"KeysOver52",
+                "topic " + std::string(30, 'A') + " " + std::string(20, 'B') + "\n|a|\nend\n",
                 "the keys take more than 52 characters"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
@@ -184,8 +195,8 @@ TEST(Hlpc, TheViewerFindsCompiledTopics) {
 
 // Every topic that the program asks for is in the demo help, and none is blank at its start.
 TEST(Hlpc, TheDemoHelpHasATopicForEveryItemPromptAndMarker) {
-    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path() /
-                                         "../../demo/language/ANWENDER.help.txt";
+    const std::filesystem::path source =
+        std::filesystem::path(__FILE__).parent_path() / "../../demo/language/ANWENDER.help.txt";
     testsupport::TempDir dir;
     ASSERT_EQ(Hlpc("compile", source, dir / "ANWENDER.hlp"), 0);
     Viewer v(dir);
@@ -193,8 +204,8 @@ TEST(Hlpc, TheDemoHelpHasATopicForEveryItemPromptAndMarker) {
         int16_t helpNumber;
         std::string mask;
     };
-    for (const Form& form : {Form{1, "01234567"}, Form{3, "0123456"}, Form{4, "0123456789AB"},
-                             Form{5, "012345"}}) {
+    for (const Form& form :
+         {Form{1, "01234567"}, Form{3, "0123456"}, Form{4, "0123456789AB"}, Form{5, "012345"}}) {
         for (const char item : form.mask) {
             SCOPED_TRACE(std::to_string(form.helpNumber) + "." + item);
             EXPECT_NE(v.show(std::string(1, item), form.helpNumber, false).find_first_not_of(' '),

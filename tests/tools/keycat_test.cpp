@@ -23,7 +23,9 @@ using testsupport::Shell;
 
 const std::string kKeycat = std::string(KEYEDIT_TOOLS_DIR) + "/keycat";
 
-Outcome Keycat(const std::string& arguments) { return Shell(Quote(kKeycat) + " " + arguments + " 2>&1"); }
+Outcome Keycat(const std::string& arguments) {
+    return Shell(Quote(kKeycat) + " " + arguments + " 2>&1");
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -38,8 +40,13 @@ std::string Entry(char kind, char marker = kSeparator, const std::string& code =
 
 // A key file in order: flag line, a code line, one group with three entries.
 std::vector<std::string> OrderedLines() {
-    return {model::FlagLine(), model::CodeLine(" A", "Codes"), model::SeparatorLine(),
-            model::GroupLine("01"), Entry('C'), Entry('D', '*'), Entry('K', kSeparator, "  ")};
+    return {model::FlagLine(),
+            model::CodeLine(" A", "Codes"),
+            model::SeparatorLine(),
+            model::GroupLine("01"),
+            Entry('C'),
+            Entry('D', '*'),
+            Entry('K', kSeparator, "  ")};
 }
 
 std::string Bytes(const std::vector<std::string>& lines) {
@@ -134,7 +141,8 @@ private:
 std::vector<std::string> Changes(const std::string& diff, char sign) {
     std::vector<std::string> changes;
     for (const std::string& line : Lines(diff))
-        if (!line.empty() && line[0] == sign && line.rfind(std::string(3, sign), 0) != 0) changes.push_back(line);
+        if (!line.empty() && line[0] == sign && line.rfind(std::string(3, sign), 0) != 0)
+            changes.push_back(line);
     return changes;
 }
 
@@ -143,7 +151,8 @@ TEST(KeycatTest, GitDiffShowsEachOfTheseChanges) {
     for (const Pair& pair : Pairs()) {
         repo.commit(pair.before);
         const std::string diff = repo.diff(pair.after);
-        EXPECT_FALSE(Changes(diff, '+').empty() && Changes(diff, '-').empty()) << pair.name << "\n" << diff;
+        EXPECT_FALSE(Changes(diff, '+').empty() && Changes(diff, '-').empty()) << pair.name << "\n"
+                                                                               << diff;
     }
 }
 
@@ -155,8 +164,12 @@ TEST(KeycatTest, GitDiffOfAChangedEntryShowsTheDecodedLine) {
     };
     repo.commit(lines + entry("before"));
     const std::string diff = repo.diff(lines + entry("after"));
-    EXPECT_EQ(Changes(diff, '-'), std::vector<std::string>{"-  K | code 03 | free HOTKEY | main H | second before"}) << diff;
-    EXPECT_EQ(Changes(diff, '+'), std::vector<std::string>{"+  K | code 03 | free HOTKEY | main H | second after"}) << diff;
+    EXPECT_EQ(Changes(diff, '-'),
+              std::vector<std::string>{"-  K | code 03 | free HOTKEY | main H | second before"})
+        << diff;
+    EXPECT_EQ(Changes(diff, '+'),
+              std::vector<std::string>{"+  K | code 03 | free HOTKEY | main H | second after"})
+        << diff;
     EXPECT_NE(diff.find("\n group 07\n"), std::string::npos) << diff;  // context
 }
 
@@ -166,7 +179,10 @@ TEST(KeycatTest, OneInsertedEntryIsOneAddedLine) {
     repo.commit(Bytes(lines));
     lines.insert(lines.begin() + 4, Entry('M', kSeparator, "05"));
     const std::string diff = repo.diff(Bytes(lines));
-    EXPECT_EQ(Changes(diff, '+'), std::vector<std::string>{"+  M | code 05 | free FREE | logo LOGO | main MAIN | second second text"}) << diff;
+    EXPECT_EQ(Changes(diff, '+'),
+              std::vector<std::string>{
+                  "+  M | code 05 | free FREE | logo LOGO | main MAIN | second second text"})
+        << diff;
     EXPECT_EQ(Changes(diff, '-'), std::vector<std::string>{}) << diff;
 }
 
@@ -193,34 +209,36 @@ TEST(KeycatTest, ALineNotAsKeyeditBuildsItIsShownWhole) {
     const std::string group = model::GroupLine("01");
     testsupport::WriteFile(dir / "ODD.KEY", model::SeparatorLine() + "\r" + group + "\r\n" +
                                                 std::string(250, 'y') + "|\\tail  \r\n" +
-                                                "D|one\ntwo\nthree  \r\n" + "last" + "\x1A" + "rest\r\n");
+                                                "D|one\ntwo\nthree  \r\n" + "last" + "\x1A" +
+                                                "rest\r\n");
     const Outcome listing = Keycat(Quote((dir / "ODD.KEY").string()));
     EXPECT_EQ(listing.status, 0);
-    EXPECT_EQ(listing.out, "line of 185 characters, ended by a carriage return alone: " +
-                               model::SeparatorLine() + "\n" +
-                               "group 01\n" +
-                               "  line of 258 characters, read as its first 255: " + std::string(250, 'y') +
-                               "|\\\\tail\n"
-                               "  line of 17 characters: D|one\n"
-                               "  \\x0Atwo\n"
-                               "  \\x0Athree\n"
-                               "  line of 4 characters, without a line end: last\n"
-                               "character 26 ends the file; 6 bytes after it, never read: rest\\x0D\n"
-                               "\\x0A\n");
+    EXPECT_EQ(listing.out,
+              "line of 185 characters, ended by a carriage return alone: " +
+                  model::SeparatorLine() + "\n" + "group 01\n" +
+                  "  line of 258 characters, read as its first 255: " + std::string(250, 'y') +
+                  "|\\\\tail\n"
+                  "  line of 17 characters: D|one\n"
+                  "  \\x0Atwo\n"
+                  "  \\x0Athree\n"
+                  "  line of 4 characters, without a line end: last\n"
+                  "character 26 ends the file; 6 bytes after it, never read: rest\\x0D\n"
+                  "\\x0A\n");
 }
 
 // Fields are told apart by " | ", which no field can hold: a "|" inside one is shown as "\|".
 TEST(KeycatTest, TheListingDecodesEachKindWithTheInstallationsTexts) {
     const std::string demo = KEYEDIT_DEMO_DIR;
-    const Outcome listing = Keycat("--installation " + Quote(demo) + " " + Quote(demo + "/LANGUAGE/CUSTOMER.KEY"));
+    const Outcome listing =
+        Keycat("--installation " + Quote(demo) + " " + Quote(demo + "/LANGUAGE/CUSTOMER.KEY"));
     ASSERT_EQ(listing.status, 0) << listing.out;
-    for (const char* expected : {
-             "flag line: on\ncode [ A] Addresses of customers\n",
-             "\ngroup 01\n  C  Catalogue: another key file | code 11 ",
-             "| logo GLOBE | main 1 | list line 001 Countries |",  // L with its list text
-             "| main 03 | names group 03 |",                      // G with its group
-             "| main Dear customer,#i#iThank you ",               // A in the escape form
-             "  M  Macro | second mark $ | main REMIND |"}) {
+    for (const char* expected :
+         {"flag line: on\ncode [ A] Addresses of customers\n",
+          "\ngroup 01\n  C  Catalogue: another key file | code 11 ",
+          "| logo GLOBE | main 1 | list line 001 Countries |",  // L with its list text
+          "| main 03 | names group 03 |",                       // G with its group
+          "| main Dear customer,#i#iThank you ",                // A in the escape form
+          "  M  Macro | second mark $ | main REMIND |"}) {
         EXPECT_NE(listing.out.find(expected), std::string::npos) << expected << "\n" << listing.out;
     }
     // Without an installation no message text is shown, whatever lies beside the file.
@@ -229,8 +247,10 @@ TEST(KeycatTest, TheListingDecodesEachKindWithTheInstallationsTexts) {
     EXPECT_EQ(plain.out.find("Countries"), std::string::npos) << plain.out;
 
     testsupport::TempDir dir;
-    testsupport::WriteFile(dir / "BARS.KEY", model::SeparatorLine() + "\r\n" + model::GroupLine("01") + "\r\n" +
-                                                 model::EntryLine('G', kSeparator, "  ", "a | b", "", "05", "") + "\r\n");
+    testsupport::WriteFile(dir / "BARS.KEY",
+                           model::SeparatorLine() + "\r\n" + model::GroupLine("01") + "\r\n" +
+                               model::EntryLine('G', kSeparator, "  ", "a | b", "", "05", "") +
+                               "\r\n");
     EXPECT_EQ(Keycat(Quote((dir / "BARS.KEY").string())).out,
               "\ngroup 01\n  G | free a \\| b | main 05 | names no group of this file\n");
 }
@@ -241,7 +261,8 @@ std::string RandomKeyFile(std::mt19937& random) {
     const std::string alphabet = "AZaz09 |#,\\\x01\x7F\xE9";
     const auto text = [&](int longest) {
         std::string t(std::uniform_int_distribution<int>(0, longest)(random), ' ');
-        for (char& c : t) c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        for (char& c : t)
+            c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
         return t;
     };
     std::string bytes;
@@ -254,8 +275,8 @@ std::string RandomKeyFile(std::mt19937& random) {
         for (int entry = 0; entry < 4; ++entry) {
             const char marker = "|*$"[random() % 3];
             add(model::EntryLine(model::kEntryKinds[random() % model::kEntryKinds.size()].letter,
-                                   marker, random() % 2 ? "0" + std::to_string(random() % 10) : "  ",
-                                   text(8), text(8), text(80), text(80)));
+                                 marker, random() % 2 ? "0" + std::to_string(random() % 10) : "  ",
+                                 text(8), text(8), text(80), text(80)));
         }
     }
     return bytes;
@@ -284,7 +305,8 @@ TEST(KeycatTest, KeyFilesThatDifferInOneByteGiveDifferentListings) {
 TEST(KeycatTest, AHyphenReadsTheStandardInput) {
     testsupport::TempDir dir;
     testsupport::WriteFile(dir / "IN.KEY", Bytes(OrderedLines()));
-    const Outcome piped = Shell("cat " + Quote((dir / "IN.KEY").string()) + " | " + Quote(kKeycat) + " -");
+    const Outcome piped =
+        Shell("cat " + Quote((dir / "IN.KEY").string()) + " | " + Quote(kKeycat) + " -");
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out, Keycat(Quote((dir / "IN.KEY").string())).out);
 }

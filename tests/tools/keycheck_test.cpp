@@ -31,17 +31,17 @@ std::string Entry(char kind, const std::string& main, char marker = kSeparator,
 // A clean key file with an entry of every kind whose main text is checked. Line 5 is the first
 // entry; the C entry names OTHER.KEY, the L entry list number 1 (both set up by the fixture).
 std::vector<std::string> CleanLines() {
-    return {model::FlagLine(),           // 1
+    return {model::FlagLine(),               // 1
             model::CodeLine(" A", "Codes"),  // 2
-            model::SeparatorLine(),      // 3
-            model::GroupLine("01"),      // 4
-            Entry('C', "OTHER"),           // 5
-            Entry('G', "01"),              // 6
-            Entry('K', "K"),               // 7
-            Entry('L', "1"),               // 8
-            Entry('P', "FIRST,SECOND"),    // 9
-            Entry('A', "text"),            // 10
-            Entry('D', "")};               // 11
+            model::SeparatorLine(),          // 3
+            model::GroupLine("01"),          // 4
+            Entry('C', "OTHER"),             // 5
+            Entry('G', "01"),                // 6
+            Entry('K', "K"),                 // 7
+            Entry('L', "1"),                 // 8
+            Entry('P', "FIRST,SECOND"),      // 9
+            Entry('A', "text"),              // 10
+            Entry('D', "")};                 // 11
 }
 
 // The lines, each ended by the given line end.
@@ -106,7 +106,8 @@ struct Damage {
     std::vector<Expected> expected;
 };
 
-std::string Replaced(std::vector<std::string>& lines, size_t line, size_t column, const std::string& with) {
+std::string Replaced(std::vector<std::string>& lines, size_t line, size_t column,
+                     const std::string& with) {
     lines[line - 1].replace(column - 1, with.size(), with);
     return Bytes(lines);
 }
@@ -114,60 +115,142 @@ std::string Replaced(std::vector<std::string>& lines, size_t line, size_t column
 TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
     using L = std::vector<std::string>;
     const std::vector<Damage> damages = {
-        {"short line", [](L& l) { l[10].pop_back(); return Bytes(l); }, {{11, 185, "layout-length"}}},
+        {"short line",
+         [](L& l) {
+             l[10].pop_back();
+             return Bytes(l);
+         },
+         {{11, 185, "layout-length"}}},
         {"separator", [](L& l) { return Replaced(l, 7, 14, "x"); }, {{7, 14, "layout-separator"}}},
-        {"marker of a fixed line", [](L& l) { return Replaced(l, 3, 2, "*"); }, {{3, 2, "layout-separator"}}},
-        {"field of a group line", [](L& l) { return Replaced(l, 4, 8, "X"); }, {{4, 8, "layout-blank-field"}}},
-        {"line over 255", [](L& l) { l.push_back(std::string(300, ' ')); return Bytes(l); },
+        {"marker of a fixed line",
+         [](L& l) { return Replaced(l, 3, 2, "*"); },
+         {{3, 2, "layout-separator"}}},
+        {"field of a group line",
+         [](L& l) { return Replaced(l, 4, 8, "X"); },
+         {{4, 8, "layout-blank-field"}}},
+        {"line over 255",
+         [](L& l) {
+             l.push_back(std::string(300, ' '));
+             return Bytes(l);
+         },
          {{12, 256, "line-cut"}}},
-        {"character 26", [](L& l) { return Bytes(l) + "\x1A" + "lost"; }, {{12, 1, "eof-character"}}},
+        {"character 26",
+         [](L& l) { return Bytes(l) + "\x1A" + "lost"; },
+         {{12, 1, "eof-character"}}},
         {"carriage return alone",
          [](L& l) {
              std::string bytes = Bytes(l);
              return bytes.erase(7 * (model::kKeyLineLength + 2) - 1, 1);
          },
          {{7, 186, "lone-cr"}}},
-        {"line feed alone", [](L& l) { l.push_back(" a\nb"); return Bytes(l); }, {{12, 3, "lone-lf"}}},
-        {"no CR LF at the end", [](L& l) { std::string b = Bytes(l); b.resize(b.size() - 2); return b; },
+        {"line feed alone",
+         [](L& l) {
+             l.push_back(" a\nb");
+             return Bytes(l);
+         },
+         {{12, 3, "lone-lf"}}},
+        {"no CR LF at the end",
+         [](L& l) {
+             std::string b = Bytes(l);
+             b.resize(b.size() - 2);
+             return b;
+         },
          {{11, 186, "no-final-crlf"}}},
-        {"second flag line", [](L& l) { l.insert(l.begin() + 2, model::FlagLine()); return Bytes(l); },
+        {"second flag line",
+         [](L& l) {
+             l.insert(l.begin() + 2, model::FlagLine());
+             return Bytes(l);
+         },
          {{3, 1, "order-flag-line"}}},
         {"code line in a group",
-         [](L& l) { l.insert(l.begin() + 5, model::CodeLine(" B", "late")); return Bytes(l); },
+         [](L& l) {
+             l.insert(l.begin() + 5, model::CodeLine(" B", "late"));
+             return Bytes(l);
+         },
          {{6, 1, "order-code-line"}}},
-        {"group without separator", [](L& l) { l.erase(l.begin() + 2); return Bytes(l); },
+        {"group without separator",
+         [](L& l) {
+             l.erase(l.begin() + 2);
+             return Bytes(l);
+         },
          {{3, 1, "order-separator-missing"}}},
         {"separator without group",
-         [](L& l) { l.insert(l.begin() + 5, model::SeparatorLine()); return Bytes(l); },
+         [](L& l) {
+             l.insert(l.begin() + 5, model::SeparatorLine());
+             return Bytes(l);
+         },
          {{6, 1, "order-separator-alone"}}},
         {"two groups 01",
-         [](L& l) { l.push_back(model::SeparatorLine()); l.push_back(model::GroupLine("01")); return Bytes(l); },
+         [](L& l) {
+             l.push_back(model::SeparatorLine());
+             l.push_back(model::GroupLine("01"));
+             return Bytes(l);
+         },
          {{13, 3, "group-duplicate"}}},
         {"group 00",
-         [](L& l) { l.push_back(model::SeparatorLine()); l.push_back(model::GroupLine("00")); return Bytes(l); },
+         [](L& l) {
+             l.push_back(model::SeparatorLine());
+             l.push_back(model::GroupLine("00"));
+             return Bytes(l);
+         },
          {{13, 3, "group-number"}}},
-        {"entry before the groups", [](L& l) { l.insert(l.begin() + 2, Entry('D', "")); return Bytes(l); },
+        {"entry before the groups",
+         [](L& l) {
+             l.insert(l.begin() + 2, Entry('D', ""));
+             return Bytes(l);
+         },
          {{3, 1, "order-entry-outside-group"}}},
         {"kind Z", [](L& l) { return Replaced(l, 11, 1, "Z"); }, {{11, 1, "entry-kind"}}},
         {"marker #", [](L& l) { return Replaced(l, 11, 2, "#"); }, {{11, 2, "entry-marker"}}},
         {"entry code 21", [](L& l) { return Replaced(l, 11, 3, "21"); }, {{11, 3, "entry-code"}}},
         {"entry 41",
-         [](L& l) { for (int i = 0; i < 34; ++i) l.push_back(Entry('D', "")); return Bytes(l); },
+         [](L& l) {
+             for (int i = 0; i < 34; ++i) l.push_back(Entry('D', ""));
+             return Bytes(l);
+         },
          {{45, 1, "group-over-40"}}},
-        {"kind C without its file", [](L& l) { l[4] = Entry('C', "NOWHERE"); return Bytes(l); },
+        {"kind C without its file",
+         [](L& l) {
+             l[4] = Entry('C', "NOWHERE");
+             return Bytes(l);
+         },
          {{5, 24, "kind-c-file"}}},
-        {"kind G without its group", [](L& l) { l[5] = Entry('G', "02"); return Bytes(l); },
+        {"kind G without its group",
+         [](L& l) {
+             l[5] = Entry('G', "02");
+             return Bytes(l);
+         },
          {{6, 24, "kind-g-group"}}},
-        {"kind K of two characters", [](L& l) { l[6] = Entry('K', "KK"); return Bytes(l); },
+        {"kind K of two characters",
+         [](L& l) {
+             l[6] = Entry('K', "KK");
+             return Bytes(l);
+         },
          {{7, 25, "kind-k-length"}}},
-        {"kind L without a number", [](L& l) { l[7] = Entry('L', "one"); return Bytes(l); },
+        {"kind L without a number",
+         [](L& l) {
+             l[7] = Entry('L', "one");
+             return Bytes(l);
+         },
          {{8, 24, "kind-l-number"}}},
-        {"kind L without its list line", [](L& l) { l[7] = Entry('L', "2"); return Bytes(l); },
+        {"kind L without its list line",
+         [](L& l) {
+             l[7] = Entry('L', "2");
+             return Bytes(l);
+         },
          {{8, 24, "kind-l-list"}}},
-        {"kind P without a comma", [](L& l) { l[8] = Entry('P', "FIRST"); return Bytes(l); },
+        {"kind P without a comma",
+         [](L& l) {
+             l[8] = Entry('P', "FIRST");
+             return Bytes(l);
+         },
          {{9, 24, "kind-p-comma"}}},
         // One cause, one finding: what follows from it is told in that finding.
-        {"entry line of 285 characters", [](L& l) { l[4] += std::string(100, 'x'); return Bytes(l); },
+        {"entry line of 285 characters",
+         [](L& l) {
+             l[4] += std::string(100, 'x');
+             return Bytes(l);
+         },
          {{5, 256, "line-cut"}}},
         {"two lines run together by a line feed",
          [](L& l) {
@@ -175,16 +258,35 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
              return bytes.erase(6 * (model::kKeyLineLength + 2) - 2, 1);
          },
          {{6, 186, "lone-lf"}}},
-        {"a character missing in the free field of kind C", [](L& l) { l[4].erase(8, 1); return Bytes(l); },
+        {"a character missing in the free field of kind C",
+         [](L& l) {
+             l[4].erase(8, 1);
+             return Bytes(l);
+         },
          {{5, 14, "layout-length"}}},
-        {"a character too many in the logo field of kind L", [](L& l) { l[7].insert(16, "x"); return Bytes(l); },
+        {"a character too many in the logo field of kind L",
+         [](L& l) {
+             l[7].insert(16, "x");
+             return Bytes(l);
+         },
          {{8, 23, "layout-length"}}},
-        {"the marker missing", [](L& l) { l[5].erase(1, 1); return Bytes(l); }, {{6, 2, "layout-length"}}},
+        {"the marker missing",
+         [](L& l) {
+             l[5].erase(1, 1);
+             return Bytes(l);
+         },
+         {{6, 2, "layout-length"}}},
         // The line's one finding; the G entry of line 6 names a group that keyedit does not find.
-        {"a digit missing in a group number", [](L& l) { l[3].erase(2, 1); return Bytes(l); },
+        {"a digit missing in a group number",
+         [](L& l) {
+             l[3].erase(2, 1);
+             return Bytes(l);
+         },
          {{4, 5, "layout-length"}, {6, 24, "kind-g-group"}}},
         {"Unix line ends", [](L& l) { return EndedBy(l, "\n"); }, {{1, 186, "unix-line-ends"}}},
-        {"carriage returns alone throughout", [](L& l) { return EndedBy(l, "\r"); }, {{1, 1, "lone-cr"}}},
+        {"carriage returns alone throughout",
+         [](L& l) { return EndedBy(l, "\r"); },
+         {{1, 1, "lone-cr"}}},
     };
     for (const Damage& d : damages) {
         std::vector<std::string> lines = CleanLines();
@@ -218,9 +320,11 @@ TEST_F(KeycheckTest, JsonGivesTheSameFindingsAsOneDocument) {
     const Outcome run = Keycheck("--json " + Quote(file));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.rfind("{\"findings\": [", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("{\"file\": \"" + file + "\", \"line\": 11, \"column\": 3, \"severity\": "
-                           "\"error\", \"code\": \"entry-code\", \"text\": \"the entry code \\\"21\\\""),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("{\"file\": \"" + file +
+                     "\", \"line\": 11, \"column\": 3, \"severity\": "
+                     "\"error\", \"code\": \"entry-code\", \"text\": \"the entry code \\\"21\\\""),
+        std::string::npos)
         << run.out;
     EXPECT_EQ(Keycheck("--json " + Quote(write(Bytes(CleanLines())))).out, "{\"findings\": []}\n");
 }
@@ -231,22 +335,27 @@ TEST_F(KeycheckTest, AnUnreadableFileIsAFindingInEveryFormAndExitsWithTwo) {
     const std::string missing = (dir / "MISSING.KEY").string();
     Outcome run = Keycheck(Quote(missing) + " " + Quote(file));
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, missing + ":1:1: error: the file cannot be read: No such file or directory [unreadable]\n");
+    EXPECT_EQ(
+        run.out,
+        missing + ":1:1: error: the file cannot be read: No such file or directory [unreadable]\n");
     run = Keycheck("--json " + Quote(missing) + " " + Quote(file));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "{\"findings\": [\n  {\"file\": \"" + missing +
                            "\", \"line\": 1, \"column\": 1, \"severity\": \"error\", \"code\": "
-                           "\"unreadable\", \"text\": \"the file cannot be read: No such file or directory\"}\n]}\n");
+                           "\"unreadable\", \"text\": \"the file cannot be read: No such file or "
+                           "directory\"}\n]}\n");
 }
 
 TEST_F(KeycheckTest, AHyphenChecksTheStandardInput) {
     std::vector<std::string> lines = CleanLines();
     write(Replaced(lines, 11, 3, "21"));
     // Key files of kind C are looked for in the current directory.
-    const Outcome run = Shell("cd " + Quote(dir.path().string()) + " && " + Quote(kToolsDir + "/keycheck") +
-                              " - < CHECKED.KEY 2>&1");
+    const Outcome run = Shell("cd " + Quote(dir.path().string()) + " && " +
+                              Quote(kToolsDir + "/keycheck") + " - < CHECKED.KEY 2>&1");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "<stdin>:11:3: error: the entry code \"21\" is neither 01 to 20 nor two blanks [entry-code]\n");
+    EXPECT_EQ(run.out,
+              "<stdin>:11:3: error: the entry code \"21\" is neither 01 to 20 nor two blanks "
+              "[entry-code]\n");
 }
 
 // The last of a repeated option counts: here the installation whose language directory holds
@@ -258,8 +367,9 @@ TEST(KeycheckOptionTest, ARepeatedOptionTakesItsLastValue) {
     testsupport::WriteFile(bad / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHLOGO=LANG\r\n");
     fs::create_directories(bad / "LANG");
     testsupport::TempDir elsewhere;
-    testsupport::WriteFile(elsewhere / "CHECKED.KEY",
-                           Bytes({model::SeparatorLine(), model::GroupLine("01"), Entry('C', "OTHER")}));
+    testsupport::WriteFile(
+        elsewhere / "CHECKED.KEY",
+        Bytes({model::SeparatorLine(), model::GroupLine("01"), Entry('C', "OTHER")}));
     const std::string file = Quote((elsewhere / "CHECKED.KEY").string());
     const std::string goodDir = Quote(good.path().string()), badDir = Quote(bad.path().string());
     EXPECT_EQ(Keycheck("-i " + badDir + " -i " + goodDir + " " + file).status, 0);
@@ -271,8 +381,10 @@ TEST(KeycheckInstallationTest, LogoFieldsAndKindCAreCheckedInTheInstallation) {
     testsupport::TempDir installation;
     fs::create_directories(installation / "LANG");
     fs::create_directories(installation / "LOGO");
-    testsupport::WriteFile(installation / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHLOGO=LOGO\r\nPATHMACROS=LANG\r\n");
-    testsupport::WriteFile(installation / "LANG" / "UTILS.MSG", testsupport::MessageFile({{452, "*.LGO"}, {551, "001 One"}}));
+    testsupport::WriteFile(installation / "MORV.CFG",
+                           "PATHLANGUAGE=LANG\r\nPATHLOGO=LOGO\r\nPATHMACROS=LANG\r\n");
+    testsupport::WriteFile(installation / "LANG" / "UTILS.MSG",
+                           testsupport::MessageFile({{452, "*.LGO"}, {551, "001 One"}}));
     testsupport::WriteFile(installation / "LANG" / "OTHER.KEY", "");
     testsupport::WriteFile(installation / "LOGO" / "STAR.LGO", std::string(3076, 'x'));
     testsupport::WriteFile(installation / "LOGO" / "BIG.LGO", std::string(3077, 'x'));
@@ -283,7 +395,8 @@ TEST(KeycheckInstallationTest, LogoFieldsAndKindCAreCheckedInTheInstallation) {
     testsupport::TempDir elsewhere;
     testsupport::WriteFile(elsewhere / "CHECKED.KEY", Bytes(lines));
     const std::string file = (elsewhere / "CHECKED.KEY").string();
-    const Outcome run = Keycheck("--installation " + Quote(installation.path().string()) + " " + Quote(file));
+    const Outcome run =
+        Keycheck("--installation " + Quote(installation.path().string()) + " " + Quote(file));
     EXPECT_EQ(run.status, 1);
     const std::vector<Expected> found = Findings(run.out, file);
     ASSERT_EQ(found.size(), 1u) << run.out;
@@ -314,7 +427,8 @@ TEST(KeytoolsLinkTest, NoTerminalOrScreenCodeIsLinked) {
         EXPECT_EQ(libraries.out.find("tinfo"), std::string::npos) << libraries.out;
         const Outcome symbols = Shell("nm -C " + path);
         ASSERT_EQ(symbols.status, 0) << tool;
-        for (const char* name : {"screen::", "lists::", "platform::PcScreen", "platform::NcursesTerminal"})
+        for (const char* name :
+             {"screen::", "lists::", "platform::PcScreen", "platform::NcursesTerminal"})
             EXPECT_EQ(symbols.out.find(name), std::string::npos) << tool << " holds " << name;
     }
 }

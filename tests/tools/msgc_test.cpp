@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_terminal.h"
 #include "model/entry_kind_table.h"
+#include "platform/scripted_terminal.h"
 #include "program_values.h"
 #include "screen/messages.h"
 #include "screen/video.h"
@@ -35,7 +35,7 @@ struct MsgcRun {
 };
 
 MsgcRun Msgc(const TempDir& dir, const std::string& verb, const std::filesystem::path& in,
-         const std::filesystem::path& out) {
+             const std::filesystem::path& out) {
     const auto errors = dir / "stderr.txt";
     const std::string command = kMsgc + " " + verb + " '" + in.string() + "' '" + out.string() +
                                 "' 2>'" + errors.string() + "'";
@@ -67,7 +67,8 @@ const std::string kSample = kHeader +
                             "0003 |Two trailing blanks  |\n"
                             "0004 |KF|F1       Key file |\n"
                             "0007 |Flag line \u221a, \u2500\u2500 caf\u00e9|\n"
-                            "0450 |" + std::string(59, 'x') + "|\n";
+                            "0450 |" +
+                            std::string(59, 'x') + "|\n";
 
 TEST(Msgc, CanonicalSourceSurvivesCompileAndDecompile) {
     TempDir dir;
@@ -82,7 +83,7 @@ TEST(Msgc, WritesOneRecordPerNumberUpToTheHighest) {
     CompileUtils(dir, kSample);
     const std::string file = ReadFile(dir / "UTILS.MSG");
     ASSERT_EQ(file.size(), 450u * 62u);
-    EXPECT_EQ(file[0], '\0');                                  // the terminator
+    EXPECT_EQ(file[0], '\0');  // the terminator
     EXPECT_EQ(file.substr(1, 14), std::string("First message") + '\0');
     EXPECT_EQ(file.substr(6 * 62 + 1, 14), "Flag line \xfb, \xc4");  // code page 437 bytes
 }
@@ -141,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoTerminatorLine", "0001 |Text|\n", "a terminator line must come first"},
         RefusedCase{"TerminatorTooBig", "terminator 256\n", "0 to 255"},
         RefusedCase{"NoClosingBar", "terminator 0\n0001 |Text\n", "expected a message line"},
-        RefusedCase{"NumbersDescend", "terminator 0\n0002 |B|\n0001 |A|\n",
-                    "1 follows 2"},
+        RefusedCase{"NumbersDescend", "terminator 0\n0002 |B|\n0001 |A|\n", "1 follows 2"},
         RefusedCase{"NumberZero", "terminator 0\n0000 |A|\n", "must be 1 to 32767"},
         RefusedCase{"NumberTooBig", "terminator 0\n32768 |A|\n", "must be 1 to 32767"},
         RefusedCase{"NotInCodePage", "terminator 0\n0001 |5 \u20ac|\n", "U+20AC"},
@@ -166,7 +166,8 @@ TEST(Msgc, DecompileRefusesAFileShorterThanOneRecord) {
 TEST(DemoMessages, DecompileToTheirSources) {
     TempDir dir;
     for (const std::string name : {"UTILS", "STANDARD"}) {
-        const auto compiled = std::filesystem::path(KEYEDIT_DEMO_DIR) / "LANGUAGE" / (name + ".MSG");
+        const auto compiled =
+            std::filesystem::path(KEYEDIT_DEMO_DIR) / "LANGUAGE" / (name + ".MSG");
         const MsgcRun run = Msgc(dir, "decompile", compiled, dir / "back.txt");
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(ReadFile(dir / "back.txt"), ReadFile(kDemoSources / (name + ".msg.txt"))) << name;
@@ -177,7 +178,8 @@ TEST(DemoMessages, HoldATextForEveryNumberInUse) {
     Lookup lookup(std::string(KEYEDIT_DEMO_DIR) + "/LANGUAGE/");
     for (int n = 450; n <= 673; ++n) {
         if (n >= 658 && n <= 664) continue;  // not in use
-        EXPECT_FALSE(screen::GetMessage(lookup.s, static_cast<int16_t>(n)).empty()) << "message " << n;
+        EXPECT_FALSE(screen::GetMessage(lookup.s, static_cast<int16_t>(n)).empty())
+            << "message " << n;
     }
     for (int16_t n : {int16_t{4}, int16_t{5}, int16_t{6}, int16_t{7}, int16_t{27}, int16_t{28},
                       int16_t{29}, int16_t{30}})
@@ -191,13 +193,15 @@ TEST(DemoMessages, FitTheRolesTheyPlay) {
     for (const model::EntryKind& kind : model::kEntryKinds)
         EXPECT_EQ(text(kind.message)[0], kind.letter);
     for (int n = 1; n <= 107; ++n) {
-        const std::string number = std::string(n < 10 ? "00" : n < 100 ? "0" : "") +
+        const std::string number = std::string(n < 10    ? "00"
+                                               : n < 100 ? "0"
+                                                         : "") +
                                    std::to_string(n);
         EXPECT_EQ(text(550 + n).substr(0, 4), number + " ") << n;
     }
     // Item texts begin with their 12-character code part: code, separator, key name.
     for (int n : {455, 456, 457, 458, 512, 493, 459, 466, 467, 468, 469, 470, 475, 476, 477,
-                      478, 479, 480, 481, 482, 483, 484, 499, 513, 524, 525, 526, 527, 528, 529}) {
+                  478, 479, 480, 481, 482, 483, 484, 499, 513, 524, 525, 526, 527, 528, 529}) {
         ASSERT_GE(text(n).size(), 13u) << n;
         EXPECT_EQ(text(n)[2], '|') << n;
         EXPECT_EQ(text(n)[11], ' ') << n;
@@ -205,8 +209,7 @@ TEST(DemoMessages, FitTheRolesTheyPlay) {
     // The check mark of the flag line and of the two marks.
     for (int n : {512, 524, 525}) EXPECT_NE(text(n).find('\xfb'), std::string::npos) << n;
     // What the message line shows is cut at 49 characters.
-    for (int n : {454, 465, 473, 520, 669, 670, 671, 672, 673})
-        EXPECT_LE(text(n).size(), 49u) << n;
+    for (int n : {454, 465, 473, 520, 669, 670, 671, 672, 673}) EXPECT_LE(text(n).size(), 49u) << n;
 }
 
 TEST(DemoMessages, ColourSettingsGiveNineteenAttributes) {

@@ -4,9 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,7 +37,9 @@ ToolRun RunCommand(const std::string& command) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-ToolRun Viewer(const std::string& arguments) { return RunCommand(Quoted(kViewer) + " " + arguments); }
+ToolRun Viewer(const std::string& arguments) {
+    return RunCommand(Quoted(kViewer) + " " + arguments);
+}
 
 // A row of the dump's text as a 256-colour terminal shows it: a glyph painted in its own
 // background colour is the blank it looks like.
@@ -45,8 +47,10 @@ std::string AsShown(const std::string& row, const std::string& dump, int r) {
     const std::u32string text = platform::DecodeUtf8(row).characters;
     std::string shown;
     for (size_t c = 0; c < text.size(); ++c) {
-        const auto attribute = static_cast<uint8_t>(dump[(static_cast<size_t>(r) * 80 + c) * 2 + 1]);
-        const bool looksBlank = c < 80 && platform::StyleOf(attribute, platform::ColourDepth::Vga256).blank;
+        const auto attribute =
+            static_cast<uint8_t>(dump[(static_cast<size_t>(r) * 80 + c) * 2 + 1]);
+        const bool looksBlank =
+            c < 80 && platform::StyleOf(attribute, platform::ColourDepth::Vga256).blank;
         platform::AppendUtf8(shown, looksBlank ? U' ' : text[c]);
     }
     return shown;
@@ -97,9 +101,9 @@ protected:
 TEST_F(ScrviewTest, TextShowsEveryCellAsUtf8) {
     Image image;
     const std::vector<std::pair<uint8_t, std::string>> glyphs = {
-        {219, "█"}, {223, "▀"}, {220, "▄"}, {196, "─"}, {30, "▲"}, {31, "▼"}, {16, "►"},
-        {251, "√"}, {179, "│"}, {1, "☺"}, {3, "♥"}, {127, "⌂"}, {224, "α"}, {225, "ß"},
-        {0, " "}, {'A', "A"}};
+        {219, "█"}, {223, "▀"}, {220, "▄"}, {196, "─"}, {30, "▲"}, {31, "▼"},
+        {16, "►"},  {251, "√"}, {179, "│"}, {1, "☺"},   {3, "♥"},  {127, "⌂"},
+        {224, "α"}, {225, "ß"}, {0, " "},   {'A', "A"}};
     std::string want;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         image.put(static_cast<int>(i) + 1, 3, glyphs[i].first, 0x1E);
@@ -120,10 +124,10 @@ TEST_F(ScrviewTest, TextShowsEveryCellAsUtf8) {
 
 TEST_F(ScrviewTest, AnsiSetsColoursWhereTheyChange) {
     Image image;
-    image.text(1, 1, "ab", 0x1E);   // yellow on blue
-    image.text(3, 1, "c", 0x4F);    // white on red
-    image.text(4, 1, "d", 0x9F);    // blink bit: bright blue background
-    image.text(5, 1, "e", 0x02);    // green on black
+    image.text(1, 1, "ab", 0x1E);  // yellow on blue
+    image.text(3, 1, "c", 0x4F);   // white on red
+    image.text(4, 1, "d", 0x9F);   // blink bit: bright blue background
+    image.text(5, 1, "e", 0x02);   // green on black
     for (int c = 6; c <= 80; ++c) image.put(c, 1, ' ', 0x02);
     const ToolRun run = Viewer("--ansi " + Quoted(Write(image)));
     ASSERT_EQ(run.exitCode, 0);
@@ -178,15 +182,17 @@ TEST_F(ScrviewTest, AnsiInATerminalShowsTheTextRendering) {
     for (int c = 30; c <= 80; ++c) image.put(c, 1, ' ', 0x1F);  // trailing blanks, as tmux trims
     const std::string file = Write(image);
     const std::string ansi = (dir / "dump.ansi").string();
-    ASSERT_EQ(RunCommand(Quoted(kViewer) + " --ansi " + Quoted(file) + " > " + Quoted(ansi)).exitCode, 0);
+    ASSERT_EQ(
+        RunCommand(Quoted(kViewer) + " --ansi " + Quoted(file) + " > " + Quoted(ansi)).exitCode, 0);
     const std::vector<std::string> want = Lines(Viewer("--text " + Quoted(file)).out);
 
-    const std::string tmux = "LC_ALL=C.UTF-8 tmux -S " + Quoted((dir / "tmux.sock").string()) +
-                             " -f /dev/null ";
+    const std::string tmux =
+        "LC_ALL=C.UTF-8 tmux -S " + Quoted((dir / "tmux.sock").string()) + " -f /dev/null ";
     // One row more than the dump, so that the last line end does not scroll the first row away.
-    ASSERT_EQ(RunCommand(tmux + "new-session -d -x 80 -y 26 " + Quoted("cat " + ansi + "; sleep 60"))
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunCommand(tmux + "new-session -d -x 80 -y 26 " + Quoted("cat " + ansi + "; sleep 60"))
+            .exitCode,
+        0);
     // The pane is read until it shows the rendering (the text's last row is drawn last), or
     // for five seconds at most; the comparison then says what differs.
     std::vector<std::string> got;
@@ -194,10 +200,12 @@ TEST_F(ScrviewTest, AnsiInATerminalShowsTheTextRendering) {
         got = Lines(RunCommand(tmux + "capture-pane -p").out);
         return got.size() >= 25 && RightTrimmed(got[24]) == RightTrimmed(want[24]);
     };
-    for (int i = 0; i < 100 && !shown(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && !shown(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     RunCommand(tmux + "kill-server");
     ASSERT_GE(got.size(), 25u);
-    for (int r = 0; r < 25; ++r) EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(want[r])) << "row " << r + 1;
+    for (int r = 0; r < 25; ++r)
+        EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(want[r])) << "row " << r + 1;
 }
 
 // A dump taken by the user in the running program renders back to what the terminal shows.
@@ -206,11 +214,11 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
     const std::filesystem::path installation = dir / "KELVOR";
     std::filesystem::copy(KEYEDIT_DEMO_DIR, installation, std::filesystem::copy_options::recursive);
     const std::filesystem::path dump = installation / "DUMP0001.SCR";
-    const std::string tmux = "LC_ALL=C.UTF-8 tmux -S " + Quoted((dir / "tmux.sock").string()) +
-                             " -f /dev/null ";
+    const std::string tmux =
+        "LC_ALL=C.UTF-8 tmux -S " + Quoted((dir / "tmux.sock").string()) + " -f /dev/null ";
     ASSERT_EQ(RunCommand(tmux + "new-session -d -x 80 -y 25 " +
-                         Quoted("TERM=xterm-256color KELVOR=" + installation.string() + " " + KEYEDIT_BINARY +
-                                "; sleep 60"))
+                         Quoted("TERM=xterm-256color KELVOR=" + installation.string() + " " +
+                                KEYEDIT_BINARY + "; sleep 60"))
                   .exitCode,
               0);
     auto waitFor = [](const std::function<bool()>& done) {
@@ -219,15 +227,16 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
         return done();
     };
     // The title screen's bottom bar carries the maker's notice once the program is up.
-    const bool started = waitFor(
-        [&] { return RunCommand(tmux + "capture-pane -p").out.find("keyedit:") != std::string::npos; });
+    const bool started = waitFor([&] {
+        return RunCommand(tmux + "capture-pane -p").out.find("keyedit:") != std::string::npos;
+    });
     // Alt+D stands for Ctrl+PrtSc, the dump key of menus and forms.
     if (started) RunCommand(tmux + "send-keys M-d");
     // The dump leaves the screen as it was: once the file is whole, the pane shows what it holds.
     const bool dumped = started && waitFor([&] {
-        std::error_code error;
-        return std::filesystem::file_size(dump, error) == 4000;
-    });
+                            std::error_code error;
+                            return std::filesystem::file_size(dump, error) == 4000;
+                        });
     const ToolRun captured = RunCommand(tmux + "capture-pane -p");
     RunCommand(tmux + "kill-server");
     ASSERT_TRUE(started) << "the program did not show its title screen";
@@ -242,7 +251,8 @@ TEST_F(ScrviewTest, DumpOfTheRunningProgramMatchesTheTerminal) {
     const std::string image = testsupport::ReadFile(dump);
     ASSERT_EQ(image.size(), 4000u);
     for (int r = 0; r < 25; ++r)
-        EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(AsShown(want[r], image, r))) << "row " << r + 1;
+        EXPECT_EQ(RightTrimmed(got[r]), RightTrimmed(AsShown(want[r], image, r)))
+            << "row " << r + 1;
 }
 
 }  // namespace
