@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "lists/list_view.h"
 #include "lists/pick_list.h"
 #include "model/help_file.h"
 #include "platform/dos_files.h"
@@ -70,131 +71,8 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
 
 // The list ----------------------------------------------------------------------------------
 
-int LineUnderBar(const HelpList& h) { return h.topLine + h.barRow - 1; }
-
-ListNode* NodeUnderBar(const HelpList& h) {
-    ListNode* node = h.topNode;
-    for (int i = 1; i < h.barRow; ++i) node = node->next.get();
-    return node;
-}
-
-void DrawBar(screen::ScreenLib& s, const HelpList& h) {
-    SetRowAttribute(s, h.L, h.T + h.barRow - 1, h.R - h.L, kBarAttr);
-}
-
-void RemoveBar(screen::ScreenLib& s, const HelpList& h) {
-    SetRowAttribute(s, h.L, h.T + h.barRow - 1, h.R - h.L, kLineAttr);
-}
-
-// Row r from the current node; the text window is the list area.
-void DrawHelpRow(screen::ScreenLib& s, const HelpList& h, int r) {
-    const auto width = static_cast<std::size_t>(h.R - h.L);
-    const std::string& text = h.currentNode->text;
-    const auto from = static_cast<std::size_t>(h.columnOffset - 1);
-    std::string row = from < text.size() ? text.substr(from, width) : std::string();
-    row.resize(width, ' ');
-    s.pc().gotoXY(1, r);
-    s.pc().write(row);
-    SetRowAttribute(s, h.L, h.T + r - 1, h.R - h.L, kLineAttr);
-}
-
-// Entered with the current node on the top line.
-void DrawHelpPage(screen::ScreenLib& s, HelpList& h, bool withBar) {
-    h.topNode = h.currentNode;
-    int r = 1;
-    for (;;) {
-        DrawHelpRow(s, h, r);
-        h.bottomNode = h.currentNode;
-        if (r == h.V || h.currentNode->next == nullptr) break;
-        h.currentNode = h.currentNode->next.get();
-        ++r;
-    }
-    for (++r; r <= h.V; ++r) {
-        s.pc().gotoXY(1, r);
-        s.pc().write(std::string(static_cast<std::size_t>(h.R - h.L), ' '));
-    }
-    if (withBar) DrawBar(s, h);
-}
-
-void HelpLineDown(screen::ScreenLib& s, HelpList& h) {
-    RemoveBar(s, h);
-    if (h.barRow >= h.V && h.bottomNode->next) {
-        h.currentNode = h.bottomNode->next.get();
-        screen::ScrollRect(s, h.L - 1, h.T - 1, h.R - 2, h.B - 2, 1, s.pc().textAttr);
-        DrawHelpRow(s, h, h.V);
-        h.topNode = h.topNode->next.get();
-        h.bottomNode = h.currentNode;
-        ++h.topLine;
-    } else {
-        ++h.barRow;
-    }
-    DrawBar(s, h);
-}
-
-void HelpLineUp(screen::ScreenLib& s, HelpList& h) {
-    RemoveBar(s, h);
-    if (h.barRow == 1 && h.topNode->previous) {
-        const bool pageWasFull = h.topLine + h.V - 1 <= h.lines.count;
-        h.currentNode = h.topNode->previous;
-        screen::ScrollRectDown(s, h.L - 1, h.T - 1, h.R - 2, h.B - 2, 1, s.pc().textAttr);
-        DrawHelpRow(s, h, 1);
-        h.topNode = h.currentNode;
-        if (pageWasFull) h.bottomNode = h.bottomNode->previous;
-        --h.topLine;
-    } else if (h.barRow > 1) {
-        --h.barRow;
-    }
-    DrawBar(s, h);
-}
-
-void HelpPageDown(screen::ScreenLib& s, HelpList& h) {
-    if (h.bottomNode->next == nullptr) return;
-    RemoveBar(s, h);
-    h.currentNode = h.bottomNode->next.get();
-    h.topLine += h.V;
-    DrawHelpPage(s, h, true);
-    if (LineUnderBar(h) > h.lines.count) {
-        RemoveBar(s, h);
-        h.barRow = h.lines.count - h.topLine + 1;
-        DrawBar(s, h);
-    }
-}
-
-void HelpPageUp(screen::ScreenLib& s, HelpList& h) {
-    if (h.topNode->previous == nullptr) return;
-    RemoveBar(s, h);
-    h.currentNode = h.topNode;
-    for (int i = 0; i < h.V && h.currentNode->previous; ++i) {
-        h.currentNode = h.currentNode->previous;
-        --h.topLine;
-    }
-    DrawHelpPage(s, h, true);
-}
-
-// Sideways by 10 columns; unlike the pick list, Right has no upper limit.
-void HelpScroll(screen::ScreenLib& s, HelpList& h, int step) {
-    h.columnOffset = std::max(1, h.columnOffset + step);
-    h.currentNode = h.topNode;
-    DrawHelpPage(s, h, true);
-}
-
-// Puts the bar on line n, the page moved only when it does not show line n.
-void GoToHelpLine(screen::ScreenLib& s, HelpList& h, int n) {
-    RemoveBar(s, h);
-    if (const std::optional<int> top = TopLineFor(n, h.topLine, h.barRow, h.lines.count, h.V)) {
-        h.topLine = *top;
-        h.currentNode = NodeAt(h.lines, h.topLine);
-        DrawHelpPage(s, h, false);
-    }
-    h.barRow = n - h.topLine + 1;
-    DrawBar(s, h);
-}
-
-void HelpTypeAheadKey(screen::ScreenLib& s, HelpList& h, uint8_t key) {
-    const int64_t now = s.term.monotonicMs();
-    if (const auto n = TypeAheadLine(h.typeAhead, key, now, h.lines, LineUnderBar(h)))
-        GoToHelpLine(s, h, *n);
-}
+// The help list's fixed colours; every row it draws gets the line colour.
+constexpr ListLook kLook{kBarAttr, kLineAttr, true, false};
 
 // A left click on a key label ends the wait as the label's key does; the help list takes Enter,
 // Esc and Tab, and a label with any other key is without effect, as in the pick list.
@@ -203,21 +81,19 @@ std::optional<int> KeyLabelClick(const screen::ScreenLib& s, const HelpList& h, 
     if (cy != screen::kKeyLabelRow) return std::nullopt;
     const std::optional<uint16_t> key = screen::KeyLabelAt(s, cx);
     if (!key || (*key != kEnter && *key != kEsc && *key != kTab)) return std::nullopt;
-    if (*key == kEnter) line = LineUnderBar(h);
+    if (*key == kEnter) line = h.lineUnderBar();
     return *key;
 }
 
 void HelpExtendedKey(screen::ScreenLib& s, HelpList& h, uint8_t scanCode) {
     namespace scan = platform::scan;
     switch (scanCode) {
-        case scan::Up: HelpLineUp(s, h); break;
-        case scan::Down:
-            if (LineUnderBar(h) < h.lines.count) HelpLineDown(s, h);
-            break;
-        case scan::PgUp: HelpPageUp(s, h); break;
-        case scan::PgDn: HelpPageDown(s, h); break;
-        case scan::Left: HelpScroll(s, h, -kColumnStep); break;
-        case scan::Right: HelpScroll(s, h, kColumnStep); break;
+        case scan::Up: LineUp(s, h, kLook); break;
+        case scan::Down: LineDown(s, h, kLook); break;
+        case scan::PgUp: PageUp(s, h, kLook); break;
+        case scan::PgDn: PageDown(s, h, kLook); break;
+        case scan::Left: ScrollSideways(s, h, kLook, -kColumnStep); break;
+        case scan::Right: ScrollSideways(s, h, kLook, kColumnStep); break;
         default: break;
     }
 }
@@ -240,17 +116,17 @@ int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
         if (key == 0) {
             TypeAheadReset(h.typeAhead);
             HelpExtendedKey(s, h, s.term.readKey());
-            line = LineUnderBar(h);
+            line = h.lineUnderBar();
             continue;
         }
         if (key == kEnter) {
-            line = LineUnderBar(h);
+            line = h.lineUnderBar();
             return kEnter;
         }
         if (key == kEsc || key == kTab) return key;
         if (IsTypeAheadCharacter(key)) {
-            HelpTypeAheadKey(s, h, key);
-            line = LineUnderBar(h);
+            TypeAheadKey(s, h, kLook, key);
+            line = h.lineUnderBar();
         }
         return 0;
     }
@@ -286,7 +162,7 @@ void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_
         HelpListOpen(h, kFrameLeft + 1, kFrameTop + 1, kFrameRight, kFrameBottom);
         if (const auto lines = model::ReadTopic(*file, range)) {
             for (const std::string& line : *lines) HelpListAdd(h, line);
-            shown = h.lines.count > 0;
+            shown = h.lines.count() > 0;
         }
     }
     file.reset();
@@ -310,33 +186,33 @@ void HelpListOpen(HelpList& h, int L, int T, int R, int B) {
     h.topLine = 1;
     h.barRow = 1;
     h.columnOffset = 1;
-    h.topNode = h.bottomNode = h.currentNode = nullptr;
+    h.shown = false;
 }
 
-void HelpListAdd(HelpList& h, const std::string& text) {
-    h.currentNode = h.lines.add(text, kHelpTabWidth);
-}
+void HelpListAdd(HelpList& h, const std::string& text) { h.lines.add(text, kHelpTabWidth); }
 
 int HelpListRun(screen::ScreenLib& s, HelpList& h, bool& first, int& line, std::string& text) {
-    if (h.lines.count <= 0) return kTab;
+    if (h.lines.count() <= 0) return kTab;
     s.pc().setWindow(h.L, h.T, h.R, h.B);
     h.V = h.B - h.T;
-    if (first || h.topNode == nullptr) {
+    if (first || !h.shown) {
         TypeAheadReset(h.typeAhead);
-        h.currentNode = h.lines.first.get();
+        h.topLine = 1;
         h.barRow = 1;
-        DrawHelpPage(s, h, line != -2);
+        h.shown = true;
+        DrawListPage(s, h, kLook);
+        if (line != -2) ShowBar(s, h, kLook);
     }
     if (line == -2) return 0;
     const int result = HelpWait(s, h, line);
     first = false;
-    text = NodeUnderBar(h)->text;
+    text = h.lines.at(h.lineUnderBar());
     return result;
 }
 
 void HelpListClose(HelpList& h) {
     h.lines.clear();
-    h.topNode = h.bottomNode = h.currentNode = nullptr;
+    h.shown = false;
 }
 
 }  // namespace lists

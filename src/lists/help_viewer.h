@@ -3,26 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "lists/list_lines.h"
-#include "lists/type_ahead.h"
+#include "lists/list_view.h"
 #include "screen/screen_lib.h"
 
 namespace lists {
 
 inline constexpr int kHelpTabWidth = 8;
 
-struct HelpList {
-    LineList lines;
-    // The list area: columns L to R - 1, rows T to B - 1; V = B - T visible rows.
-    int L = 0, T = 0, R = 0, B = 0, V = 0;
-    ListNode* topNode = nullptr;
-    int topLine = 1;
-    ListNode* bottomNode = nullptr;  // the last line shown
-    int barRow = 1;                  // the line under the bar is topLine + barRow - 1
-    int columnOffset = 1;
-    ListNode* currentNode = nullptr;  // drawing cursor
-    TypeAhead typeAhead;
-};
+struct HelpList : ListView {};
 
 // The topic key: help base name + name + "." + number, or + number + "." + name.
 std::string TopicKey(const std::string& baseName, const std::string& name, int16_t number,

@@ -18,29 +18,12 @@ std::string ExpandTabs(std::string text, int tabWidth) {
 
 }  // namespace
 
-ListNode* LineList::add(const std::string& text, int tabWidth) {
+void LineList::add(const std::string& text, int tabWidth) {
     std::string line = ExpandTabs(text.substr(0, kMaxLineLength), tabWidth);
     for (char& c : line)
         if (static_cast<unsigned char>(c) < 32) c = ' ';
-    auto node = std::make_unique<ListNode>();
-    node->text = std::move(line);
-    node->text.shrink_to_fit();
-    node->previous = last;
-    ListNode* added = node.get();
-    if (last)
-        last->next = std::move(node);
-    else
-        first = std::move(node);
-    last = added;
-    ++count;
-    return added;
-}
-
-void LineList::clear() {
-    // Iteratively, so that a long list does not unwind recursively.
-    while (first) first = std::move(first->next);
-    last = nullptr;
-    count = 0;
+    line.shrink_to_fit();
+    lines_.push_back(std::move(line));
 }
 
 }  // namespace lists

@@ -1,31 +1,23 @@
 #pragma once
-// The line list shared by the pick list and the help list: ListNode and the adding rule.
-#include <cstdint>
-#include <memory>
+// The lines of a list, shared by the pick list and the help list, and the rule for adding one.
 #include <string>
+#include <vector>
 
 namespace lists {
 
-struct ListNode {
-    ListNode* previous = nullptr;
-    std::string text;  // exactly the line's length
-    std::unique_ptr<ListNode> next;
-};
+class LineList {
+public:
+    // Expands tabs (tab width tabWidth), turns characters below 32 into blanks and appends the
+    // line.
+    void add(const std::string& text, int tabWidth);
+    void clear() { lines_.clear(); }
+    // Holds the lines of any file (a 16-bit count would wrap).
+    int count() const { return static_cast<int>(lines_.size()); }
+    // Line n, counted from 1.
+    const std::string& at(int n) const { return lines_.at(static_cast<size_t>(n - 1)); }
 
-struct LineList {
-    std::unique_ptr<ListNode> first;
-    ListNode* last = nullptr;
-    int count = 0;  // holds the lines of any file (a 16-bit count would wrap)
-
-    LineList() = default;
-    LineList(const LineList&) = delete;
-    LineList& operator=(const LineList&) = delete;
-    ~LineList() { clear(); }
-
-    // Expands tabs (tab width tabWidth), turns characters below 32 into blanks, appends the
-    // line and returns its node.
-    ListNode* add(const std::string& text, int tabWidth);
-    void clear();
+private:
+    std::vector<std::string> lines_;
 };
 
 }  // namespace lists

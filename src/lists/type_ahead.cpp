@@ -18,12 +18,6 @@ bool BeginsWith(const std::string& text, const std::string& sought) {
 
 }  // namespace
 
-ListNode* NodeAt(const LineList& lines, int n) {
-    ListNode* node = lines.first.get();
-    for (int i = 1; i < n && node != nullptr; ++i) node = node->next.get();
-    return node;
-}
-
 std::optional<int> TopLineFor(int n, int topLine, int barRow, int count, int visibleRows) {
     if (n >= topLine && n < topLine + visibleRows) return std::nullopt;
     return std::clamp(n - barRow + 1, 1, std::max(1, count - visibleRows + 1));
@@ -36,20 +30,12 @@ std::optional<int> TypeAheadLine(TypeAhead& t, uint8_t character, int64_t nowMs,
     t.lastKeyMs = nowMs;
     if (t.sought.empty() && character == ' ') return std::nullopt;
     t.sought += static_cast<char>(platform::Cp437Lower(character));
-    if (lines.count <= 0) return std::nullopt;
+    const int count = lines.count();
+    if (count <= 0) return std::nullopt;
 
-    const int first = newSearch ? currentLine % lines.count + 1 : currentLine;
-    const ListNode* node = NodeAt(lines, first);
-    for (int i = 0, n = first; i < lines.count; ++i) {
-        if (BeginsWith(node->text, t.sought)) return n;
-        if (node->next) {
-            node = node->next.get();
-            ++n;
-        } else {
-            node = lines.first.get();
-            n = 1;
-        }
-    }
+    const int first = newSearch ? currentLine % count + 1 : currentLine;
+    for (int i = 0, n = first; i < count; ++i, n = n % count + 1)
+        if (BeginsWith(lines.at(n), t.sought)) return n;
     return std::nullopt;
 }
 

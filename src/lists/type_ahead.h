@@ -35,7 +35,4 @@ inline void TypeAheadReset(TypeAhead& t) { t.sought.clear(); }
 // keeps line n in the bar's row where it can and fills the page where the list has the lines.
 std::optional<int> TopLineFor(int n, int topLine, int barRow, int count, int visibleRows);
 
-// The node of line n (1 to count).
-ListNode* NodeAt(const LineList& lines, int n);
-
 }  // namespace lists

@@ -105,15 +105,11 @@ TEST_F(MainMenuTest, ListsKeyFilesInDirectoryOrderWithDateTimeAndSize) {
 
     // The list shows the new-file line and then one line per record, in the same order.
     ShowKeyFileList(app, keyFiles);
-    const lists::ListNode* node = app.pickList.lines.first.get();
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->text, message(453));
-    for (const KeyFileRecord& record : keyFiles) {
-        node = node->next.get();
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->text, FileListLine(record));
-    }
-    EXPECT_EQ(node->next, nullptr);
+    const lists::LineList& shown = app.pickList.lines;
+    ASSERT_EQ(shown.count(), static_cast<int>(keyFiles.size()) + 1);
+    EXPECT_EQ(shown.at(1), message(453));
+    for (size_t i = 0; i < keyFiles.size(); ++i)
+        EXPECT_EQ(shown.at(static_cast<int>(i) + 2), FileListLine(keyFiles[i]));
     lists::PickListClose(app.pickList);
 }
 

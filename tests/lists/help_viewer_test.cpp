@@ -172,7 +172,7 @@ TEST(ShowHelp, WindowPictureAndTheScreenRestored) {
     EXPECT_EQ(x.term.mouseHides, 1);
     EXPECT_EQ(x.term.mouseShows, 1);
     EXPECT_FALSE(x.alarmed());
-    EXPECT_EQ(x.h.lines.count, 0);
+    EXPECT_EQ(x.h.lines.count(), 0);
 }
 
 // The caption and the title are cut where they would run past the window's edge: a caption
@@ -543,7 +543,7 @@ TEST(HelpListRun, TypeAheadMovesTheBarAndThePlainKeyResultStays) {
 TEST(HelpListAdd, ExpandsTabsLikeThePickList) {
     ListFixture x(0);
     lists::HelpListAdd(x.h, "1234567\tX\x02");
-    EXPECT_EQ(x.h.lines.first->text, "1234567         X ");
+    EXPECT_EQ(x.h.lines.at(1), "1234567         X ");
 }
 
 }  // namespace

@@ -392,16 +392,15 @@ TEST(PickListAdd, TabsControlCharactersAndLength) {
                                "b\x1f"
                                "c"),
                    ""});
-    EXPECT_EQ(x.p.lines.first->text, "1234567         X");  // tab at 8: X at 17
-    EXPECT_EQ(x.p.lines.first->text.find('X'), 16u);
-    EXPECT_EQ(x.p.lines.first->next->text, "        Y");  // tab at 1: Y at 9
-    EXPECT_EQ(x.p.lines.first->next->next->text, "a b c");
-    EXPECT_EQ(x.p.lines.count, 4);
-    EXPECT_EQ(x.p.lines.last->text, "");
-    EXPECT_EQ(x.p.currentNode, x.p.lines.last);
+    EXPECT_EQ(x.p.lines.at(1), "1234567         X");  // tab at 8: X at 17
+    EXPECT_EQ(x.p.lines.at(1).find('X'), 16u);
+    EXPECT_EQ(x.p.lines.at(2), "        Y");  // tab at 1: Y at 9
+    EXPECT_EQ(x.p.lines.at(3), "a b c");
+    EXPECT_EQ(x.p.lines.count(), 4);
+    EXPECT_EQ(x.p.lines.at(4), "");
 
     lists::PickListAdd(x.p, std::string(250, 'a') + "\t\tZ");
-    EXPECT_EQ(x.p.lines.last->text.size(), 255u);  // insertions past 255 are cut off
+    EXPECT_EQ(x.p.lines.at(5).size(), 255u);  // insertions past 255 are cut off
 }
 
 TEST(PickListRun, CtrlF3WritesADumpWithTheBarAndGoesOn) {
@@ -675,7 +674,7 @@ TEST(PickListTypeAhead, KeysAndPausesInTheRealLoop) {
 TEST(PickListClose, FreesTheLines) {
     PickFixture x(Numbered(3));
     lists::PickListClose(x.p);
-    EXPECT_EQ(x.p.lines.first, nullptr);
+    EXPECT_EQ(x.p.lines.count(), 0);
     lists::PickListOpen(x.f.s, x.p, 5, 10, 3, 20, 6, 1, {"Again"});
     lists::PickListAdd(x.p, "Only");
     x.term().key(13);

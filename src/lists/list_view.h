@@ -1,0 +1,62 @@
+#pragma once
+// What the pick list and the help list share: their lines, the area of the screen that shows
+// them, where the page and the bar stand, and how the bar and the page move.
+#include <cstdint>
+
+#include "lists/list_lines.h"
+#include "lists/type_ahead.h"
+#include "screen/screen_lib.h"
+
+namespace lists {
+
+struct ListView {
+    LineList lines;
+    // The list area: columns L to R - 1, rows T to B - 1; V = B - T visible rows.
+    int L = 0, T = 0, R = 0, B = 0, V = 0;
+    int topLine = 1;  // the line on the area's first row
+    int barRow = 1;   // the area's row under the bar
+    int columnOffset = 1;
+    bool shown = false;  // a page was drawn since the list was opened
+    TypeAhead typeAhead;
+
+    int lineUnderBar() const { return topLine + barRow - 1; }
+};
+
+// How a list looks: the attribute of its bar and of its other lines; whether a drawn row gets the
+// line attribute (else it keeps the cells' own); whether sideways scrolling stops where the top
+// line ends.
+struct ListLook {
+    uint8_t bar = 0, line = 0;
+    bool paintsRows = false;
+    bool rightStopsAtTopLine = false;
+};
+
+// Row r of the area: its line from the column offset on, blanks past the list's end. The text
+// window is the list area.
+void DrawListRow(screen::ScreenLib& s, const ListView& v, const ListLook& look, int r);
+// The page from the top line.
+void DrawListPage(screen::ScreenLib& s, const ListView& v, const ListLook& look);
+void ShowBar(screen::ScreenLib& s, const ListView& v, const ListLook& look);
+void HideBar(screen::ScreenLib& s, const ListView& v, const ListLook& look);
+
+// The bar one line down or up, the page scrolled by one row at its end; nothing at the list's
+// last or first line.
+void LineDown(screen::ScreenLib& s, ListView& v, const ListLook& look);
+void LineUp(screen::ScreenLib& s, ListView& v, const ListLook& look);
+// A page on, the bar in its row (on the last line when the page is short); nothing while the
+// page shows the last line, wherever the bar is.
+void PageDown(screen::ScreenLib& s, ListView& v, const ListLook& look);
+// A page back; nothing on the first page, wherever the bar is.
+void PageUp(screen::ScreenLib& s, ListView& v, const ListLook& look);
+// Ten columns sideways (step -10 or 10).
+void ScrollSideways(screen::ScreenLib& s, ListView& v, const ListLook& look, int step);
+// The bar on line n, the page moved only when it does not show line n.
+void GoToLine(screen::ScreenLib& s, ListView& v, const ListLook& look, int n);
+// A typed character: the bar goes to the line that type-ahead finds, if any.
+void TypeAheadKey(screen::ScreenLib& s, ListView& v, const ListLook& look, uint8_t key);
+
+// Writes the attribute byte of n cells of the visible page from (column, row) on, leaving the
+// characters alone: the bars of the pick list and the help list.
+void SetRowAttribute(screen::ScreenLib& s, int column, int row, int n, uint8_t attribute);
+
+}  // namespace lists
