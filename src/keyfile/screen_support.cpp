@@ -58,10 +58,10 @@ bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, in
 
 bool RunListChoice(App& app, int& line, std::string& text) {
     constexpr int kEnter = 13, kF10 = 68;
-    bool first = true;
-    line = 1;
-    const int key = lists::PickListRun(app.screen, app.pickList, first, line, text);
-    return key == kEnter || key == kF10;
+    const lists::ListAnswer answer = lists::PickListRun(app.screen, app.pickList);
+    line = answer.line;
+    text = answer.text;
+    return answer.key == kEnter || answer.key == kF10;
 }
 
 void CloseListWindow(App& app, int slot) {

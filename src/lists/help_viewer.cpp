@@ -56,12 +56,11 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
     // The interior, columns 28 to 77 and rows 4 to 22 (0-based numbers for ScrollRect).
     screen::ScrollRect(s, kFrameLeft, kFrameTop, kFrameRight - 2, kFrameBottom - 2, 0, kWindowAttr);
     screen::ShowKeyLabelMessages(s, {{kCloseLabel, kEsc, 1}});
-    bool first = true;
-    int line = 1;
-    std::string text;
+    ListStart start = ListStart::FirstLine;
     int result;
     do {
-        result = HelpListRun(s, h, first, line, text);
+        result = HelpListRun(s, h, start).key;
+        start = ListStart::WhereItWas;
     } while (result != kEnter && result != kEsc);
     screen::SetTextAttr(s, s.colours[screen::NormalText]);
     screen::CloseWindow(s, kSavePage);
@@ -191,23 +190,21 @@ void HelpListOpen(HelpList& h, int L, int T, int R, int B) {
 
 void HelpListAdd(HelpList& h, const std::string& text) { h.lines.add(text, kHelpTabWidth); }
 
-int HelpListRun(screen::ScreenLib& s, HelpList& h, bool& first, int& line, std::string& text) {
-    if (h.lines.count() <= 0) return kTab;
+ListAnswer HelpListRun(screen::ScreenLib& s, HelpList& h, ListStart start) {
+    if (h.lines.count() <= 0) return {kTab, 0, ""};
     s.pc().setWindow(h.L, h.T, h.R, h.B);
     h.V = h.B - h.T;
-    if (first || !h.shown) {
+    if (start == ListStart::FirstLine || !h.shown) {
         TypeAheadReset(h.typeAhead);
         h.topLine = 1;
         h.barRow = 1;
         h.shown = true;
         DrawListPage(s, h, kLook);
-        if (line != -2) ShowBar(s, h, kLook);
+        ShowBar(s, h, kLook);
     }
-    if (line == -2) return 0;
+    int line = h.lineUnderBar();
     const int result = HelpWait(s, h, line);
-    first = false;
-    text = h.lines.at(h.lineUnderBar());
-    return result;
+    return {result, line, h.lines.at(h.lineUnderBar())};
 }
 
 void HelpListClose(HelpList& h) {

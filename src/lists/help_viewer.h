@@ -19,9 +19,8 @@ void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_
               bool nameFirst);
 void HelpListOpen(HelpList& h, int L, int T, int R, int B);
 void HelpListAdd(HelpList& h, const std::string& text);
-// line = -2 only shows the list. Results: 13 Enter, 27 Esc or the right button, 9 Tab or an
-// empty list, 0 any other plain key or display only.
-int HelpListRun(screen::ScreenLib& s, HelpList& h, bool& first, int& line, std::string& text);
+// Keys: 13 Enter, 27 Esc or the right button, 9 Tab or an empty list, 0 any other plain key.
+ListAnswer HelpListRun(screen::ScreenLib& s, HelpList& h, ListStart start = ListStart::FirstLine);
 void HelpListClose(HelpList& h);
 
 }  // namespace lists

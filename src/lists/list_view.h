@@ -2,6 +2,7 @@
 // What the pick list and the help list share: their lines, the area of the screen that shows
 // them, where the page and the bar stand, and how the bar and the page move.
 #include <cstdint>
+#include <string>
 
 #include "lists/list_lines.h"
 #include "lists/type_ahead.h"
@@ -20,6 +21,17 @@ struct ListView {
     TypeAhead typeAhead;
 
     int lineUnderBar() const { return topLine + barRow - 1; }
+};
+
+// How a run of a list begins: from its first line, or where the last run left the page and the
+// bar.
+enum class ListStart { FirstLine, WhereItWas };
+
+// What ended a run: the key code, and the line under the bar (0 for an empty list) with its text.
+struct ListAnswer {
+    int key = 0;
+    int line = 0;
+    std::string text;
 };
 
 // How a list looks: the attribute of its bar and of its other lines; whether a drawn row gets the

@@ -149,30 +149,27 @@ void PickListOpen(screen::ScreenLib& s, PickList& p, int slot, int x, int y, int
 
 void PickListAdd(PickList& p, const std::string& text) { p.lines.add(text, kPickListTabWidth); }
 
-int PickListRun(screen::ScreenLib& s, PickList& p, bool& first, int& line, std::string& text) {
-    if (p.lines.count() <= 0) return kEsc;
+ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start) {
+    if (p.lines.count() <= 0) return {kEsc, 0, ""};
     s.pc().setWindow(p.L, p.T, p.R, p.B);
     ShowPickListKeyLabels(s);
     TypeAheadReset(p.typeAhead);
-    if (first || !p.shown) {
+    if (start == ListStart::FirstLine || !p.shown) {
         p.mousePick = false;
         p.columnOffset = 1;
         p.topLine = 1;
         p.barRow = 1;
-        line = 1;
         p.shown = true;
     }
     DrawListPage(s, p, Look(s));
     if (p.barRow < 1) p.barRow = 1;
     ShowBar(s, p, Look(s));
-    if (line == -1 && !p.mousePick) LineDown(s, p, Look(s));
+    int line = p.lineUnderBar();
     int result;
     do {
         result = WaitLoop(s, p, line);
     } while (!EndsRun(result));
-    first = false;
-    text = p.lines.at(p.lineUnderBar());
-    return result;
+    return {result, line, p.lines.at(p.lineUnderBar())};
 }
 
 void PickListClose(PickList& p) {

@@ -23,7 +23,7 @@ void PickListOpen(screen::ScreenLib& s, PickList& p, int slot, int x, int y, int
 void PickListAdd(PickList& p, const std::string& text);
 // Key codes: 13 Enter or a click on a line, 27 Esc / right button / empty list, 9 Tab, 59 to 68
 // F1 to F10, 0 a plain key in the same pass as a click that ended the wait.
-int PickListRun(screen::ScreenLib& s, PickList& p, bool& first, int& line, std::string& text);
+ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start = ListStart::FirstLine);
 void PickListClose(PickList& p);
 
 }  // namespace lists

@@ -375,13 +375,10 @@ struct ListFixture : HelpFixture {
     }
     // Runs until Enter; the line under the bar.
     int run() {
-        bool first = true;
-        int line = 1;
-        std::string text;
-        const int key = lists::HelpListRun(s, h, first, line, text);
-        EXPECT_EQ(key, 13);
-        EXPECT_EQ(text, "Help line " + std::to_string(line));
-        return line;
+        const lists::ListAnswer answer = lists::HelpListRun(s, h);
+        EXPECT_EQ(answer.key, 13);
+        EXPECT_EQ(answer.text, "Help line " + std::to_string(answer.line));
+        return answer.line;
     }
     std::string row(int r) const {
         std::string text = screentest::CharRow(pc(), 3 + r, 28, 77);
@@ -464,77 +461,73 @@ TEST(HelpListRun, SidewaysWithoutALimit) {
     ListFixture x(2);
     lists::HelpListAdd(x.h, std::string(10, 'a') + "0123456789" + "tail");
     x.term.extended(scan::Right).extended(scan::Right).key(13);
-    bool first = true;
-    int line = 1;
-    std::string text;
-    EXPECT_EQ(lists::HelpListRun(x.s, x.h, first, line, text), 13);
+    constexpr lists::ListStart kAgain = lists::ListStart::WhereItWas;
+    EXPECT_EQ(lists::HelpListRun(x.s, x.h).key, 13);
     EXPECT_EQ(x.row(1), "");
     EXPECT_EQ(x.row(3), "tail");
     EXPECT_EQ(x.barRow(), 1);
     x.term.extended(scan::Right).extended(scan::Right).extended(scan::Right).key(13);
-    lists::HelpListRun(x.s, x.h, first, line, text);
+    lists::HelpListRun(x.s, x.h, kAgain);
     EXPECT_EQ(x.row(3), "");
     x.term.extended(scan::Left).extended(scan::Left).extended(scan::Left).extended(scan::Left);
     x.term.extended(scan::Left).extended(scan::Left).extended(scan::Left).key(13);
-    lists::HelpListRun(x.s, x.h, first, line, text);
+    lists::HelpListRun(x.s, x.h, kAgain);
     EXPECT_EQ(x.row(1), "Help line 1");
     EXPECT_EQ(x.h.columnOffset, 1);
 }
 
-TEST(HelpListRun, ResultsDisplayOnlyAndEmptyList) {
+TEST(HelpListRun, ResultsAndAnEmptyList) {
     ListFixture x(3);
-    bool first = true;
-    int line = -2;
-    std::string text = "kept";
-    EXPECT_EQ(lists::HelpListRun(x.s, x.h, first, line, text), 0);  // display only
-    EXPECT_EQ(x.row(1), "Help line 1");
-    EXPECT_EQ(x.barRow(), 0);
-    EXPECT_TRUE(x.term.scriptDone());
-    line = 1;
     x.term.extended(scan::Down).key(9);
-    EXPECT_EQ(lists::HelpListRun(x.s, x.h, first, line, text), 9);
-    EXPECT_FALSE(first);
-    EXPECT_EQ(line, 2);
-    EXPECT_EQ(text, "Help line 2");
+    const lists::ListAnswer tab = lists::HelpListRun(x.s, x.h);
+    EXPECT_EQ(tab.key, 9);
+    EXPECT_EQ(tab.line, 2);
+    EXPECT_EQ(tab.text, "Help line 2");
+    constexpr lists::ListStart kAgain = lists::ListStart::WhereItWas;
     x.term.key('x');
-    EXPECT_EQ(lists::HelpListRun(x.s, x.h, first, line, text), 0);
+    EXPECT_EQ(lists::HelpListRun(x.s, x.h, kAgain).key, 0);
     x.term.key(27);
-    EXPECT_EQ(lists::HelpListRun(x.s, x.h, first, line, text), 27);
+    EXPECT_EQ(lists::HelpListRun(x.s, x.h, kAgain).key, 27);
     EXPECT_EQ(x.barRow(), 2);  // resumed runs keep the place
 
     lists::HelpListClose(x.h);
     lists::HelpListOpen(x.h, 28, 4, 78, 23);
-    first = true;
-    EXPECT_EQ(lists::HelpListRun(x.s, x.h, first, line, text), 9);
-    EXPECT_TRUE(first);
+    const lists::ListAnswer empty = lists::HelpListRun(x.s, x.h);
+    EXPECT_EQ(empty.key, 9);
+    EXPECT_EQ(empty.line, 0);
 }
 
 // Type-ahead in the help list: each typed character ends a run with 0, as any plain key does,
 // and the viewer runs the list again; the bar has moved to the line found.
 TEST(HelpListRun, TypeAheadMovesTheBarAndThePlainKeyResultStays) {
     ListFixture x(40);
-    const auto runUntilEnter = [&](bool& first, int& line) {
-        std::string text;
-        int plainKeys = 0, result;
-        while ((result = lists::HelpListRun(x.s, x.h, first, line, text)) == 0) ++plainKeys;
-        EXPECT_EQ(result, 13);
-        EXPECT_EQ(text, "Help line " + std::to_string(line));
+    lists::ListStart start = lists::ListStart::FirstLine;
+    int line = 0;
+    const auto runUntilEnter = [&](lists::ListStart& from, int& chosen) {
+        int plainKeys = 0;
+        lists::ListAnswer answer;
+        while ((answer = lists::HelpListRun(x.s, x.h, from)).key == 0) {
+            ++plainKeys;
+            from = lists::ListStart::WhereItWas;
+        }
+        from = lists::ListStart::WhereItWas;
+        EXPECT_EQ(answer.key, 13);
+        EXPECT_EQ(answer.text, "Help line " + std::to_string(answer.line));
+        chosen = answer.line;
         return plainKeys;
     };
-    bool first = true;
-    int line = 1;
     x.term.type("help line 35").key(13);
-    EXPECT_EQ(runUntilEnter(first, line), 12);
+    EXPECT_EQ(runUntilEnter(start, line), 12);
     EXPECT_EQ(line, 35);
     EXPECT_EQ(x.row(1), "Help line 22");  // the last full page
     EXPECT_EQ(x.barRow(), 14);
 
     // A new search after a pause begins after the current line, and wraps round to the start.
     x.term.pause(1001).type("H").key(13);
-    runUntilEnter(first, line);
+    runUntilEnter(start, line);
     EXPECT_EQ(line, 36);
     x.term.pause(1001).type("help line 1").key(13);
-    runUntilEnter(first, line);
+    runUntilEnter(start, line);
     EXPECT_EQ(line, 1);
     EXPECT_EQ(x.row(1), "Help line 1");
     EXPECT_EQ(x.barRow(), 1);

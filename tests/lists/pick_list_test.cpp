@@ -69,11 +69,8 @@ struct RunResult {
 };
 
 RunResult RunOnce(PickFixture& x) {
-    bool first = true;
-    RunResult run{-99, 1, ""};
-    run.key = lists::PickListRun(x.f.s, x.p, first, run.line, run.text);
-    EXPECT_FALSE(first);
-    return run;
+    const lists::ListAnswer answer = lists::PickListRun(x.f.s, x.p);
+    return {answer.key, answer.line, answer.text};
 }
 
 TEST(PickListOpen, TheWindowFramesTheListAndItsTitle) {
@@ -105,17 +102,14 @@ TEST(PickListOpen, DrawsFrameMarksAndCentredTitle) {
                                                     }));
 }
 
-TEST(PickListRun, EmptyListReturnsEscAtOnceAndKeepsLineAndText) {
+TEST(PickListRun, EmptyListReturnsEscAtOnceWithNoLine) {
     PickFixture x({});
     const std::vector<uint8_t> before = x.f.memory();
     x.term().key(13);
-    bool first = true;
-    int line = 7;
-    std::string text = "kept";
-    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 27);
-    EXPECT_TRUE(first);
-    EXPECT_EQ(line, 7);
-    EXPECT_EQ(text, "kept");
+    const lists::ListAnswer answer = lists::PickListRun(x.f.s, x.p);
+    EXPECT_EQ(answer.key, 27);
+    EXPECT_EQ(answer.line, 0);
+    EXPECT_EQ(answer.text, "");
     EXPECT_EQ(x.f.memory(), before);
     EXPECT_FALSE(x.term().scriptDone());  // no key was read
 }
@@ -340,24 +334,19 @@ TEST(PickListRun, EndingKeysAndTheirResults) {
     }
 }
 
-TEST(PickListRun, ResumedRunWithLineMinusOneStepsOn) {
+TEST(PickListRun, AResumedRunGoesOnWhereTheLastOneLeftTheBar) {
     PickFixture x(Numbered(5));
-    x.term().extended(scan::Down).key(13);
-    bool first = true;
-    int line = 1;
-    std::string text;
-    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 13);
-    EXPECT_EQ(line, 2);
-    line = -1;
+    x.term().extended(scan::Down).extended(scan::Down).key(13);
+    EXPECT_EQ(lists::PickListRun(x.f.s, x.p).line, 3);
     x.term().key(13);
-    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 13);
-    EXPECT_EQ(line, 3);
-    EXPECT_EQ(text, "Line 3");
-    // Resumed without -1: the bar stays.
-    x.term().key(13);
-    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 13);
-    EXPECT_EQ(line, 3);
+    const lists::ListAnswer again = lists::PickListRun(x.f.s, x.p, lists::ListStart::WhereItWas);
+    EXPECT_EQ(again.key, 13);
+    EXPECT_EQ(again.line, 3);
+    EXPECT_EQ(again.text, "Line 3");
     EXPECT_EQ(x.barRow(), 3);
+    // A new run starts from the first line.
+    x.term().key(13);
+    EXPECT_EQ(lists::PickListRun(x.f.s, x.p).line, 1);
 }
 
 TEST(PickListRun, RightOnlyWhenTheTopLineReachesPastTheNextStep) {
@@ -509,13 +498,11 @@ TEST(PickListRun, PlainKeyInTheSamePassAsAClickGivesZero) {
     EXPECT_EQ(run.key, 0);
     EXPECT_EQ(run.line, 2);
     EXPECT_TRUE(x.p.mousePick);
-    // A resumed run after a mouse pick does not step on.
-    bool first = false;
-    int line = -1;
-    std::string text;
+    // A resumed run after a mouse pick goes on from the picked line.
     x.term().key(13);
-    EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), 13);
-    EXPECT_EQ(line, 2);
+    const lists::ListAnswer again = lists::PickListRun(x.f.s, x.p, lists::ListStart::WhereItWas);
+    EXPECT_EQ(again.key, 13);
+    EXPECT_EQ(again.line, 2);
 }
 
 TEST(PickListRun, KeyLabels) {
@@ -540,11 +527,9 @@ TEST(PickListRun, KeyLabels) {
             x.term().extended(scan::Up).click(5, 24);
         }
         Idle(x.term());
-        bool first = true;
-        int line = 1;
-        std::string text;
-        EXPECT_EQ(lists::PickListRun(x.f.s, x.p, first, line, text), c.result);
-        EXPECT_EQ(line, c.line);
+        const lists::ListAnswer answer = lists::PickListRun(x.f.s, x.p);
+        EXPECT_EQ(answer.key, c.result);
+        EXPECT_EQ(answer.line, c.line);
     }
 }
 
@@ -562,18 +547,15 @@ TEST(PickListRun, ItsKeyLabelsAndTheCallersOnesAfterIt) {
     PickList p;
     lists::PickListOpen(f.s, p, 5, 10, 3, 20, 6, 1, {"Title"});
     for (const std::string& line : Numbered(3)) lists::PickListAdd(p, line);
-    bool first = true;
-    int line = 1;
-    std::string text;
     f.term.extended(scan::Down).click(4, 24);
     Idle(f.term);
-    EXPECT_EQ(lists::PickListRun(f.s, p, first, line, text), 13);
-    EXPECT_EQ(line, 2);
+    const lists::ListAnswer answer = lists::PickListRun(f.s, p);
+    EXPECT_EQ(answer.key, 13);
+    EXPECT_EQ(answer.line, 2);
     EXPECT_EQ(screentest::CharRow(f.pc(), 24), " Choose │" + std::string(62, ' ') + "│ Cancel ");
-    first = true;
     f.term.click(75, 24);
     Idle(f.term);
-    EXPECT_EQ(lists::PickListRun(f.s, p, first, line, text), 27);
+    EXPECT_EQ(lists::PickListRun(f.s, p).key, 27);
 
     lists::PickListClose(p);
     screen::CloseWindow(f.s, 5);
