@@ -175,18 +175,7 @@ void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_
     screen::MouseShow(s);
 }
 
-void HelpListOpen(HelpList& h, int L, int T, int R, int B) {
-    h.lines.clear();
-    h.L = L;
-    h.T = T;
-    h.R = R;
-    h.B = B;
-    h.V = B - T;
-    h.topLine = 1;
-    h.barRow = 1;
-    h.columnOffset = 1;
-    h.shown = false;
-}
+void HelpListOpen(HelpList& h, int L, int T, int R, int B) { OpenListView(h, L, T, R, B); }
 
 void HelpListAdd(HelpList& h, const std::string& text) { h.lines.add(text, kHelpTabWidth); }
 

@@ -14,6 +14,19 @@ void SetRowAttribute(screen::ScreenLib& s, int column, int row, int n, uint8_t a
     for (int i = 0; i < n; ++i) cells[i * 2 + 1] = attribute;
 }
 
+void OpenListView(ListView& v, int L, int T, int R, int B) {
+    v.lines.clear();
+    v.L = L;
+    v.T = T;
+    v.R = R;
+    v.B = B;
+    v.V = B - T;
+    v.topLine = 1;
+    v.barRow = 1;
+    v.columnOffset = 1;
+    v.shown = false;
+}
+
 void DrawListRow(screen::ScreenLib& s, const ListView& v, const ListLook& look, int r) {
     const auto width = static_cast<std::size_t>(v.R - v.L);
     const int line = v.topLine + r - 1;

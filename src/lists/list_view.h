@@ -43,6 +43,10 @@ struct ListLook {
     bool rightStopsAtTopLine = false;
 };
 
+// An empty list in the area of columns L to R - 1 and rows T to B - 1, its page and bar at the
+// start.
+void OpenListView(ListView& v, int L, int T, int R, int B);
+
 // Row r of the area: its line from the column offset on, blanks past the list's end. The text
 // window is the list area.
 void DrawListRow(screen::ScreenLib& s, const ListView& v, const ListLook& look, int r);

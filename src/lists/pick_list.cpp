@@ -134,17 +134,8 @@ void PickListOpen(screen::ScreenLib& s, PickList& p, int slot, int x, int y, int
         screen::DrawScrollMarks(s, slot, true);
         for (int i = 1; i <= n; ++i) screen::DrawFieldText(s, slot, i, true, titles[i - 1]);
     }
-    p.lines.clear();
     p.slot = slot;
-    p.L = x + 2;
-    p.R = x + w;
-    p.T = n <= 0 ? y + 1 : y + n + 2;
-    p.B = y + h + 1;
-    p.V = p.B - p.T;
-    p.columnOffset = 1;
-    p.topLine = 1;
-    p.barRow = 1;
-    p.shown = false;
+    OpenListView(p, x + 2, n <= 0 ? y + 1 : y + n + 2, x + w, y + h + 1);
 }
 
 void PickListAdd(PickList& p, const std::string& text) { p.lines.add(text, kPickListTabWidth); }
