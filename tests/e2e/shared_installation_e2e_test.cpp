@@ -31,7 +31,6 @@ using testsupport::ReadFile;
 using testsupport::WriteFile;
 
 constexpr int kMainItemRow1 = 8;
-constexpr int kFileListRow1 = 6, kFileListColumn = 32;
 constexpr int kListRow1 = 7, kGroupListColumn = 52, kEntryListColumn = 52;
 
 // Accounts every Debian system has: daemon (1) and bin (2). The tests give them a team group
@@ -135,21 +134,6 @@ protected:
                " --regid=" + std::to_string(user) + " --init-groups -- \"$0\" \"$@\"'";
     }
 
-    // Moves the bar to the list line that shows the text at the column and presses Enter.
-    static void PickLine(TmuxSession& session, const std::string& text, int column, int firstRow) {
-        ASSERT_TRUE(Eventually([&] { return session.rowWith(text, column) >= firstRow; }))
-            << text << "\n"
-            << session.screenText();
-        const int row = session.rowWith(text, column);
-        for (int i = firstRow; i < row; ++i) session.sendKeys({"Down"});
-        session.sendKeys({"Enter"});
-    }
-    static void ChooseKeyFile(TmuxSession& session, const std::string& name) {
-        session.sendKeys({"F1"});
-        ASSERT_TRUE(session.waitFor("<Type a name>")) << session.screenText();
-        PickLine(session, name + " ", kFileListColumn, kFileListRow1);
-        ASSERT_TRUE(session.waitFor("Key file [" + name)) << session.screenText();
-    }
     static void TypeKeyFileName(TmuxSession& session, const std::string& typed) {
         session.sendKeys({"F1"});
         ASSERT_TRUE(session.waitFor("<Type a name>")) << session.screenText();
@@ -163,12 +147,12 @@ protected:
     static void OpenEntryList(TmuxSession& session, const std::string& file,
                               const std::string& group, const std::string& groupItemKey,
                               const std::string& label) {
-        ChooseKeyFile(session, file);
+        e2e::ChooseKeyFile(session, file);
         session.sendKeys({"F4"});
         ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
         session.sendKeys({"F1"});
         ASSERT_TRUE(session.waitFor("Groups")) << session.screenText();
-        PickLine(session, group, kGroupListColumn, kListRow1);
+        e2e::PickListLine(session, group, kGroupListColumn, kListRow1);
         ASSERT_TRUE(session.waitFor("Group [" + group + "]")) << session.screenText();
         session.sendKeys({groupItemKey});
         ASSERT_TRUE(session.waitFor(label)) << session.screenText();
@@ -201,7 +185,7 @@ TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReas
     const std::string customer = ReadFile(keyFile("CUSTOMER"));
 
     auto bin = start(AsUser(kBin));
-    ChooseKeyFile(*bin, "CUSTOMER");
+    e2e::ChooseKeyFile(*bin, "CUSTOMER");
     ASSERT_TRUE(FlagMarkShown(*bin));
     bin->sendKeys({"F5"});
     std::string withoutFlag;
@@ -210,10 +194,10 @@ TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReas
     ASSERT_TRUE(FileBecomes(keyFile("CUSTOMER"), withoutFlag)) << bin->screenText();
     EXPECT_EQ(FactsOf(keyFile("CUSTOMER")), (FileFacts{withoutFlag, kBin, kTeamGroup, 0664}));
 
-    ChooseKeyFile(*bin, "ORDERS");
+    e2e::ChooseKeyFile(*bin, "ORDERS");
     SwitchIsRefused(*bin, "Key file not changed: Operation not permitted");
     EXPECT_EQ(FactsOf(keyFile("ORDERS")), orders);
-    ChooseKeyFile(*bin, "PRODUCTS");
+    e2e::ChooseKeyFile(*bin, "PRODUCTS");
     SwitchIsRefused(*bin, "Key file not changed: Permission denied");
     EXPECT_EQ(FactsOf(keyFile("PRODUCTS")), products);
     bin->sendKeys({"F7"});
@@ -221,7 +205,7 @@ TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReas
 
     // The file's first owner changes it again after the other user.
     auto daemon = start(AsUser(kDaemon));
-    ChooseKeyFile(*daemon, "CUSTOMER");
+    e2e::ChooseKeyFile(*daemon, "CUSTOMER");
     daemon->sendKeys({"F5"});
     const std::string flagged = Text({kFlagLine}) + withoutFlag;
     ASSERT_TRUE(FileBecomes(keyFile("CUSTOMER"), flagged)) << daemon->screenText();
@@ -234,12 +218,12 @@ TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReas
 TEST_F(SharedInstallation, TwoUsersCreatingTheSameGroupGetOneGroupLine) {
     const auto first = start(), second = start();
     for (TmuxSession* session : {first.get(), second.get()}) {
-        ChooseKeyFile(*session, "PRODUCTS");
+        e2e::ChooseKeyFile(*session, "PRODUCTS");
         session->sendKeys({"F2"});
         ASSERT_TRUE(session->waitFor("Back to the main menu")) << session->screenText();
         session->sendKeys({"F1"});
         ASSERT_TRUE(session->waitFor("Groups")) << session->screenText();
-        PickLine(*session, "<New>", kGroupListColumn, kListRow1);
+        e2e::PickListLine(*session, "<New>", kGroupListColumn, kListRow1);
         ASSERT_TRUE(session->waitFor("Group number")) << session->screenText();
         session->sendText("77");
     }
@@ -272,7 +256,8 @@ TEST_F(SharedInstallation, TwoUsersSwitchingTheFlagWriteOneFlagLine) {
     const std::string products = ReadFile(keyFile("PRODUCTS"));
     ASSERT_EQ(CountLines(products, "R"), 0u);
     const auto first = start(), second = start();
-    for (TmuxSession* session : {first.get(), second.get()}) ChooseKeyFile(*session, "PRODUCTS");
+    for (TmuxSession* session : {first.get(), second.get()})
+        e2e::ChooseKeyFile(*session, "PRODUCTS");
     DirectoryTurn turn(language());
     first->sendKeys({"F5"});
     second->sendKeys({"F5"});
@@ -293,7 +278,7 @@ TEST_F(SharedInstallation, TwoUsersSwitchingTheFlagWriteOneFlagLine) {
 TEST_F(SharedInstallation, TheFlagStateIsReadAgainAfterTheNewNamePrompt) {
     const std::string products = ReadFile(keyFile("PRODUCTS"));
     const auto session = start();
-    ChooseKeyFile(*session, "PRODUCTS");
+    e2e::ChooseKeyFile(*session, "PRODUCTS");
     ASSERT_FALSE(FlagMarkShown(*session));
     WriteFile(keyFile("PRODUCTS"), Text({kFlagLine}) + products);
     session->sendKeys({"F1"});
@@ -312,7 +297,7 @@ TEST_F(SharedInstallation, AFileSizeLimitRefusesTheChangeAndTheProgramGoesOn) {
     const FileFacts before = FactsOf(keyFile("CUSTOMER"));
     ASSERT_GT(before.bytes.size(), 2048u);
     const auto session = start("ulimit -f 4;");  // blocks of 512 bytes
-    ChooseKeyFile(*session, "CUSTOMER");
+    e2e::ChooseKeyFile(*session, "CUSTOMER");
     SwitchIsRefused(*session, "Key file not changed: File too large");
     EXPECT_EQ(FactsOf(keyFile("CUSTOMER")), before);
     EXPECT_FALSE(fs::exists(language() / "$TMP$.KEY"));
@@ -339,7 +324,7 @@ TEST_F(SharedInstallation, LinesAnotherProgramAppendsDuringAStoreAreNeverLost) {
     WriteFile(keyFile("BIG"), Text(lines));
     const auto session = start();
     OpenEntryList(*session, "BIG", "01", "F4", "Entry []");
-    PickLine(*session, "01  E|", kEntryListColumn, kListRow1);
+    e2e::PickListLine(*session, "01  E|", kEntryListColumn, kListRow1);
     ASSERT_TRUE(session->waitFor("Entry [01]")) << session->screenText();
     session->sendKeys({"F4"});
     ASSERT_TRUE(session->waitFor("(up to 8 characters)")) << session->screenText();
@@ -386,7 +371,7 @@ TEST_F(SharedInstallation, ACharacter26ThatEndsTheFileIsKept) {
     const std::string products = ReadFile(keyFile("PRODUCTS"));
     WriteFile(keyFile("PRODUCTS"), products + "\x1a");
     const auto session = start();
-    ChooseKeyFile(*session, "PRODUCTS");
+    e2e::ChooseKeyFile(*session, "PRODUCTS");
     session->sendKeys({"F5"});
     EXPECT_TRUE(FileBecomes(keyFile("PRODUCTS"), Text({kFlagLine}) + products + "\x1a"))
         << ReadFile(keyFile("PRODUCTS"));
@@ -423,7 +408,7 @@ TEST_F(SharedInstallation, AnEntryIsAppendedToAGroupFollowedDirectlyByTheNextGro
     WriteFile(keyFile("PACKED"), Text(before));
     const auto session = start();
     OpenEntryList(*session, "PACKED", "07", "F2", "Insert as entry []");
-    PickLine(*session, "<New>", kEntryListColumn, kListRow1);
+    e2e::PickListLine(*session, "<New>", kEntryListColumn, kListRow1);
     ASSERT_TRUE(session->waitFor("Entry number")) << session->screenText();
     session->sendText("10");
     session->sendKeys({"Enter"});
@@ -447,7 +432,7 @@ TEST_F(SharedInstallation, AKeyFileWithTwoNamesIsRefusedAndStaysOneFile) {
     fs::create_hard_link(keyFile("CUSTOMER"), keyFile("ALIAS"));
     const FileFacts before = FactsOf(keyFile("CUSTOMER"));
     const auto session = start();
-    ChooseKeyFile(*session, "CUSTOMER");
+    e2e::ChooseKeyFile(*session, "CUSTOMER");
     SwitchIsRefused(*session, "Key file not changed: Too many links");
     EXPECT_EQ(FactsOf(keyFile("CUSTOMER")), before);
     EXPECT_EQ(FactsOf(keyFile("ALIAS")), before);
@@ -463,17 +448,17 @@ TEST_F(SharedInstallation, LinksNeverLoseLinesOrLeadNowhere) {
     WriteFile(language() / "REAL.DAT", Text({kSeparatorLine, GroupLine("07")}));
     fs::create_symlink("REAL.DAT", keyFile("LINKED"));
     const auto session = start();
-    ChooseKeyFile(*session, "TEMPLINK");
+    e2e::ChooseKeyFile(*session, "TEMPLINK");
     SwitchIsRefused(*session, "Key file not changed: Operation not permitted");
     EXPECT_EQ(ReadFile(language() / "$TMP$.KEY"), customer);
     EXPECT_TRUE(fs::is_symlink(keyFile("TEMPLINK")));
 
-    ChooseKeyFile(*session, "LINKED");
+    e2e::ChooseKeyFile(*session, "LINKED");
     session->sendKeys({"F3"});
     ASSERT_TRUE(session->waitFor("Delete this group and its entries")) << session->screenText();
     session->sendKeys({"F1"});
     ASSERT_TRUE(session->waitFor("Groups")) << session->screenText();
-    PickLine(*session, "07", kGroupListColumn, kListRow1);
+    e2e::PickListLine(*session, "07", kGroupListColumn, kListRow1);
     ASSERT_TRUE(session->waitFor("Group [07]")) << session->screenText();
     session->sendKeys({"F3"});
     EXPECT_TRUE(Eventually([&] {

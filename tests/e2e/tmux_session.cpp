@@ -309,13 +309,25 @@ std::unique_ptr<TmuxSession> DemoSession::startAnotherUser() const {
     return std::make_unique<TmuxSession>(options);
 }
 
-void DemoSession::pickListLine(const std::string& text, int column, int firstRow) {
-    ASSERT_TRUE(Eventually([&] { return session_->rowWith(text, column) >= firstRow; }))
+void PickListLine(TmuxSession& session, const std::string& text, int column, int firstRow) {
+    ASSERT_TRUE(Eventually([&] { return session.rowWith(text, column) >= firstRow; }))
         << text << "\n"
-        << session_->screenText();
-    const int row = session_->rowWith(text, column);
-    for (int i = firstRow; i < row; ++i) session_->sendKeys({"Down"});
-    session_->sendKeys({"Enter"});
+        << session.screenText();
+    const int row = session.rowWith(text, column);
+    for (int i = firstRow; i < row; ++i) session.sendKeys({"Down"});
+    session.sendKeys({"Enter"});
+}
+
+void ChooseKeyFile(TmuxSession& session, const std::string& name) {
+    constexpr int kFileListRow1 = 6, kFileListColumn = 32;
+    session.sendKeys({"F1"});
+    ASSERT_TRUE(session.waitFor("<Type a name>")) << session.screenText();
+    PickListLine(session, name + " ", kFileListColumn, kFileListRow1);
+    ASSERT_TRUE(session.waitFor("Key file [" + name)) << session.screenText();
+}
+
+void DemoSession::pickListLine(const std::string& text, int column, int firstRow) {
+    PickListLine(*session_, text, column, firstRow);
 }
 
 }  // namespace e2e

@@ -104,6 +104,12 @@ bool InputChangesNothing(TmuxSession& session, const std::function<void()>& inpu
                          const std::vector<std::string>& open, const std::string& shown,
                          const std::vector<std::string>& close);
 
+// Moves the bar down to the list line showing the text at the column (lines counted from
+// firstRow, the row of the list's first line) and presses Enter.
+void PickListLine(TmuxSession& session, const std::string& text, int column, int firstRow);
+// Main menu item 1 and the key file list's line of the name; the main menu then shows it chosen.
+void ChooseKeyFile(TmuxSession& session, const std::string& name);
+
 // A copy of the demo installation in a temporary directory with keyedit started on it; what the
 // language directory held at the start is kept for comparisons.
 class DemoSession {

@@ -20,7 +20,6 @@ using e2e::FileBecomes;
 using e2e::TmuxSession;
 using testsupport::ReadFile;
 
-constexpr int kFileListRow1 = 6, kFileListColumn = 32;
 constexpr int kListRow1 = 7, kListColumn = 52;
 
 class UndoRun : public e2e::DemoSession {
@@ -28,20 +27,6 @@ public:
     fs::path keyFile(const std::string& name) const { return language() / (name + ".KEY"); }
     std::string text(const std::string& name) const { return ReadFile(keyFile(name)); }
 
-    void chooseKeyFile(TmuxSession& session, const std::string& name) {
-        session.sendKeys({"F1"});
-        ASSERT_TRUE(session.waitFor("<Type a name>")) << session.screenText();
-        pick(session, name + " ", kFileListColumn, kFileListRow1);
-        ASSERT_TRUE(session.waitFor("Key file [" + name)) << session.screenText();
-    }
-    static void pick(TmuxSession& session, const std::string& text, int column, int firstRow) {
-        ASSERT_TRUE(Eventually([&] { return session.rowWith(text, column) >= firstRow; }))
-            << text << "\n"
-            << session.screenText();
-        const int row = session.rowWith(text, column);
-        for (int i = firstRow; i < row; ++i) session.sendKeys({"Down"});
-        session.sendKeys({"Enter"});
-    }
     // Main menu item 2, 3 or 4 and a group of the list (or "<New>" and a typed number).
     static void openGroup(TmuxSession& session, const std::string& itemKey,
                           const std::string& group, const std::string& typed = "") {
@@ -49,7 +34,7 @@ public:
         ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
         session.sendKeys({"F1"});
         ASSERT_TRUE(session.waitFor("Groups")) << session.screenText();
-        pick(session, group, kListColumn, kListRow1);
+        e2e::PickListLine(session, group, kListColumn, kListRow1);
         if (!typed.empty()) {
             ASSERT_TRUE(session.waitFor("Group number")) << session.screenText();
             session.sendText(typed);
@@ -71,7 +56,7 @@ TEST(UndoE2E, AGroupDeletionIsTakenBackByteForByteAlsoWhenItDeletedTheFile) {
     TmuxSession& session = run.session();
     ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
     const std::string products = run.text("PRODUCTS");
-    run.chooseKeyFile(session, "PRODUCTS");
+    e2e::ChooseKeyFile(session, "PRODUCTS");
     UndoRun::openGroup(session, "F3", "02");
     session.sendKeys({"F3"});
     ASSERT_TRUE(Eventually([&] { return run.text("PRODUCTS") != products; }));
@@ -120,7 +105,7 @@ TEST(UndoE2E, EveryKindOfChangeIsTakenBackNewestFirst) {
     TmuxSession& session = run.session();
     ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
     const std::string original = run.text("CUSTOMER");
-    run.chooseKeyFile(session, "CUSTOMER");
+    e2e::ChooseKeyFile(session, "CUSTOMER");
 
     session.sendKeys({"F5"});  // the flag line
     ASSERT_TRUE(Eventually([&] { return run.text("CUSTOMER") != original; }));
@@ -149,13 +134,13 @@ TEST(UndoE2E, EveryKindOfChangeIsTakenBackNewestFirst) {
     ASSERT_TRUE(session.waitFor("Back to the main menu")) << session.screenText();
     session.sendKeys({"F1"});
     ASSERT_TRUE(session.waitFor("Groups")) << session.screenText();
-    UndoRun::pick(session, "02", kListColumn, kListRow1);
+    e2e::PickListLine(session, "02", kListColumn, kListRow1);
     ASSERT_TRUE(session.waitFor("Group [02]")) << session.screenText();
     session.sendKeys({"F2"});
     ASSERT_TRUE(session.waitFor("Insert as entry []")) << session.screenText();
     session.sendKeys({"F1"});
     ASSERT_TRUE(session.waitFor("Entries")) << session.screenText();
-    UndoRun::pick(session, "01  ", kListColumn, kListRow1);
+    e2e::PickListLine(session, "01  ", kListColumn, kListRow1);
     session.sendKeys({"F2"});
     ASSERT_TRUE(session.waitFor("Entry kinds")) << session.screenText();
     session.sendKeys({"Down", "Down", "Enter"});  // E
@@ -169,7 +154,7 @@ TEST(UndoE2E, EveryKindOfChangeIsTakenBackNewestFirst) {
     ASSERT_TRUE(session.waitFor("Entry []")) << session.screenText();
     session.sendKeys({"F1"});
     ASSERT_TRUE(session.waitFor("Entries")) << session.screenText();
-    UndoRun::pick(session, "01  E|", kListColumn, kListRow1);
+    e2e::PickListLine(session, "01  E|", kListColumn, kListRow1);
     ASSERT_TRUE(session.waitFor("Entry [01]")) << session.screenText();
     session.sendKeys({"F4"});
     ASSERT_TRUE(session.waitFor("(up to 8 characters)")) << session.screenText();
@@ -193,13 +178,13 @@ TEST(UndoE2E, AnUndoOverAnotherUsersChangeWritesNothingAndSaysSo) {
     UndoRun run;
     TmuxSession& session = run.session();
     ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
-    run.chooseKeyFile(session, "PRODUCTS");
+    e2e::ChooseKeyFile(session, "PRODUCTS");
     session.sendKeys({"F5"});
     const std::string products = run.originalFile("PRODUCTS.KEY");
     ASSERT_TRUE(Eventually([&] { return run.text("PRODUCTS") != products; }));
     const auto other = run.startAnotherUser();
     ASSERT_TRUE(other->waitFor("Leave keyedit")) << other->screenText();
-    run.chooseKeyFile(*other, "PRODUCTS");
+    e2e::ChooseKeyFile(*other, "PRODUCTS");
     other->sendKeys({"F5"});  // the other user switches the flag line off again
     ASSERT_TRUE(FileBecomes(run.keyFile("PRODUCTS"), products));
     const std::string changed = run.text("PRODUCTS");
