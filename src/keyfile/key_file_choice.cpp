@@ -81,13 +81,13 @@ void NameKeyFile(App& app) {
     // Only a name under which no file exists gets a new empty file: an existing file that cannot
     // be read is never emptied.
     const std::string path = KeyFilePathsOf(app).keyFile;
-    const bool existed = platform::FileExists(path);
-    if (int error = 0; !platform::EnsureFileExists(path, error, *app.screen.fileCalls)) {
+    bool created = false;
+    if (int error = 0; !platform::EnsureFileExists(path, error, *app.screen.fileCalls, &created)) {
         app.values.currentKeyFileName = previousName;
         Refuse(app, kInvalidNameMessage, error);
         return;
     }
-    if (!existed) Remember(app, UndoEntry::Kind::FileCreated, kUndoneKeyFileCreation);
+    if (created) Remember(app, UndoEntry::Kind::FileCreated, kUndoneKeyFileCreation);
 }
 
 }  // namespace

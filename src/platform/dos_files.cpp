@@ -57,7 +57,9 @@ bool RecordFile::read(int64_t index, uint8_t* buffer) {
 
 // ---- Whole files ----
 
-bool EnsureFileExists(const std::string& dosPath, int& error, const FileCalls& calls) {
+bool EnsureFileExists(const std::string& dosPath, int& error, const FileCalls& calls,
+                      bool* created) {
+    if (created != nullptr) *created = false;
     // Exclusive creation: a file made meanwhile by someone else is never emptied, and a planted
     // symbolic link is not followed.
     const std::string host = HostPath(dosPath);
@@ -69,7 +71,10 @@ bool EnsureFileExists(const std::string& dosPath, int& error, const FileCalls& c
         error = errno;
         return false;
     }
-    if (fd.close(calls)) return true;
+    if (fd.close(calls)) {
+        if (created != nullptr) *created = true;
+        return true;
+    }
     // A file whose creation did not complete is not left behind as a new, empty key file.
     error = errno;
     ::unlink(host.c_str());

@@ -153,9 +153,10 @@ private:
 };
 
 // Creates an empty file unless a regular file of that name is already there; false, with the
-// errno of the failure, when there is none afterwards.
+// errno of the failure, when there is none afterwards. created (when given) says whether this
+// call made the file.
 bool EnsureFileExists(const std::string& dosPath, int& error,
-                      const FileCalls& calls = SystemFileCalls());
+                      const FileCalls& calls = SystemFileCalls(), bool* created = nullptr);
 bool FileExists(const std::string& dosPath);       // a regular file
 bool DirectoryExists(const std::string& dosPath);  // links followed
 

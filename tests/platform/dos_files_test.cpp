@@ -40,16 +40,19 @@ TEST(RecordFile, OpensOnlyRegularFiles) {
     EXPECT_FALSE(platform::RecordFile::open(dir.dos() + "NONE.MSG", 62));
 }
 
-bool Ensure(const std::string& dosPath) {
+bool Ensure(const std::string& dosPath, bool expectCreated = false) {
     int error = 0;
-    const bool exists = platform::EnsureFileExists(dosPath, error);
+    bool created = !expectCreated;
+    const bool exists =
+        platform::EnsureFileExists(dosPath, error, platform::SystemFileCalls(), &created);
     EXPECT_EQ(error == 0, exists);
+    EXPECT_EQ(created, expectCreated) << dosPath;
     return exists;
 }
 
 TEST(WholeFiles, EnsureFileExistsCreatesAnEmptyFileAndNeverEmptiesOne) {
     TempDir dir;
-    EXPECT_TRUE(Ensure(dir.dos() + "new.key"));
+    EXPECT_TRUE(Ensure(dir.dos() + "new.key", true));
     EXPECT_EQ(ReadFile(dir / "NEW.KEY"), "");
     WriteFile(dir / "OLD.KEY", "lines");
     EXPECT_TRUE(Ensure(dir.dos() + "old.key"));
