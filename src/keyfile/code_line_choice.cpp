@@ -14,6 +14,15 @@ constexpr int kListLeft = 50, kListTop = 4, kListWidth = 14, kListHeight = 12;
 constexpr int kNewCodeLine = 1;
 constexpr int kCodeCharacterWidth = 1;
 
+// The code line table: every code line of the key file, in file order.
+void ReadCodeLineTable(const App& app, CodeLineState& state) {
+    state.codeLineTable.clear();
+    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
+        if (LineKind(line) == kCodeLine) state.codeLineTable.emplace_back(line);
+        return true;
+    });
+}
+
 // The code list: the new-code line, then the code of every code line in file order, each kept
 // in the code line table.
 void ShowCodeList(App& app, CodeLineState& state) {
@@ -22,14 +31,9 @@ void ShowCodeList(App& app, CodeLineState& state) {
     lists::PickListOpen(app.screen, app.pickList, kListSlot, kListLeft, kListTop, kListWidth,
                         kListHeight, 1, titles);
     lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
-    state.codeLineTable.clear();
-    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
-        if (LineKind(line) == kCodeLine) {
-            state.codeLineTable.emplace_back(line);
-            lists::PickListAdd(app.pickList, CodeField(line));
-        }
-        return true;
-    });
+    ReadCodeLineTable(app, state);
+    for (const std::string& line : state.codeLineTable)
+        lists::PickListAdd(app.pickList, CodeField(line));
 }
 
 // A blank followed by the typed character, a letter a to z in upper case; empty when the prompt
@@ -55,12 +59,7 @@ void TakeListedCode(CodeLineState& state, const std::string& codeLine) {
 }  // namespace
 
 void ShowCodeAsTheFileHoldsIt(App& app, CodeLineState& state) {
-    std::vector<std::string> table;
-    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
-        if (LineKind(line) == kCodeLine) table.emplace_back(line);
-        return true;
-    });
-    state.codeLineTable = std::move(table);
+    ReadCodeLineTable(app, state);
     state.listedLine.reset();
     state.codeText.clear();
     if (state.currentCode.empty()) return;
