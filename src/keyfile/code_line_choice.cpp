@@ -5,11 +5,11 @@
 #include "model/key_file.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kListSlot = 5;
 constexpr int kListLeft = 50, kListTop = 4, kListWidth = 14, kListHeight = 12;
 constexpr int kNewCodeLine = 1;
 constexpr int kCodeCharacterWidth = 1;
@@ -28,8 +28,8 @@ void ReadCodeLineTable(const App& app, CodeLineState& state) {
 void ShowCodeList(App& app, CodeLineState& state) {
     lists::Titles titles;
     titles[0] = screen::GetMessage(app.screen, 511);
-    lists::PickListOpen(app.screen, app.pickList, kListSlot, kListLeft, kListTop, kListWidth,
-                        kListHeight, 1, titles);
+    lists::PickListOpen(app.screen, app.pickList, screen::kEntryListSlot, kListLeft, kListTop,
+                        kListWidth, kListHeight, 1, titles);
     lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
     ReadCodeLineTable(app, state);
     for (const std::string& line : state.codeLineTable)
@@ -76,7 +76,7 @@ void ChooseCode(App& app, CodeLineState& state) {
     int line = 0;
     std::string text;
     const bool chosen = RunListChoice(app, line, text);
-    CloseListWindow(app, kListSlot);
+    CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
     if (line == kNewCodeLine) {
         EnterNewCode(app, state);

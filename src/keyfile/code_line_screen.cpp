@@ -7,11 +7,11 @@
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kCodeLineSlot = 3;
 constexpr int kCodeLineHelp = 5;
 constexpr int kLeaveItem = 5;
 constexpr int16_t kChooseLabel = 693, kEscLabel = 698;  // texts of the key-label bar
@@ -26,9 +26,9 @@ std::string EnableMask(const CodeLineState& state) { return CodeChosen(state) ? 
 void PaintCodeLineForm(App& app, const CodeLineState& state) {
     screen::ScreenLib& s = app.screen;
     const auto item = [&](int n, const std::string& label) {
-        screen::DrawItemLine(s, kCodeLineSlot, n, label, screen::kCheckLeftAlone);
+        screen::DrawItemLine(s, screen::kSubMenuSlot, n, label, screen::kCheckLeftAlone);
     };
-    DrawMenuWindow(app, kCodeLineSlot, kLeaveItem);
+    DrawMenuWindow(app, screen::kSubMenuSlot, kLeaveItem);
     item(1, screen::GetMessage(s, 526) + screen::Bracketed(state.currentCode));
     item(2, screen::GetMessage(s, 527) +
                 screen::Bracketed(state.codeText.substr(0, kShownTextLength)));
@@ -36,11 +36,16 @@ void PaintCodeLineForm(App& app, const CodeLineState& state) {
     item(5, screen::GetMessage(s, 529));
 }
 
+void DefineCodeLineWindow(App& app) {
+    screen::DefineWindow(app.screen, screen::kSubMenuSlot, 3, 5, 73, 7, 1, app.values.codeWidth,
+                         kLeaveItem);
+}
+
 void CodeLineScreen(App& app) {
     CodeLineState state;
-    screen::DefineWindow(app.screen, kCodeLineSlot, 3, 5, 73, 7, 1, app.values.codeWidth, 5);
+    DefineCodeLineWindow(app);
     const screen::MenuScreen codeLineScreen{
-        .slot = kCodeLineSlot,
+        .slot = screen::kSubMenuSlot,
         .helpNumber = kCodeLineHelp,
         .leaveItem = kLeaveItem,
         .enableMask = [&] { return EnableMask(state); },
@@ -55,7 +60,7 @@ void CodeLineScreen(App& app) {
         .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, codeLineScreen);
-    screen::CloseWindow(app.screen, kCodeLineSlot);
+    screen::CloseWindow(app.screen, screen::kSubMenuSlot);
 }
 
 }  // namespace keyfile

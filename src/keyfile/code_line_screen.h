@@ -25,5 +25,7 @@ struct CodeLineState {
 // a key file is chosen.
 void CodeLineScreen(App& app);
 void PaintCodeLineForm(App& app, const CodeLineState& state);
+// Defines the code line screen's window, before its form is painted.
+void DefineCodeLineWindow(App& app);
 
 }  // namespace keyfile

@@ -10,11 +10,11 @@
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kFormSlot = 4, kPreviewSlot = 6;
 constexpr int kEntryHelp = 4;
 constexpr int kLeaveItem = 11;
 constexpr int16_t kChooseLabel = 692, kEscLabel = 698;  // texts of the key-label bar
@@ -50,13 +50,15 @@ void PrepareEntryForm(EntryEditorState& state) {
 void PaintEntryForm(App& app, const EntryEditorState& state) {
     screen::ScreenLib& s = app.screen;
     using screen::Bracketed;
-    screen::DrawWindow(s, kFormSlot, false, "");
-    screen::DrawWindow(s, kPreviewSlot, false, "");
-    screen::DrawFieldText(s, kFormSlot, 1, true, screen::GetMessage(s, kFormTitleMessage));
-    screen::DrawFieldText(s, kPreviewSlot, 1, false, state.previewLine.substr(0, kPreviewLength));
-    for (int i = 1; i <= kLeaveItem; ++i) screen::ClearItemLine(s, kFormSlot, i);
+    screen::DrawWindow(s, screen::kEntryFormSlot, false, "");
+    screen::DrawWindow(s, screen::kPreviewSlot, false, "");
+    screen::DrawFieldText(s, screen::kEntryFormSlot, 1, true,
+                          screen::GetMessage(s, kFormTitleMessage));
+    screen::DrawFieldText(s, screen::kPreviewSlot, 1, false,
+                          state.previewLine.substr(0, kPreviewLength));
+    for (int i = 1; i <= kLeaveItem; ++i) screen::ClearItemLine(s, screen::kEntryFormSlot, i);
     const auto item = [&](int n, const std::string& label, int check = screen::kCheckLeftAlone) {
-        screen::DrawItemLine(s, kFormSlot, n, label, check);
+        screen::DrawItemLine(s, screen::kEntryFormSlot, n, label, check);
     };
     const auto message = [&](int16_t n) { return screen::GetMessage(s, n); };
     const int16_t entryLabel = state.mode == kInsertMode ? kInsertAsEntryLabel : kEntryLabel;
@@ -82,10 +84,10 @@ void EntryEditor(App& app, int mode) {
     EntryEditorState state;
     state.mode = mode;
     ResetEntryEditorState(state);
-    screen::DefineWindow(s, kFormSlot, 3, 4, 74, 13, 1, app.values.codeWidth, 11);
-    screen::DefineWindow(s, kPreviewSlot, 3, 20, 74, 1, 0, app.values.codeWidth, 0);
+    screen::DefineWindow(s, screen::kEntryFormSlot, 3, 4, 74, 13, 1, app.values.codeWidth, 11);
+    screen::DefineWindow(s, screen::kPreviewSlot, 3, 20, 74, 1, 0, app.values.codeWidth, 0);
     const screen::MenuScreen entryForm{
-        .slot = kFormSlot,
+        .slot = screen::kEntryFormSlot,
         .helpNumber = kEntryHelp,
         .leaveItem = kLeaveItem,
         .prepare = [&] { PrepareEntryForm(state); },
@@ -114,8 +116,8 @@ void EntryEditor(App& app, int mode) {
         .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(s, app.values.codeWidth, entryForm);
-    screen::CloseWindow(s, kFormSlot);
-    screen::CloseWindow(s, kPreviewSlot);
+    screen::CloseWindow(s, screen::kEntryFormSlot);
+    screen::CloseWindow(s, screen::kPreviewSlot);
 }
 
 }  // namespace keyfile

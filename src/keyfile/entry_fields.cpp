@@ -7,11 +7,11 @@
 #include "lists/pick_list.h"
 #include "model/entry_kind_table.h"
 #include "screen/messages.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kListSlot = 5;
 constexpr int16_t kKindTitle = 498;
 constexpr int16_t kCodeTitle = 492, kFirstCode = 530;
 // The messages of entry codes 01 to 20, the lines of the code list.
@@ -30,7 +30,7 @@ bool ChooseFromMessages(App& app, int left, int width, int height, int16_t title
     screen::ScreenLib& s = app.screen;
     lists::Titles titles;
     titles[0] = screen::GetMessage(s, title);
-    lists::PickListOpen(s, app.pickList, kListSlot, left, 4, width, height, 1, titles);
+    lists::PickListOpen(s, app.pickList, screen::kEntryListSlot, left, 4, width, height, 1, titles);
     for (const int16_t n : messages) lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
     return RunListChoice(app, line, text);
 }
@@ -55,7 +55,7 @@ void ChooseEntryKind(App& app, EntryEditorState& state) {
         state.entryKind = IsEntryLine(letter) ? letter[0] : ' ';
         state.kindDescription = description;
     }
-    CloseListWindow(app, kEntryListSlot);
+    CloseListWindow(app, screen::kEntryListSlot);
 }
 
 void ChooseEntryCode(App& app, EntryEditorState& state) {
@@ -65,7 +65,7 @@ void ChooseEntryCode(App& app, EntryEditorState& state) {
         state.codeLabel = text.substr(0, 2);
         state.entryCode = TwoDigits(line);
     }
-    CloseListWindow(app, kEntryListSlot);
+    CloseListWindow(app, screen::kEntryListSlot);
 }
 
 void EditFreeField(App& app, EntryEditorState& state) {

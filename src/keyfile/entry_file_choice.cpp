@@ -5,6 +5,7 @@
 #include "platform/dos_files.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
@@ -21,7 +22,7 @@ void TypeName(App& app, const FileChoice& choice, std::string& field, int width)
 }  // namespace
 
 void ShowFileChoiceList(App& app, int16_t titleMessage, const FileList& files) {
-    ShowFileList(app, kEntryListSlot, titleMessage, files);
+    ShowFileList(app, screen::kEntryListSlot, titleMessage, files);
 }
 
 void ChooseFile(App& app, const FileChoice& choice, std::string& field, int width) {
@@ -39,7 +40,7 @@ void ChooseFile(App& app, const FileChoice& choice, std::string& field, int widt
     std::string text;
     const bool chosen = RunListChoice(app, line, text);
     screen::ShowMessageLine(app.screen, "");
-    CloseListWindow(app, kEntryListSlot);
+    CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
     if (line == kTypeNameLine) {
         TypeName(app, choice, field, width);

@@ -10,11 +10,11 @@
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kListSlot = 4;
 constexpr int kListLeft = 50, kListTop = 4, kListWidth = 9, kListHeight = 15;
 constexpr int kNewGroupLine = 1;
 constexpr int kNumberWidth = 2;
@@ -93,12 +93,12 @@ void ShowGroupList(App& app, int slot, bool withNewGroupLine) {
 }
 
 void ChooseGroup(App& app, int mode) {
-    ShowGroupList(app, kListSlot, mode == kCreateMode);
+    ShowGroupList(app, screen::kGroupListSlot, mode == kCreateMode);
     int line = 0;
     std::string text;
     const bool chosen = RunListChoice(app, line, text);
     // The list window is closed before any message, whose row it would otherwise paint over.
-    CloseListWindow(app, kListSlot);
+    CloseListWindow(app, screen::kGroupListSlot);
     if (!chosen) return;
     if (line != kNewGroupLine || mode != kCreateMode)
         ChooseExistingGroup(app, mode, text);

@@ -11,5 +11,7 @@ inline constexpr int kCreateMode = 1, kDeleteMode = 2, kEditMode = 3;
 // deletes the file and empties the current key file name.
 void GroupMaintenance(App& app, int mode);
 void PaintGroupForm(App& app, int mode);
+// Defines the group screen's window, before its form is painted.
+void DefineGroupWindow(App& app);
 
 }  // namespace keyfile

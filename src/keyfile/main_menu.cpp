@@ -10,11 +10,11 @@
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kMainSlot = 1;
 constexpr int kMainHelp = 1;
 constexpr int kLeaveItem = 7;
 constexpr int16_t kChooseLabel = 690, kEscLabel = 697;  // texts of the key-label bar
@@ -33,14 +33,19 @@ void OpenCodeLineScreen(App& app) {
 
 }  // namespace
 
+void DefineMainMenuWindow(App& app) {
+    screen::DefineWindow(app.screen, screen::kMainMenuSlot, 3, 5, 73, 9, 1, app.values.codeWidth,
+                         kLeaveItem);
+}
+
 bool KeyFileChosen(const App& app) { return !app.values.currentKeyFileName.empty(); }
 
 void PaintMainForm(App& app, bool flagState) {
     screen::ScreenLib& s = app.screen;
     const auto item = [&](int n, const std::string& label, int check = screen::kCheckLeftAlone) {
-        screen::DrawItemLine(s, kMainSlot, n, label, check);
+        screen::DrawItemLine(s, screen::kMainMenuSlot, n, label, check);
     };
-    DrawMenuWindow(app, kMainSlot, kLeaveItem);
+    DrawMenuWindow(app, screen::kMainMenuSlot, kLeaveItem);
     item(1, screen::GetMessage(s, 455) + screen::Bracketed(app.values.currentKeyFileName));
     item(2, screen::GetMessage(s, 456));
     item(3, screen::GetMessage(s, 457));
@@ -51,11 +56,12 @@ void PaintMainForm(App& app, bool flagState) {
 }
 
 void MainMenu(App& app) {
+    DefineMainMenuWindow(app);
     app.values.currentKeyFileName.clear();
     bool flagState = false;
     FileList keyFiles;
     const screen::MenuScreen mainMenu{
-        .slot = kMainSlot,
+        .slot = screen::kMainMenuSlot,
         .helpNumber = kMainHelp,
         .leaveItem = kLeaveItem,
         .enableMask = [&] { return EnableMask(app); },
@@ -74,7 +80,7 @@ void MainMenu(App& app) {
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, mainMenu);
     FreeKeyFileList(keyFiles);
-    screen::CloseWindow(app.screen, kMainSlot);
+    screen::CloseWindow(app.screen, screen::kMainMenuSlot);
 }
 
 // A switch that finds the file switched meanwhile by another user or program is refused, and

@@ -6,9 +6,10 @@
 
 namespace keyfile {
 
-// Runs until the user leaves with item 7 or Esc; window slot 1 is defined by the caller and
-// closed here.
+// Runs until the user leaves with item 7 or Esc, in the main menu's window, closed then.
 void MainMenu(App& app);
+// Defines the main menu's window, before its form is painted.
+void DefineMainMenuWindow(App& app);
 bool KeyFileChosen(const App& app);
 // flagState decides the check mark of item 5.
 void PaintMainForm(App& app, bool flagState);

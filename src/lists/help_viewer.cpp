@@ -15,6 +15,7 @@
 #include "screen/mouse.h"
 #include "screen/title_screen.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace lists {
 
@@ -25,7 +26,6 @@ constexpr int kColumnStep = 10;
 
 // The help window: fixed geometry and colours, the screen under it kept in save page 6.
 constexpr int kFrameLeft = 27, kFrameTop = 3, kFrameRight = 78, kFrameBottom = 23;
-constexpr int kSavePage = 6;
 constexpr uint8_t kWindowAttr = 0x7B, kLineAttr = 0x70, kBarAttr = 0x3F;
 constexpr int kTitleColumn = 31, kCaptionColumn = 64;
 
@@ -42,7 +42,7 @@ void WriteOnBorder(screen::ScreenLib& s, int column, int row, const std::string&
 void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
     const platform::TextWindow callerWindow = s.pc().window();
     screen::SetFullScreenTextWindow(s);
-    screen::SaveBackground(s, kSavePage, s.colours[screen::WindowFill], false);
+    screen::SaveBackground(s, screen::kHelpSavePage, s.colours[screen::WindowFill], false);
     screen::SetTextAttr(s, kWindowAttr);
     // The separator line that DrawFrame puts on row 5 goes again with the interior.
     screen::DrawFrame(s, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, 1, kWindowAttr);
@@ -63,7 +63,7 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
         start = ListStart::WhereItWas;
     } while (result != kEnter && result != kEsc);
     screen::SetTextAttr(s, s.colours[screen::NormalText]);
-    screen::CloseWindow(s, kSavePage);
+    screen::CloseWindow(s, screen::kHelpSavePage);
     HelpListClose(h);
     s.pc().setWindow(callerWindow);
 }

@@ -6,12 +6,12 @@
 #include "screen/frames.h"
 #include "screen/key_label_messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace screen {
 
 namespace {
 
-constexpr int kPromptSlot = 2;
 constexpr int kPromptTop = 12, kPromptHeight = 4, kPromptTitleRows = 2;
 constexpr int kValueRow = 16;
 constexpr int kNarrowValueWidth = 34;  // up to this width the window has its standard size
