@@ -12,8 +12,7 @@
 namespace keyfile {
 namespace {
 
-constexpr int kCodeLineHelp = 5;
-constexpr int kLeaveItem = 5;
+constexpr int kLeaveItem = kCodeLineForm.items;
 constexpr int16_t kChooseLabel = 693, kEscLabel = 698;  // texts of the key-label bar
 constexpr int kShownTextLength = 30;
 
@@ -46,8 +45,7 @@ void CodeLineScreen(App& app) {
     DefineCodeLineWindow(app);
     const screen::MenuScreen codeLineScreen{
         .slot = screen::kSubMenuSlot,
-        .helpNumber = kCodeLineHelp,
-        .leaveItem = kLeaveItem,
+        .form = kCodeLineForm,
         .enableMask = [&] { return EnableMask(state); },
         .paint = [&] { PaintCodeLineForm(app, state); },
         .items = {{1, [&] { ChooseCode(app, state); }},

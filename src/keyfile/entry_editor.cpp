@@ -15,8 +15,7 @@
 namespace keyfile {
 namespace {
 
-constexpr int kEntryHelp = 4;
-constexpr int kLeaveItem = 11;
+constexpr int kLeaveItem = kEntryForm.items;
 constexpr int16_t kChooseLabel = 692, kEscLabel = 698;  // texts of the key-label bar
 constexpr int16_t kInsertAsEntryLabel = 513, kEntryLabel = 477;
 constexpr size_t kShownLength = 31;
@@ -84,12 +83,12 @@ void EntryEditor(App& app, int mode) {
     EntryEditorState state;
     state.mode = mode;
     ResetEntryEditorState(state);
-    screen::DefineWindow(s, screen::kEntryFormSlot, 3, 4, 74, 13, 1, app.values.codeWidth, 11);
+    screen::DefineWindow(s, screen::kEntryFormSlot, 3, 4, 74, 13, 1, app.values.codeWidth,
+                         kLeaveItem);
     screen::DefineWindow(s, screen::kPreviewSlot, 3, 20, 74, 1, 0, app.values.codeWidth, 0);
     const screen::MenuScreen entryForm{
         .slot = screen::kEntryFormSlot,
-        .helpNumber = kEntryHelp,
-        .leaveItem = kLeaveItem,
+        .form = kEntryForm,
         .prepare = [&] { PrepareEntryForm(state); },
         .enableMask = [&] { return EnableMask(state); },
         .paint = [&] { PaintEntryForm(app, state); },

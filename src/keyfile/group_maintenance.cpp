@@ -13,8 +13,7 @@
 namespace keyfile {
 namespace {
 
-constexpr int kGroupHelp = 3;
-constexpr int kLeaveItem = 6;
+constexpr int kLeaveItem = kGroupForm.items;
 constexpr int16_t kChooseLabel = 691, kEscLabel = 698;  // texts of the key-label bar
 
 std::string EnableMask(const App& app, int mode) {
@@ -58,8 +57,7 @@ void GroupMaintenance(App& app, int mode) {
     DefineGroupWindow(app);
     const screen::MenuScreen groupScreen{
         .slot = screen::kSubMenuSlot,
-        .helpNumber = kGroupHelp,
-        .leaveItem = kLeaveItem,
+        .form = kGroupForm,
         .enableMask = [&] { return EnableMask(app, mode); },
         .paint = [&] { PaintGroupForm(app, mode); },
         .items = {{1, [&] { ChooseGroup(app, mode); }},

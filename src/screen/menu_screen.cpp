@@ -32,14 +32,15 @@ void RunMenuScreen(ScreenLib& s, int16_t& codeWidth, const MenuScreen& screen) {
         const std::string mask = screen.enableMask();
         screen.paint();
         ShowKeyLabelMessages(s, screen.keyLabels);
-        const int result = RunForm(s, screen.slot, 0, 0, valueText, mask, screen.helpNumber, "");
+        const int result =
+            RunForm(s, screen.slot, 0, 0, valueText, mask, screen.form.helpNumber, "");
         ShowMessageLine(s, "");
         if (result == kCodeWidthKey) {
             CycleCodeWidth(s, screen.slot, codeWidth);
             screen.paint();
         } else if (result == kUndoKey) {
             if (screen.undo) screen.undo();
-        } else if (result == screen.leaveItem || result == kCancelled) {
+        } else if (result == screen.form.items || result == kCancelled) {
             return;
         } else if (Enabled(mask, result)) {
             const auto action = screen.items.find(result);

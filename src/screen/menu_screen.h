@@ -6,16 +6,31 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "screen/key_label_messages.h"
 #include "screen/screen_lib.h"
 
 namespace screen {
 
+// The keys of a form's items in order: "1" to "9", "A", "B". A key enables its item in the enable
+// mask ("0" disables it) and is the item's help topic under the form's help number.
+inline constexpr std::string_view kItemKeys = "123456789AB";
+constexpr char ItemKey(int item) { return kItemKeys[static_cast<size_t>(item - 1)]; }
+
+// A menu form's declaration: its help number and how many items it has. The last item leaves
+// the form, as Esc does.
+struct MenuForm {
+    int16_t helpNumber = 0;
+    int items = 0;
+    // The help topics of the form: "0" for a disabled item, then each item's key.
+    constexpr std::string_view helpTopics() const { return kHelpTopics.substr(0, items + 1); }
+    static constexpr std::string_view kHelpTopics = "0123456789AB";
+};
+
 struct MenuScreen {
     int slot = 0;  // the window slot of the form
-    int helpNumber = 0;
-    int leaveItem = 0;  // ends the loop, as Esc does
+    MenuForm form = {};
     // Brings the screen's state into the form's shape before the mask is chosen; may be empty.
     std::function<void()> prepare = {};
     std::function<std::string()> enableMask = {};
