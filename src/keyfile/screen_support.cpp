@@ -2,6 +2,7 @@
 
 #include "lists/pick_list.h"
 #include "screen/frames.h"
+#include "screen/keys.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/title_screen.h"
@@ -57,11 +58,10 @@ bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, in
 }
 
 bool RunListChoice(App& app, int& line, std::string& text) {
-    constexpr int kEnter = 13, kF10 = 68;
     const lists::ListAnswer answer = lists::PickListRun(app.screen, app.pickList);
     line = answer.line;
     text = answer.text;
-    return answer.key == kEnter || answer.key == kF10;
+    return answer.key == screen::key::Enter || answer.key == platform::scan::F10;
 }
 
 void CloseListWindow(App& app, int slot) {

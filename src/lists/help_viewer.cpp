@@ -10,6 +10,7 @@
 #include "platform/terminal.h"
 #include "screen/frames.h"
 #include "screen/key_label_messages.h"
+#include "screen/keys.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
@@ -21,7 +22,6 @@ namespace lists {
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kTab = 9;
 constexpr int kColumnStep = 10;
 
 // The help window: fixed geometry and colours, the screen under it kept in save page 6.
@@ -55,13 +55,13 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
                   kFrameRight - kCaptionColumn - 1);
     // The interior, columns 28 to 77 and rows 4 to 22 (0-based numbers for ScrollRect).
     screen::ScrollRect(s, kFrameLeft, kFrameTop, kFrameRight - 2, kFrameBottom - 2, 0, kWindowAttr);
-    screen::ShowKeyLabelMessages(s, {{kCloseLabel, kEsc, 1}});
+    screen::ShowKeyLabelMessages(s, {{kCloseLabel, screen::key::Esc, 1}});
     ListStart start = ListStart::FirstLine;
     int result;
     do {
         result = HelpListRun(s, h, start).key;
         start = ListStart::WhereItWas;
-    } while (result != kEnter && result != kEsc);
+    } while (result != screen::key::Enter && result != screen::key::Esc);
     screen::SetTextAttr(s, s.colours[screen::NormalText]);
     screen::CloseWindow(s, screen::kHelpSavePage);
     HelpListClose(h);
@@ -79,8 +79,10 @@ std::optional<int> KeyLabelClick(const screen::ScreenLib& s, const HelpList& h, 
                                  int& line) {
     if (cy != screen::kKeyLabelRow) return std::nullopt;
     const std::optional<uint16_t> key = screen::KeyLabelAt(s, cx);
-    if (!key || (*key != kEnter && *key != kEsc && *key != kTab)) return std::nullopt;
-    if (*key == kEnter) line = h.lineUnderBar();
+    if (!key ||
+        (*key != screen::key::Enter && *key != screen::key::Esc && *key != screen::key::Tab))
+        return std::nullopt;
+    if (*key == screen::key::Enter) line = h.lineUnderBar();
     return *key;
 }
 
@@ -104,7 +106,7 @@ int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
         const uint16_t buttons = screen::MouseState(s, cx, cy);
         if (buttons == platform::kRightButton) {
             while (screen::MouseState(s, cx, cy) & platform::kRightButton) {}
-            return kEsc;
+            return screen::key::Esc;
         }
         if (buttons == platform::kLeftButton) {
             while (screen::MouseState(s, cx, cy) & platform::kLeftButton) {}
@@ -118,11 +120,11 @@ int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
             line = h.lineUnderBar();
             continue;
         }
-        if (key == kEnter) {
+        if (key == screen::key::Enter) {
             line = h.lineUnderBar();
-            return kEnter;
+            return screen::key::Enter;
         }
-        if (key == kEsc || key == kTab) return key;
+        if (key == screen::key::Esc || key == screen::key::Tab) return key;
         if (IsTypeAheadCharacter(key)) {
             TypeAheadKey(s, h, kLook, key);
             line = h.lineUnderBar();
@@ -180,7 +182,7 @@ void HelpListOpen(HelpList& h, int L, int T, int R, int B) { OpenListView(h, L, 
 void HelpListAdd(HelpList& h, const std::string& text) { h.lines.add(text, kHelpTabWidth); }
 
 ListAnswer HelpListRun(screen::ScreenLib& s, HelpList& h, ListStart start) {
-    if (h.lines.count() <= 0) return {kTab, 0, ""};
+    if (h.lines.count() <= 0) return {screen::key::Tab, 0, ""};
     s.pc().setWindow(h.L, h.T, h.R, h.B);
     h.V = h.B - h.T;
     if (start == ListStart::FirstLine || !h.shown) {

@@ -7,6 +7,7 @@
 #include "platform/terminal.h"
 #include "screen/frames.h"
 #include "screen/key_label_messages.h"
+#include "screen/keys.h"
 #include "screen/mouse.h"
 #include "screen/screen_dump.h"
 #include "screen/title_screen.h"
@@ -16,7 +17,6 @@ namespace lists {
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kTab = 9;
 constexpr int kColumnStep = 10;  // sideways scrolling
 constexpr int16_t kChooseLabel = 699;
 
@@ -26,7 +26,8 @@ ListLook Look(const screen::ScreenLib& s) {
 }
 
 void ShowPickListKeyLabels(screen::ScreenLib& s) {
-    screen::ShowKeyLabelMessages(s, {{kChooseLabel, kEnter}, {screen::kCancelLabel, kEsc, 1}});
+    screen::ShowKeyLabelMessages(
+        s, {{kChooseLabel, screen::key::Enter}, {screen::kCancelLabel, screen::key::Esc, 1}});
 }
 
 struct WaitEnd {
@@ -44,7 +45,7 @@ void LeftClick(screen::ScreenLib& s, PickList& p, int cx, int cy, int& line, Wai
         if (const auto key = screen::KeyLabelAt(s, cx)) {
             screen::MouseHide(s);
             wait.end(*key);
-            if (*key == kEnter) line = p.lineUnderBar();
+            if (*key == screen::key::Enter) line = p.lineUnderBar();
         }
     } else if (cy < p.T - 1) {
         screen::MouseHide(s);
@@ -60,7 +61,7 @@ void LeftClick(screen::ScreenLib& s, PickList& p, int cx, int cy, int& line, Wai
         line = p.lineUnderBar();
         ShowBar(s, p, Look(s));
         p.mousePick = true;
-        wait.end(kEnter);
+        wait.end(screen::key::Enter);
     }
 }
 
@@ -93,7 +94,7 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
         } else if (buttons == platform::kRightButton) {
             while (screen::MouseState(s, cx, cy) & platform::kRightButton) {}
             screen::MouseHide(s);
-            wait.end(kEsc);
+            wait.end(screen::key::Esc);
         }
         if (s.term.keyPressed()) {
             const uint8_t key = s.term.readKey();
@@ -102,10 +103,10 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
                 TypeAheadReset(p.typeAhead);
                 ExtendedKey(s, p, s.term.readKey(), wait);
                 line = p.lineUnderBar();
-            } else if (key == kEnter) {
+            } else if (key == screen::key::Enter) {
                 line = p.lineUnderBar();
-                wait.end(kEnter);
-            } else if (key == kEsc || key == kTab) {
+                wait.end(screen::key::Enter);
+            } else if (key == screen::key::Esc || key == screen::key::Tab) {
                 wait.end(key);
             } else {
                 if (IsTypeAheadCharacter(key)) {
@@ -120,7 +121,8 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
 }
 
 bool EndsRun(int result) {
-    return result == 0 || result == kTab || result == kEnter || result == kEsc ||
+    return result == 0 || result == screen::key::Tab || result == screen::key::Enter ||
+           result == screen::key::Esc ||
            (result >= platform::scan::F1 && result <= platform::scan::F10);
 }
 
@@ -141,7 +143,7 @@ void PickListOpen(screen::ScreenLib& s, PickList& p, int slot, int x, int y, int
 void PickListAdd(PickList& p, const std::string& text) { p.lines.add(text, kPickListTabWidth); }
 
 ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start) {
-    if (p.lines.count() <= 0) return {kEsc, 0, ""};
+    if (p.lines.count() <= 0) return {screen::key::Esc, 0, ""};
     s.pc().setWindow(p.L, p.T, p.R, p.B);
     ShowPickListKeyLabels(s);
     TypeAheadReset(p.typeAhead);

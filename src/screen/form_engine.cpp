@@ -80,9 +80,7 @@ void LeftClick(FormRun& run) {
                 return;
             }
             run.done = true;
-            run.resultCode = *key == form::kEnter ? 0
-                             : *key == form::kEsc ? kCancelled
-                                                  : (*key & 0xFF);
+            run.resultCode = *key == key::Enter ? 0 : *key == key::Esc ? kCancelled : (*key & 0xFF);
         }
     } else if (row == w.markerRow && w.markerStart < column && column < w.markerEnd) {
         if (s.showHelp) s.showHelp(w.markerHelpKey, static_cast<int16_t>(run.helpNumber), true);

@@ -77,17 +77,17 @@ void ShowFormHelp(FormRun& run) {
 
 void HandleKey(FormRun& run, uint8_t key) {
     switch (key) {
-        case kEnter: run.done = true; return;
-        case kEsc:
+        case key::Enter: run.done = true; return;
+        case key::Esc:
             run.resultCode = kCancelled;
             run.done = true;
             return;
-        case kTab:
+        case key::Tab:
             MouseHide(run.s);
             run.leftAtOnce = kLeftByTab;
             run.done = true;
             return;
-        case kBackspace:
+        case key::Backspace:
             if (run.onValueRow() && run.cursorCol > run.fieldFirst()) {
                 run.firstKeyBlanking = false;
                 --run.cursorCol;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "screen/keys.h"
 #include "screen/screen_lib.h"
 
 namespace screen::form {
@@ -11,7 +12,6 @@ namespace screen::form {
 enum class Direction { None, Down, Up };
 
 inline constexpr int kMinMaskLength = 20;
-inline constexpr uint8_t kEnter = 13, kEsc = 27, kTab = 9, kBackspace = 8;
 
 struct FormRun {
     FormRun(ScreenLib& screenLib, WindowSlot& slot, int row, int width,

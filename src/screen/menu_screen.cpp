@@ -1,6 +1,7 @@
 #include "screen/menu_screen.h"
 
 #include "screen/form_engine.h"
+#include "screen/keys.h"
 #include "screen/message_line.h"
 #include "screen/video.h"
 
@@ -8,7 +9,6 @@ namespace screen {
 namespace {
 
 constexpr int16_t kCodeWidthLabel = 695, kUndoLabel = 696;
-constexpr uint16_t kEnterKey = 13, kEscKey = 27;
 
 bool Enabled(const std::string& mask, int item) {
     return item >= 1 && item <= static_cast<int>(mask.size()) &&
@@ -18,11 +18,11 @@ bool Enabled(const std::string& mask, int item) {
 }  // namespace
 
 KeyLabelMessages MenuKeyLabels(int16_t chooseMessage, int16_t escMessage) {
-    return {{chooseMessage, kEnterKey},
+    return {{chooseMessage, key::Enter},
             {kHelpLabel, kHelpLabelKey},
             {kCodeWidthLabel, kCodeWidthKey},
             {kUndoLabel, kUndoKey},
-            {escMessage, kEscKey, 1}};
+            {escMessage, key::Esc, 1}};
 }
 
 void RunMenuScreen(ScreenLib& s, int16_t& codeWidth, const MenuScreen& screen) {

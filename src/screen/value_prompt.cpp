@@ -5,6 +5,7 @@
 #include "screen/form_engine.h"
 #include "screen/frames.h"
 #include "screen/key_label_messages.h"
+#include "screen/keys.h"
 #include "screen/video.h"
 #include "screen/window_slots.h"
 
@@ -19,9 +20,8 @@ constexpr int kNarrowLeft = 40, kNarrowWidth = 36;
 constexpr int16_t kTakeLabel = 701;
 
 void ShowPromptKeyLabels(ScreenLib& s) {
-    constexpr uint16_t kEnterKey = 13, kEscKey = 27;
     ShowKeyLabelMessages(
-        s, {{kTakeLabel, kEnterKey}, {kHelpLabel, kHelpLabelKey}, {kCancelLabel, kEscKey, 1}});
+        s, {{kTakeLabel, key::Enter}, {kHelpLabel, kHelpLabelKey}, {kCancelLabel, key::Esc, 1}});
 }
 
 }  // namespace
