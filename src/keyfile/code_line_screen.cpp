@@ -18,7 +18,9 @@ constexpr int kShownTextLength = 30;
 
 bool CodeChosen(const CodeLineState& state) { return !state.currentCode.empty(); }
 
-std::string EnableMask(const CodeLineState& state) { return CodeChosen(state) ? "12305" : "10005"; }
+screen::EnableMask EnableMaskOf(const CodeLineState& state) {
+    return screen::EnableMask(CodeChosen(state) ? "12305" : "10005");
+}
 
 }  // namespace
 
@@ -46,7 +48,7 @@ void CodeLineScreen(App& app) {
     const screen::MenuScreen codeLineScreen{
         .slot = screen::kSubMenuSlot,
         .form = kCodeLineForm,
-        .enableMask = [&] { return EnableMask(state); },
+        .enableMask = [&] { return EnableMaskOf(state); },
         .paint = [&] { PaintCodeLineForm(app, state); },
         .items = {{1, [&] { ChooseCode(app, state); }},
                   {2, [&] { EditCodeText(app, state); }},

@@ -28,10 +28,10 @@ std::string Padded(std::string text) {
 }
 
 // Once an entry is chosen, its kind decides the items (a blank kind is none chosen yet).
-std::string EnableMask(const EntryEditorState& state) {
-    if (state.entryNumberText.empty()) return "1000000000B";
-    if (state.mode == kDeleteEntryMode) return "1004000000B";
-    return std::string(EntryKindOf(state.entryKind).enableMask);
+screen::EnableMask EnableMaskOf(const EntryEditorState& state) {
+    if (state.entryNumberText.empty()) return screen::EnableMask("1000000000B");
+    if (state.mode == kDeleteEntryMode) return screen::EnableMask("1004000000B");
+    return screen::EnableMask(std::string(EntryKindOf(state.entryKind).enableMask));
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ void EntryEditor(App& app, int mode) {
         .slot = screen::kEntryFormSlot,
         .form = kEntryForm,
         .prepare = [&] { PrepareEntryForm(state); },
-        .enableMask = [&] { return EnableMask(state); },
+        .enableMask = [&] { return EnableMaskOf(state); },
         .paint = [&] { PaintEntryForm(app, state); },
         .items = {{1, [&] { ChooseEntry(app, state); }},
                   {2, [&] { ChooseEntryKind(app, state); }},

@@ -16,9 +16,9 @@ namespace {
 constexpr int kLeaveItem = kGroupForm.items;
 constexpr int16_t kChooseLabel = 691, kEscLabel = 698;  // texts of the key-label bar
 
-std::string EnableMask(const App& app, int mode) {
-    if (app.group.groupText.empty()) return "100006";
-    return mode == kDeleteMode ? "103006" : "123406";
+screen::EnableMask EnableMaskOf(const App& app, int mode) {
+    if (app.group.groupText.empty()) return screen::EnableMask("100006");
+    return screen::EnableMask(mode == kDeleteMode ? "103006" : "123406");
 }
 
 // The entry editor is a sub-screen: the title screen and this form are painted again after it.
@@ -58,7 +58,7 @@ void GroupMaintenance(App& app, int mode) {
     const screen::MenuScreen groupScreen{
         .slot = screen::kSubMenuSlot,
         .form = kGroupForm,
-        .enableMask = [&] { return EnableMask(app, mode); },
+        .enableMask = [&] { return EnableMaskOf(app, mode); },
         .paint = [&] { PaintGroupForm(app, mode); },
         .items = {{1, [&] { ChooseGroup(app, mode); }},
                   {2, [&] { OpenEntryEditor(app, kInsertMode); }},

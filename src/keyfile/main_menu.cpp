@@ -72,12 +72,12 @@ constexpr int kLeaveItem = kMainMenuForm.items;
 static_assert(std::size(kMainMenuItems) == kLeaveItem, "a row for each item of the main menu");
 
 // Each item's key where it is enabled, "0" where it is not.
-std::string EnableMask(const App& app) {
+screen::EnableMask EnableMaskOf(const App& app) {
     std::string mask;
     for (int n = 1; n <= kLeaveItem; ++n)
         mask +=
             !kMainMenuItems[n - 1].needsKeyFile || KeyFileChosen(app) ? screen::ItemKey(n) : '0';
-    return mask;
+    return screen::EnableMask(mask);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void MainMenu(App& app) {
     const screen::MenuScreen mainMenu{
         .slot = screen::kMainMenuSlot,
         .form = kMainMenuForm,
-        .enableMask = [&] { return EnableMask(app); },
+        .enableMask = [&] { return EnableMaskOf(app); },
         .paint = [&] { PaintMainForm(app, state.flagState); },
         .items = actions,
         .undo =

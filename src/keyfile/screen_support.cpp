@@ -13,6 +13,9 @@ namespace keyfile {
 
 namespace {
 
+// The value prompt's form: its value field (item 1) and Tab's item 3.
+const screen::EnableMask kPromptMask("103");
+
 constexpr int16_t kRewriteNotDoneMessage = 670;
 constexpr int16_t kLinesNotKeptMessage = 674;
 
@@ -49,9 +52,9 @@ bool Changed(App& app, const RewriteOutcome& outcome, int16_t abandonedMessage) 
 
 bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2) {
     std::string answer = value;
-    const int result = screen::PromptValue(app.screen, answer, width, "103",
-                                           screen::GetMessage(app.screen, prompt1),
-                                           screen::GetMessage(app.screen, prompt2), 0, 0);
+    const screen::FormResult result = screen::PromptValue(
+        app.screen, answer, width, kPromptMask, screen::GetMessage(app.screen, prompt1),
+        screen::GetMessage(app.screen, prompt2), 0, 0);
     if (!screen::PromptGaveValue(result)) return false;
     value = answer;
     return true;

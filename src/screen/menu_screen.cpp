@@ -10,11 +10,6 @@ namespace {
 
 constexpr int16_t kCodeWidthLabel = 695, kUndoLabel = 696;
 
-bool Enabled(const std::string& mask, int item) {
-    return item >= 1 && item <= static_cast<int>(mask.size()) &&
-           mask[static_cast<size_t>(item - 1)] != '0';
-}
-
 }  // namespace
 
 KeyLabelMessages MenuKeyLabels(int16_t chooseMessage, int16_t escMessage) {
@@ -29,21 +24,21 @@ void RunMenuScreen(ScreenLib& s, int16_t& codeWidth, const MenuScreen& screen) {
     std::string valueText;  // the form has no value field
     for (;;) {
         if (screen.prepare) screen.prepare();
-        const std::string mask = screen.enableMask();
+        const EnableMask mask = screen.enableMask();
         screen.paint();
         ShowKeyLabelMessages(s, screen.keyLabels);
-        const int result =
+        const FormResult result =
             RunForm(s, screen.slot, 0, 0, valueText, mask, screen.form.helpNumber, "");
         ShowMessageLine(s, "");
-        if (result == kCodeWidthKey) {
+        if (result == FormResult::CodeWidth) {
             CycleCodeWidth(s, screen.slot, codeWidth);
             screen.paint();
-        } else if (result == kUndoKey) {
+        } else if (result == FormResult::Undo) {
             if (screen.undo) screen.undo();
-        } else if (result == screen.form.items || result == kCancelled) {
+        } else if (result == ItemResult(screen.form.items) || result == FormResult::Cancelled) {
             return;
-        } else if (Enabled(mask, result)) {
-            const auto action = screen.items.find(result);
+        } else if (const int item = static_cast<int>(result); mask.enables(item)) {
+            const auto action = screen.items.find(item);
             if (action != screen.items.end()) action->second();
         }
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/form_engine.h"
 #include "screen/key_label_messages.h"
 #include "screen/screen_lib.h"
 
@@ -33,7 +34,7 @@ struct MenuScreen {
     MenuForm form = {};
     // Brings the screen's state into the form's shape before the mask is chosen; may be empty.
     std::function<void()> prepare = {};
-    std::function<std::string()> enableMask = {};
+    std::function<EnableMask()> enableMask = {};
     std::function<void()> paint = {};
     // The action of each item; an item without one does nothing.
     std::map<int, std::function<void()>> items = {};

@@ -26,9 +26,9 @@ void ShowPromptKeyLabels(ScreenLib& s) {
 
 }  // namespace
 
-int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::string& mask,
-                const std::string& prompt1, const std::string& prompt2, int topicNumber,
-                int helpNumber) {
+FormResult PromptValue(ScreenLib& s, std::string& value, int valueWidth, const EnableMask& mask,
+                       const std::string& prompt1, const std::string& prompt2, int topicNumber,
+                       int helpNumber) {
     // The frame always ends at column 77.
     const bool narrow = valueWidth <= kNarrowValueWidth;
     const int left = narrow ? kNarrowLeft : 74 - valueWidth;
@@ -41,13 +41,15 @@ int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::str
     DrawItemLine(s, kPromptSlot, 1, copy, 0);
     ShowPromptKeyLabels(s);
     const std::string helpKey = "-T" + std::to_string(topicNumber);
-    const int result =
+    const FormResult result =
         RunForm(s, kPromptSlot, kValueRow, valueWidth, value, mask, helpNumber, helpKey);
-    if (result == kCancelled) value = copy;
+    if (result == FormResult::Cancelled) value = copy;
     CloseWindow(s, kPromptSlot);
     return result;
 }
 
-bool PromptGaveValue(int result) { return result != kCancelled && result != kLeftByTab; }
+bool PromptGaveValue(FormResult result) {
+    return result != FormResult::Cancelled && result != FormResult::LeftByTab;
+}
 
 }  // namespace screen

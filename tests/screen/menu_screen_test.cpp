@@ -53,7 +53,7 @@ struct MenuLoopTest : ::testing::Test, screentest::ScreenFixture {
             .enableMask =
                 [this] {
                     log.push_back("mask");
-                    return mask;
+                    return EnableMask(mask);
                 },
             .paint = [this] { paint(); },
             .items = {{1, [this] { log.push_back("item 1"); }},
@@ -124,7 +124,7 @@ TEST_F(MenuLoopTest, AnItemsMessageStaysUntilTheNextChoice) {
     const MenuScreen menu{
         .slot = kSlot,
         .form = {.helpNumber = 5, .items = kItems},
-        .enableMask = [] { return std::string("12305"); },
+        .enableMask = [] { return EnableMask("12305"); },
         .paint = paintAndLook,
         .items = {{1, [this] { ShowMessageLine(s, "refused"); }}},
     };
@@ -151,7 +151,7 @@ TEST_F(MenuLoopTest, TheKeyLabelsShowOnEveryPassAndAClickActsAsTheirKey) {
     const MenuScreen menu{
         .slot = kSlot,
         .form = {.helpNumber = 5, .items = kItems},
-        .enableMask = [] { return std::string("12305"); },
+        .enableMask = [] { return EnableMask("12305"); },
         .paint = [this] { paint(); },
         .items = {{1,
                    [&] {
