@@ -73,17 +73,15 @@ void ShowCodeAsTheFileHoldsIt(App& app, CodeLineState& state) {
 
 void ChooseCode(App& app, CodeLineState& state) {
     ShowCodeList(app, state);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
-    if (line == kNewCodeLine) {
+    if (chosen->line == kNewCodeLine) {
         EnterNewCode(app, state);
         return;
     }
     // Line n of the list is entry n - 2 of the table (line 1 is the new-code line).
-    const auto entry = static_cast<size_t>(line - 2);
+    const auto entry = static_cast<size_t>(chosen->line - 2);
     if (entry >= state.codeLineTable.size()) return;
     TakeListedCode(state, state.codeLineTable[entry]);
     state.listedLine = entry;

@@ -71,17 +71,15 @@ void ChooseEntry(App& app, EntryEditorState& state) {
                         kListHeight, 1, titles);
     if (state.mode == kInsertMode) lists::PickListAdd(app.pickList, screen::GetMessage(s, 460));
     FillEntryList(app, state);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     // The list window is closed before any message, whose row it would otherwise paint over.
     CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
-    if (state.mode == kInsertMode && line == kNewEntryLine) {
+    if (state.mode == kInsertMode && chosen->line == kNewEntryLine) {
         TypeNewEntryNumber(app, state);
         return;
     }
-    if (TakeListedEntry(app, state, text) && state.mode != kInsertMode)
+    if (TakeListedEntry(app, state, chosen->text) && state.mode != kInsertMode)
         LoadEntry(app, state, state.entryTable.slot(state.entryNumber));
 }
 

@@ -23,32 +23,29 @@ constexpr auto kCodeMessages = [] {
 }();
 constexpr int kFreeFieldWidth = 8, kSecondTextWidth = 70;
 
-// Opens the pick list in slot 5 with the messages as its lines and runs it.
-// Returns whether a line was chosen; line and text are the chosen line's. The list stays open.
-bool ChooseFromMessages(App& app, int left, int width, int height, int16_t title,
-                        std::span<const int16_t> messages, int& line, std::string& text) {
+// Opens the pick list in slot 5 with the messages as its lines and runs it. The list stays open.
+std::optional<ListChoice> ChooseFromMessages(App& app, int left, int width, int height,
+                                             int16_t title, std::span<const int16_t> messages) {
     screen::ScreenLib& s = app.screen;
     lists::Titles titles;
     titles[0] = screen::GetMessage(s, title);
     lists::PickListOpen(s, app.pickList, screen::kEntryListSlot, left, 4, width, height, 1, titles);
     for (const int16_t n : messages) lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
-    return RunListChoice(app, line, text);
+    return RunListChoice(app);
 }
 
 }  // namespace
 
 void ChooseEntryKind(App& app, EntryEditorState& state) {
-    int line = 0;
-    std::string text;
     // Every kind in view: one line of the list for each.
-    if (ChooseFromMessages(app, 30, 43, kEntryKindCount, kKindTitle, kEntryKindMessages, line,
-                           text)) {
+    if (const std::optional<ListChoice> chosen =
+            ChooseFromMessages(app, 30, 43, kEntryKindCount, kKindTitle, kEntryKindMessages)) {
         state.mainText.clear();
         state.listNumberHeld = false;
         state.secondText.clear();
         state.logoField.clear();
-        const std::string description =
-            screen::GetMessage(app.screen, kEntryKindMessages[static_cast<size_t>(line - 1)]);
+        const std::string description = screen::GetMessage(
+            app.screen, kEntryKindMessages[static_cast<size_t>(chosen->line - 1)]);
         // A description that begins with "*", "!" or a blank gives no kind: its line would not be
         // an entry line.
         const std::string letter = description.substr(0, 1);
@@ -59,11 +56,10 @@ void ChooseEntryKind(App& app, EntryEditorState& state) {
 }
 
 void ChooseEntryCode(App& app, EntryEditorState& state) {
-    int line = 0;
-    std::string text;
-    if (ChooseFromMessages(app, 50, 11, 15, kCodeTitle, kCodeMessages, line, text)) {
-        state.codeLabel = text.substr(0, 2);
-        state.entryCode = TwoDigits(line);
+    if (const std::optional<ListChoice> chosen =
+            ChooseFromMessages(app, 50, 11, 15, kCodeTitle, kCodeMessages)) {
+        state.codeLabel = chosen->text.substr(0, 2);
+        state.entryCode = TwoDigits(chosen->line);
     }
     CloseListWindow(app, screen::kEntryListSlot);
 }

@@ -36,17 +36,15 @@ void ChooseFile(App& app, const FileChoice& choice, std::string& field, int widt
         return;
     }
     ShowFileChoiceList(app, choice.titleMessage, files);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     screen::ShowMessageLine(app.screen, "");
     CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
-    if (line == kTypeNameLine) {
+    if (chosen->line == kTypeNameLine) {
         TypeName(app, choice, field, width);
         return;
     }
-    if (const KeyFileRecord* record = RecordAt(files, line - 1))
+    if (const KeyFileRecord* record = RecordAt(files, chosen->line - 1))
         field = record->name.substr(0, kNameWidth);
 }
 

@@ -55,13 +55,11 @@ void PromptHotKey(App& app, EntryEditorState& state) {
 
 void ChooseGroupNumber(App& app, EntryEditorState& state) {
     ShowGroupList(app, screen::kEntryListSlot, true);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
-    if (line != kTypeNumberLine) {
-        state.mainText = text;
+    if (chosen->line != kTypeNumberLine) {
+        state.mainText = chosen->text;
         return;
     }
     std::string value = state.mainText.substr(0, 2);
@@ -81,11 +79,9 @@ void ChooseListLine(App& app, EntryEditorState& state) {
     lists::PickListOpen(s, app.pickList, screen::kEntryListSlot, 30, 4, 37, 15, 1, titles);
     for (int16_t n = kLListFirst; n <= kLListLast; ++n)
         lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
-    int line = 0;
-    std::string text;
-    if (RunListChoice(app, line, text)) {
-        state.mainText = text;
-        state.listNumber = NumberOf(text.substr(0, 3));
+    if (const std::optional<ListChoice> chosen = RunListChoice(app)) {
+        state.mainText = chosen->text;
+        state.listNumber = NumberOf(chosen->text.substr(0, 3));
         state.listNumberHeld = true;
     }
     CloseListWindow(app, screen::kEntryListSlot);

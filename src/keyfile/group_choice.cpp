@@ -94,14 +94,12 @@ void ShowGroupList(App& app, int slot, bool withNewGroupLine) {
 
 void ChooseGroup(App& app, int mode) {
     ShowGroupList(app, screen::kGroupListSlot, mode == kCreateMode);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     // The list window is closed before any message, whose row it would otherwise paint over.
     CloseListWindow(app, screen::kGroupListSlot);
     if (!chosen) return;
-    if (line != kNewGroupLine || mode != kCreateMode)
-        ChooseExistingGroup(app, mode, text);
+    if (chosen->line != kNewGroupLine || mode != kCreateMode)
+        ChooseExistingGroup(app, mode, chosen->text);
     else
         CreateGroup(app);
 }

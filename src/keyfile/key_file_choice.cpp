@@ -137,20 +137,18 @@ void ChooseKeyFile(App& app, FileList& keyFiles, bool& flagState) {
     }
 
     ShowKeyFileList(app, keyFiles);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     screen::ShowMessageLine(s, "");
     if (!chosen) {
         CloseListWindow(app, screen::kKeyFileListSlot);
         return;
     }
 
-    if (line == kNewFileLine) {
+    if (chosen->line == kNewFileLine) {
         CloseListWindow(app, screen::kKeyFileListSlot);
         NameKeyFile(app);
     } else {
-        const KeyFileRecord* record = RecordAt(keyFiles, line - 1);
+        const KeyFileRecord* record = RecordAt(keyFiles, chosen->line - 1);
         CloseListWindow(app, screen::kKeyFileListSlot);
         if (record != nullptr) app.values.currentKeyFileName = record->name;
     }

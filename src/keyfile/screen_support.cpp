@@ -60,11 +60,11 @@ bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, in
     return true;
 }
 
-bool RunListChoice(App& app, int& line, std::string& text) {
-    const lists::ListAnswer answer = lists::PickListRun(app.screen, app.pickList);
-    line = answer.line;
-    text = answer.text;
-    return answer.key == screen::key::Enter || answer.key == platform::scan::F10;
+std::optional<ListChoice> RunListChoice(App& app) {
+    lists::ListAnswer answer = lists::PickListRun(app.screen, app.pickList);
+    if (answer.key != lists::ListKey::Enter && answer.key != lists::ListKey::F10)
+        return std::nullopt;
+    return ListChoice{answer.line, std::move(answer.text)};
 }
 
 void CloseListWindow(App& app, int slot) {

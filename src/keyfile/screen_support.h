@@ -33,9 +33,14 @@ bool Changed(App& app, const RewriteOutcome& outcome,
 // The value prompt of the key file screens, with the prompt texts of two messages. Returns
 // whether the user gave an answer, which value then holds; after Esc or Tab value is as it was.
 bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2);
-// Runs the open pick list from its first line. True when a line was chosen: Enter or F10, which
-// every list of these screens takes alike; line and text are then the chosen line's.
-bool RunListChoice(App& app, int& line, std::string& text);
+// A line chosen from a pick list: its number and its text.
+struct ListChoice {
+    int line = 0;
+    std::string text;
+};
+// Runs the open pick list from its first line. A line is chosen with Enter or F10, which every
+// list of these screens takes alike.
+std::optional<ListChoice> RunListChoice(App& app);
 // Closes the pick list and its window slot, and gives the text window the whole screen again.
 void CloseListWindow(App& app, int slot);
 

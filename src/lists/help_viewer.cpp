@@ -57,11 +57,11 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
     screen::ScrollRect(s, kFrameLeft, kFrameTop, kFrameRight - 2, kFrameBottom - 2, 0, kWindowAttr);
     screen::ShowKeyLabelMessages(s, {{kCloseLabel, screen::key::Esc, 1}});
     ListStart start = ListStart::FirstLine;
-    int result;
+    ListKey result;
     do {
         result = HelpListRun(s, h, start).key;
         start = ListStart::WhereItWas;
-    } while (result != screen::key::Enter && result != screen::key::Esc);
+    } while (result != ListKey::Enter && result != ListKey::Esc);
     screen::SetTextAttr(s, s.colours[screen::NormalText]);
     screen::CloseWindow(s, screen::kHelpSavePage);
     HelpListClose(h);
@@ -182,7 +182,7 @@ void HelpListOpen(HelpList& h, int L, int T, int R, int B) { OpenListView(h, L, 
 void HelpListAdd(HelpList& h, const std::string& text) { h.lines.add(text, kHelpTabWidth); }
 
 ListAnswer HelpListRun(screen::ScreenLib& s, HelpList& h, ListStart start) {
-    if (h.lines.count() <= 0) return {screen::key::Tab, 0, ""};
+    if (h.lines.count() <= 0) return {ListKey::Tab, 0, ""};
     s.pc().setWindow(h.L, h.T, h.R, h.B);
     h.V = h.B - h.T;
     if (start == ListStart::FirstLine || !h.shown) {
@@ -195,7 +195,7 @@ ListAnswer HelpListRun(screen::ScreenLib& s, HelpList& h, ListStart start) {
     }
     int line = h.lineUnderBar();
     const int result = HelpWait(s, h, line);
-    return {result, line, h.lines.at(h.lineUnderBar())};
+    return {static_cast<ListKey>(result), line, h.lines.at(h.lineUnderBar())};
 }
 
 void HelpListClose(HelpList& h) {

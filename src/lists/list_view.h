@@ -6,6 +6,8 @@
 
 #include "lists/list_lines.h"
 #include "lists/type_ahead.h"
+#include "platform/terminal.h"
+#include "screen/keys.h"
 #include "screen/screen_lib.h"
 
 namespace lists {
@@ -27,9 +29,19 @@ struct ListView {
 // bar.
 enum class ListStart { FirstLine, WhereItWas };
 
-// What ended a run: the key code, and the line under the bar (0 for an empty list) with its text.
+// The key that ended a run, by its code: a plain key's, or the scan code of F1 to F10.
+enum class ListKey : int {
+    Other = 0,  // a plain key typed in the same pass as a click that ended the wait
+    Tab = screen::key::Tab,
+    Enter = screen::key::Enter,  // also a click on a line
+    Esc = screen::key::Esc,      // also the right button
+    F1 = platform::scan::F1,     // F1 to F10 end a pick list run
+    F10 = platform::scan::F10,
+};
+
+// What ended a run: the key, and the line under the bar (0 for an empty list) with its text.
 struct ListAnswer {
-    int key = 0;
+    ListKey key = ListKey::Other;
     int line = 0;
     std::string text;
 };

@@ -143,7 +143,7 @@ void PickListOpen(screen::ScreenLib& s, PickList& p, int slot, int x, int y, int
 void PickListAdd(PickList& p, const std::string& text) { p.lines.add(text, kPickListTabWidth); }
 
 ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start) {
-    if (p.lines.count() <= 0) return {screen::key::Esc, 0, ""};
+    if (p.lines.count() <= 0) return {ListKey::Esc, 0, ""};
     s.pc().setWindow(p.L, p.T, p.R, p.B);
     ShowPickListKeyLabels(s);
     TypeAheadReset(p.typeAhead);
@@ -162,7 +162,7 @@ ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start) {
     do {
         result = WaitLoop(s, p, line);
     } while (!EndsRun(result));
-    return {result, line, p.lines.at(p.lineUnderBar())};
+    return {static_cast<ListKey>(result), line, p.lines.at(p.lineUnderBar())};
 }
 
 void PickListClose(PickList& p) {
