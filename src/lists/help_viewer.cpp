@@ -177,14 +177,16 @@ void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_
     screen::MouseShow(s);
 }
 
-void HelpListOpen(HelpList& h, int L, int T, int R, int B) { OpenListView(h, L, T, R, B); }
+void HelpListOpen(HelpList& h, int left, int top, int right, int bottom) {
+    OpenListView(h, left, top, right, bottom);
+}
 
 void HelpListAdd(HelpList& h, const std::string& text) { h.lines.add(text, kHelpTabWidth); }
 
 ListAnswer HelpListRun(screen::ScreenLib& s, HelpList& h, ListStart start) {
     if (h.lines.count() <= 0) return {ListKey::Tab, 0, ""};
-    s.pc().setWindow(h.L, h.T, h.R, h.B);
-    h.V = h.B - h.T;
+    s.pc().setWindow(h.left, h.top, h.right, h.bottom);
+    h.rows = h.bottom - h.top;
     if (start == ListStart::FirstLine || !h.shown) {
         TypeAheadReset(h.typeAhead);
         h.topLine = 1;

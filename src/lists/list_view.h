@@ -14,8 +14,8 @@ namespace lists {
 
 struct ListView {
     LineList lines;
-    // The list area: columns L to R - 1, rows T to B - 1; V = B - T visible rows.
-    int L = 0, T = 0, R = 0, B = 0, V = 0;
+    // The list area: columns left to right - 1, rows top to bottom - 1; rows = bottom - top.
+    int left = 0, top = 0, right = 0, bottom = 0, rows = 0;
     int topLine = 1;  // the line on the area's first row
     int barRow = 1;   // the area's row under the bar
     int columnOffset = 1;
@@ -55,9 +55,9 @@ struct ListLook {
     bool rightStopsAtTopLine = false;
 };
 
-// An empty list in the area of columns L to R - 1 and rows T to B - 1, its page and bar at the
-// start.
-void OpenListView(ListView& v, int L, int T, int R, int B);
+// An empty list in the area of columns left to right - 1 and rows top to bottom - 1, its page and
+// bar at the start.
+void OpenListView(ListView& v, int left, int top, int right, int bottom);
 
 // Row r of the area: its line from the column offset on, blanks past the list's end. The text
 // window is the list area.

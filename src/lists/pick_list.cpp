@@ -47,15 +47,16 @@ void LeftClick(screen::ScreenLib& s, PickList& p, int cx, int cy, int& line, Wai
             wait.end(*key);
             if (*key == screen::key::Enter) line = p.lineUnderBar();
         }
-    } else if (cy < p.T - 1) {
+    } else if (cy < p.top - 1) {
         screen::MouseHide(s);
         PageUp(s, p, Look(s));
-    } else if (cy > p.B || (cx == p.R + 1 && cy == p.B - 1)) {  // below the window, the down mark
+    } else if (cy > p.bottom ||
+               (cx == p.right + 1 && cy == p.bottom - 1)) {  // below the window, the down mark
         screen::MouseHide(s);
         PageDown(s, p, Look(s));
-    } else if (p.L < cx && cx < p.R && p.T <= cy && cy < p.B) {
+    } else if (p.left < cx && cx < p.right && p.top <= cy && cy < p.bottom) {
         screen::MouseHide(s);
-        const int target = std::min(cy - p.T + 1, p.lines.count());
+        const int target = std::min(cy - p.top + 1, p.lines.count());
         while (target < p.barRow) LineUp(s, p, Look(s));
         while (target > p.barRow && p.lineUnderBar() < p.lines.count()) LineDown(s, p, Look(s));
         line = p.lineUnderBar();
@@ -144,7 +145,7 @@ void PickListAdd(PickList& p, const std::string& text) { p.lines.add(text, kPick
 
 ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start) {
     if (p.lines.count() <= 0) return {ListKey::Esc, 0, ""};
-    s.pc().setWindow(p.L, p.T, p.R, p.B);
+    s.pc().setWindow(p.left, p.top, p.right, p.bottom);
     ShowPickListKeyLabels(s);
     TypeAheadReset(p.typeAhead);
     if (start == ListStart::FirstLine || !p.shown) {

@@ -77,14 +77,14 @@ TEST(PickListOpen, TheWindowFramesTheListAndItsTitle) {
     screentest::ScreenFixture f;
     PickList p;
     lists::PickListOpen(f.s, p, 5, 50, 4, 20, 15, 1, {"T"});
-    EXPECT_EQ(p.L, 52);
-    EXPECT_EQ(p.R, 70);
-    EXPECT_EQ(p.T, 7);
-    EXPECT_EQ(p.B, 20);
-    EXPECT_EQ(p.V, 13);
+    EXPECT_EQ(p.left, 52);
+    EXPECT_EQ(p.right, 70);
+    EXPECT_EQ(p.top, 7);
+    EXPECT_EQ(p.bottom, 20);
+    EXPECT_EQ(p.rows, 13);
     lists::PickListOpen(f.s, p, 5, 50, 4, 20, 15, 0, {});
-    EXPECT_EQ(p.T, 5);
-    EXPECT_EQ(p.V, 15);
+    EXPECT_EQ(p.top, 5);
+    EXPECT_EQ(p.rows, 15);
 }
 
 TEST(PickListOpen, DrawsFrameMarksAndCentredTitle) {
