@@ -86,10 +86,8 @@ void ShowGroupList(App& app, int slot, bool withNewGroupLine) {
     lists::PickListOpen(app.screen, app.pickList, slot, kListLeft, kListTop, kListWidth,
                         kListHeight, 1, titles);
     if (withNewGroupLine) lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
-    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
-        if (LineKind(line) == kGroupLine) lists::PickListAdd(app.pickList, CodeField(line));
-        return true;
-    });
+    for (const GroupEntries& group : GroupsWithEntryCounts(KeyFilePathsOf(app).keyFile))
+        lists::PickListAdd(app.pickList, group.code);
 }
 
 void ChooseGroup(App& app, int mode) {
