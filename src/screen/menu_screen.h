@@ -14,19 +14,21 @@
 
 namespace screen {
 
-// The keys of a form's items in order: "1" to "9", "A", "B". A key enables its item in the enable
-// mask ("0" disables it) and is the item's help topic under the form's help number.
-inline constexpr std::string_view kItemKeys = "123456789AB";
-constexpr char ItemKey(int item) { return kItemKeys[static_cast<size_t>(item - 1)]; }
+// The help topics of a form's items under its help number: "0" for any disabled item (its
+// character in the enable mask), then the keys of items 1 to 11, "1" to "9", "A", "B". A key
+// enables its item in the enable mask.
+inline constexpr std::string_view kItemTopics = "0123456789AB";
+constexpr char ItemKey(int item) { return kItemTopics[static_cast<size_t>(item)]; }
 
 // A menu form's declaration: its help number and how many items it has. The last item leaves
 // the form, as Esc does.
 struct MenuForm {
     int16_t helpNumber = 0;
     int items = 0;
-    // The help topics of the form: "0" for a disabled item, then each item's key.
-    constexpr std::string_view helpTopics() const { return kHelpTopics.substr(0, items + 1); }
-    static constexpr std::string_view kHelpTopics = "0123456789AB";
+    // Every help topic of the form's items.
+    constexpr std::string_view helpTopics() const {
+        return kItemTopics.substr(0, static_cast<size_t>(items) + 1);
+    }
 };
 
 struct MenuScreen {
