@@ -37,10 +37,7 @@ void PaintCodeLineForm(App& app, const CodeLineState& state) {
     item(5, screen::GetMessage(s, 529));
 }
 
-void DefineCodeLineWindow(App& app) {
-    screen::DefineWindow(app.screen, screen::kSubMenuSlot, 3, 5, 73, 7, 1, app.values.codeWidth,
-                         kLeaveItem);
-}
+void DefineCodeLineWindow(App& app) { DefineMenuWindow(app, screen::kSubMenuSlot, kCodeLineForm); }
 
 void CodeLineScreen(App& app) {
     CodeLineState state;

@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "app.h"
+#include "keyfile/menu_forms.h"
 #include "keyfile/model_names.h"
-#include "screen/menu_screen.h"
 
 namespace keyfile {
-
-inline constexpr screen::MenuForm kCodeLineForm{.helpNumber = 5, .items = 5};
 
 // The screen's state, emptied each time the screen is entered; nothing of it survives leaving.
 struct CodeLineState {

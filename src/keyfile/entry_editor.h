@@ -2,12 +2,10 @@
 // The entry editor for the current group: mode 1 insert, 2 delete, 3 change.
 #include "app.h"
 #include "keyfile/entry_editor_state.h"
+#include "keyfile/menu_forms.h"
 #include "keyfile/model_names.h"
-#include "screen/menu_screen.h"
 
 namespace keyfile {
-
-inline constexpr screen::MenuForm kEntryForm{.helpNumber = 4, .items = 11};
 
 // Runs the editor on the group of the current group number until the user leaves.
 void EntryEditor(App& app, int mode);

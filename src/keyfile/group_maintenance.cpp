@@ -47,10 +47,7 @@ void PaintGroupForm(App& app, int mode) {
     item(6, screen::GetMessage(s, 470));
 }
 
-void DefineGroupWindow(App& app) {
-    screen::DefineWindow(app.screen, screen::kSubMenuSlot, 3, 5, 73, 8, 1, app.values.codeWidth,
-                         kLeaveItem);
-}
+void DefineGroupWindow(App& app) { DefineMenuWindow(app, screen::kSubMenuSlot, kGroupForm); }
 
 void GroupMaintenance(App& app, int mode) {
     app.group.groupText.clear();

@@ -1,12 +1,11 @@
 #pragma once
 // The group screen: mode 1 create, 2 delete, 3 edit the entries of a group.
 #include "app.h"
+#include "keyfile/menu_forms.h"
 #include "keyfile/model_names.h"
-#include "screen/menu_screen.h"
 
 namespace keyfile {
 
-inline constexpr screen::MenuForm kGroupForm{.helpNumber = 3, .items = 6};
 inline constexpr int kCreateMode = 1, kDeleteMode = 2, kEditMode = 3;
 
 // Runs until the user leaves the screen. A deletion that leaves the key file without any line

@@ -82,10 +82,7 @@ screen::EnableMask EnableMaskOf(const App& app) {
 
 }  // namespace
 
-void DefineMainMenuWindow(App& app) {
-    screen::DefineWindow(app.screen, screen::kMainMenuSlot, 3, 5, 73, 9, 1, app.values.codeWidth,
-                         kLeaveItem);
-}
+void DefineMainMenuWindow(App& app) { DefineMenuWindow(app, screen::kMainMenuSlot, kMainMenuForm); }
 
 bool KeyFileChosen(const App& app) { return !app.values.currentKeyFileName.empty(); }
 

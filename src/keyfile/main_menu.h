@@ -2,12 +2,10 @@
 // The main menu: the hub that chooses the key file, switches its flag line and opens the group
 // and code line screens.
 #include "app.h"
+#include "keyfile/menu_forms.h"
 #include "keyfile/model_names.h"
-#include "screen/menu_screen.h"
 
 namespace keyfile {
-
-inline constexpr screen::MenuForm kMainMenuForm{.helpNumber = 1, .items = 7};
 
 // Runs until the user leaves with item 7 or Esc, in the main menu's window, closed then.
 void MainMenu(App& app);

@@ -73,6 +73,11 @@ void CloseListWindow(App& app, int slot) {
     screen::SetFullScreenTextWindow(app.screen);
 }
 
+void DefineMenuWindow(App& app, int slot, const screen::MenuForm& form) {
+    screen::DefineWindow(app.screen, slot, 3, 5, 73, form.items + 2, 1, app.values.codeWidth,
+                         form.items);
+}
+
 void DrawMenuWindow(App& app, int slot, int items) {
     screen::ScreenLib& s = app.screen;
     screen::DrawWindow(s, slot, false, "");

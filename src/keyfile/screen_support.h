@@ -9,6 +9,7 @@
 #include "model/entry_values.h"
 #include "model/key_file.h"
 #include "model/key_file_changes.h"
+#include "screen/menu_screen.h"
 
 namespace keyfile {
 
@@ -46,6 +47,9 @@ void CloseListWindow(App& app, int slot);
 
 // The title of every key file form, centred on its title row 1.
 inline constexpr int16_t kFormTitleMessage = 451;
+// Defines the window of a one-window menu form: columns 3 to 76 from row 5, the title row and an
+// item line for each of the form's items.
+void DefineMenuWindow(App& app, int slot, const screen::MenuForm& form);
 // The first steps of painting a one-window form: its window, its title and its item lines 1 to
 // items cleared.
 void DrawMenuWindow(App& app, int slot, int items);

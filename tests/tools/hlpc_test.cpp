@@ -8,10 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "keyfile/code_line_screen.h"
-#include "keyfile/entry_editor.h"
-#include "keyfile/group_maintenance.h"
-#include "keyfile/main_menu.h"
+#include "keyfile/menu_forms.h"
 #include "lists/help_viewer.h"
 #include "platform/scripted_terminal.h"
 #include "screen/mouse.h"
@@ -204,8 +201,7 @@ TEST(Hlpc, TheDemoHelpHasATopicForEveryItemPromptAndMarker) {
     testsupport::TempDir dir;
     ASSERT_EQ(Hlpc("compile", source, dir / "ANWENDER.hlp"), 0);
     Viewer v(dir);
-    for (const screen::MenuForm& form : {keyfile::kMainMenuForm, keyfile::kGroupForm,
-                                         keyfile::kEntryForm, keyfile::kCodeLineForm}) {
+    for (const screen::MenuForm& form : keyfile::kMenuForms) {
         for (const char item : form.helpTopics()) {
             SCOPED_TRACE(std::to_string(form.helpNumber) + "." + item);
             EXPECT_NE(v.show(std::string(1, item), form.helpNumber, false).find_first_not_of(' '),
