@@ -32,8 +32,8 @@ struct MainMenuState {
 // What an item's line shows after its message.
 enum class ItemLine { MessageOnly, KeyFileName, FlagCheck };
 
-// An item of the main menu. Item n is the n-th row: its key in the enable mask and its help
-// topic (under help number 1) is its number.
+// An item of the main menu. Item n is the n-th row; its key in the enable mask, which is also its
+// help topic under the form's help number, is ItemKey(n).
 struct MainMenuItem {
     int16_t message;
     bool needsKeyFile;  // disabled while no key file is chosen
