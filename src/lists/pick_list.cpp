@@ -32,10 +32,10 @@ void ShowPickListKeyLabels(screen::ScreenLib& s) {
 
 struct WaitEnd {
     bool ended = false;
-    int result = 0;
-    void end(int code) {
+    ListKey result = ListKey::Other;
+    void end(ListKey key) {
         ended = true;
-        result = code;
+        result = key;
     }
 };
 
@@ -44,7 +44,8 @@ void LeftClick(screen::ScreenLib& s, PickList& p, int cx, int cy, int& line, Wai
     if (cy == screen::kKeyLabelRow) {
         if (const auto key = screen::KeyLabelAt(s, cx)) {
             screen::MouseHide(s);
-            wait.end(*key);
+            // A label's key ends the run only when it is one of the run's own keys.
+            wait.end(static_cast<ListKey>(*key));
             if (*key == screen::key::Enter) line = p.lineUnderBar();
         }
     } else if (cy < p.top - 1) {
@@ -62,7 +63,7 @@ void LeftClick(screen::ScreenLib& s, PickList& p, int cx, int cy, int& line, Wai
         line = p.lineUnderBar();
         ShowBar(s, p, Look(s));
         p.mousePick = true;
-        wait.end(screen::key::Enter);
+        wait.end(ListKey::Enter);
     }
 }
 
@@ -77,12 +78,13 @@ void ExtendedKey(screen::ScreenLib& s, PickList& p, uint8_t scanCode, WaitEnd& w
         case scan::Right: ScrollSideways(s, p, Look(s), kColumnStep); break;
         case scan::CtrlF3: screen::DumpScreen(s); break;
         default:
-            if (scanCode >= scan::F1 && scanCode <= scan::F10) wait.end(scanCode);
+            if (scanCode >= scan::F1 && scanCode <= scan::F10)
+                wait.end(static_cast<ListKey>(scanCode));
     }
 }
 
 // Polls mouse and keyboard in turn until a click or a key ends the wait.
-int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
+ListKey WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
     p.mousePick = false;
     int cx = 0, cy = 0;
     for (;;) {
@@ -95,7 +97,7 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
         } else if (buttons == platform::kRightButton) {
             while (screen::MouseState(s, cx, cy) & platform::kRightButton) {}
             screen::MouseHide(s);
-            wait.end(screen::key::Esc);
+            wait.end(ListKey::Esc);
         }
         if (s.term.keyPressed()) {
             const uint8_t key = s.term.readKey();
@@ -106,25 +108,24 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
                 line = p.lineUnderBar();
             } else if (key == screen::key::Enter) {
                 line = p.lineUnderBar();
-                wait.end(screen::key::Enter);
+                wait.end(ListKey::Enter);
             } else if (key == screen::key::Esc || key == screen::key::Tab) {
-                wait.end(key);
+                wait.end(key == screen::key::Esc ? ListKey::Esc : ListKey::Tab);
             } else {
                 if (IsTypeAheadCharacter(key)) {
                     TypeAheadKey(s, p, Look(s), key);
                     line = p.lineUnderBar();
                 }
-                wait.result = 0;  // ends the wait only together with a click of this pass
+                wait.result = ListKey::Other;  // ends the wait only with a click of this pass
             }
         }
         if (wait.ended) return wait.result;
     }
 }
 
-bool EndsRun(int result) {
-    return result == 0 || result == screen::key::Tab || result == screen::key::Enter ||
-           result == screen::key::Esc ||
-           (result >= platform::scan::F1 && result <= platform::scan::F10);
+bool EndsRun(ListKey key) {
+    return key == ListKey::Other || key == ListKey::Tab || key == ListKey::Enter ||
+           key == ListKey::Esc || (key >= ListKey::F1 && key <= ListKey::F10);
 }
 
 }  // namespace
@@ -159,11 +160,11 @@ ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start) {
     if (p.barRow < 1) p.barRow = 1;
     ShowBar(s, p, Look(s));
     int line = p.lineUnderBar();
-    int result;
+    ListKey result;
     do {
         result = WaitLoop(s, p, line);
     } while (!EndsRun(result));
-    return {static_cast<ListKey>(result), line, p.lines.at(p.lineUnderBar())};
+    return {result, line, p.lines.at(p.lineUnderBar())};
 }
 
 void PickListClose(PickList& p) {
