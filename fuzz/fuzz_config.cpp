@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteBytes(install / "MORV.CFG", std::string(reinterpret_cast<const char*>(data), size));
     ProgramValues values;
     values.installationDirectory = install.string() + "\\";
-    startup::ReadNetAndProjectPaths(values);
+    startup::ReadNetAndProjectPaths(values, startup::ReadConfigFile(values));
     // Never cut (a cut directory would name another place): too long ones are refused where used.
     for (const std::string* directory : {&values.networkDirectory, &values.projectDirectory})
         Check(directory->empty() || directory->back() == '\\',
@@ -32,14 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* name : {"DoNet", "PATHNET", "DoProject", "PATHPROJECT", "CURRENTPROJECT",
                              "pathlanguage", "PATHMACROS", "PATHLOGO", "", "="}) {
         int16_t resultCode = -1;
-        const std::string value = startup::ReadConfigValue(values, name, resultCode);
+        const std::string value =
+            startup::ReadConfigValue(startup::ReadConfigFile(values), name, resultCode);
         Check(resultCode == startup::kSettingFound || resultCode == startup::kSettingMissing,
               std::string(name) + ": the file is there");
         CheckValue(value, resultCode, name);
     }
     for (const char* name : {"LANGUAGE", "macros", "LOGO"}) {
         int16_t resultCode = -1;
-        const std::string directory = startup::ResolvePath(values, name, resultCode);
+        const std::string directory =
+            startup::ResolvePath(values, startup::ReadConfigFile(values), name, resultCode);
         Check(!directory.empty() && directory.back() == '\\',
               std::string(name) + ": a resolved directory ends with a backslash");
         Check(directory.size() <= 255,

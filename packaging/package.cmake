@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 set(KEYEDIT_PACKAGE_MAINTAINER "" CACHE STRING
     "The package's maintainer, \"Name <address>\"; the packager sets it")
 
-install(TARGETS keyedit msgc hlpc scrview keycheck keycat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS keyedit ${KEYEDIT_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Man pages are installed compressed, as Debian has them.
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)

@@ -5,11 +5,11 @@
 #include "model/key_file.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kListSlot = 5;
 constexpr int kListLeft = 50, kListTop = 4, kListWidth = 14, kListHeight = 12;
 constexpr int kNewCodeLine = 1;
 constexpr int kCodeCharacterWidth = 1;
@@ -28,8 +28,8 @@ void ReadCodeLineTable(const App& app, CodeLineState& state) {
 void ShowCodeList(App& app, CodeLineState& state) {
     lists::Titles titles;
     titles[0] = screen::GetMessage(app.screen, 511);
-    lists::PickListOpen(app.screen, app.pickList, kListSlot, kListLeft, kListTop, kListWidth,
-                        kListHeight, 1, titles);
+    lists::PickListOpen(app.screen, app.pickList, screen::kEntryListSlot, kListLeft, kListTop,
+                        kListWidth, kListHeight, 1, titles);
     lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
     ReadCodeLineTable(app, state);
     for (const std::string& line : state.codeLineTable)
@@ -73,17 +73,15 @@ void ShowCodeAsTheFileHoldsIt(App& app, CodeLineState& state) {
 
 void ChooseCode(App& app, CodeLineState& state) {
     ShowCodeList(app, state);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
-    CloseListWindow(app, kListSlot);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
+    CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
-    if (line == kNewCodeLine) {
+    if (chosen->line == kNewCodeLine) {
         EnterNewCode(app, state);
         return;
     }
     // Line n of the list is entry n - 2 of the table (line 1 is the new-code line).
-    const auto entry = static_cast<size_t>(line - 2);
+    const auto entry = static_cast<size_t>(chosen->line - 2);
     if (entry >= state.codeLineTable.size()) return;
     TakeListedCode(state, state.codeLineTable[entry]);
     state.listedLine = entry;

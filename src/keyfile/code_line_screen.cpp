@@ -7,28 +7,29 @@
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kCodeLineSlot = 3;
-constexpr int kCodeLineHelp = 5;
-constexpr int kLeaveItem = 5;
+constexpr int kLeaveItem = kCodeLineForm.items;
 constexpr int16_t kChooseLabel = 693, kEscLabel = 698;  // texts of the key-label bar
 constexpr int kShownTextLength = 30;
 
 bool CodeChosen(const CodeLineState& state) { return !state.currentCode.empty(); }
 
-std::string EnableMask(const CodeLineState& state) { return CodeChosen(state) ? "12305" : "10005"; }
+screen::EnableMask EnableMaskOf(const CodeLineState& state) {
+    return screen::EnableMask(CodeChosen(state) ? "12305" : "10005");
+}
 
 }  // namespace
 
 void PaintCodeLineForm(App& app, const CodeLineState& state) {
     screen::ScreenLib& s = app.screen;
     const auto item = [&](int n, const std::string& label) {
-        screen::DrawItemLine(s, kCodeLineSlot, n, label, screen::kCheckLeftAlone);
+        screen::DrawItemLine(s, screen::kSubMenuSlot, n, label, screen::kCheckLeftAlone);
     };
-    DrawMenuWindow(app, kCodeLineSlot, kLeaveItem);
+    DrawMenuWindow(app, screen::kSubMenuSlot, kLeaveItem);
     item(1, screen::GetMessage(s, 526) + screen::Bracketed(state.currentCode));
     item(2, screen::GetMessage(s, 527) +
                 screen::Bracketed(state.codeText.substr(0, kShownTextLength)));
@@ -36,14 +37,15 @@ void PaintCodeLineForm(App& app, const CodeLineState& state) {
     item(5, screen::GetMessage(s, 529));
 }
 
+void DefineCodeLineWindow(App& app) { DefineMenuWindow(app, screen::kSubMenuSlot, kCodeLineForm); }
+
 void CodeLineScreen(App& app) {
     CodeLineState state;
-    screen::DefineWindow(app.screen, kCodeLineSlot, 3, 5, 73, 7, 1, app.values.codeWidth, 5);
+    DefineCodeLineWindow(app);
     const screen::MenuScreen codeLineScreen{
-        .slot = kCodeLineSlot,
-        .helpNumber = kCodeLineHelp,
-        .leaveItem = kLeaveItem,
-        .enableMask = [&] { return EnableMask(state); },
+        .slot = screen::kSubMenuSlot,
+        .form = kCodeLineForm,
+        .enableMask = [&] { return EnableMaskOf(state); },
         .paint = [&] { PaintCodeLineForm(app, state); },
         .items = {{1, [&] { ChooseCode(app, state); }},
                   {2, [&] { EditCodeText(app, state); }},
@@ -55,7 +57,7 @@ void CodeLineScreen(App& app) {
         .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, codeLineScreen);
-    screen::CloseWindow(app.screen, kCodeLineSlot);
+    screen::CloseWindow(app.screen, screen::kSubMenuSlot);
 }
 
 }  // namespace keyfile

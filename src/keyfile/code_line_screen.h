@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app.h"
+#include "keyfile/menu_forms.h"
 #include "keyfile/model_names.h"
 
 namespace keyfile {
@@ -25,5 +26,7 @@ struct CodeLineState {
 // a key file is chosen.
 void CodeLineScreen(App& app);
 void PaintCodeLineForm(App& app, const CodeLineState& state);
+// Defines the code line screen's window, before its form is painted.
+void DefineCodeLineWindow(App& app);
 
 }  // namespace keyfile

@@ -4,11 +4,11 @@
 #include "lists/pick_list.h"
 #include "model/entry_kind_table.h"
 #include "screen/messages.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kListSlot = 5;
 constexpr int kListLeft = 50, kListTop = 4, kListWidth = 20, kListHeight = 15;
 constexpr int kNewEntryLine = 1;
 constexpr int kNumberWidth = 2;
@@ -67,21 +67,19 @@ void ChooseEntry(App& app, EntryEditorState& state) {
     screen::ScreenLib& s = app.screen;
     lists::Titles titles;
     titles[0] = screen::GetMessage(s, 489);
-    lists::PickListOpen(s, app.pickList, kListSlot, kListLeft, kListTop, kListWidth, kListHeight, 1,
-                        titles);
+    lists::PickListOpen(s, app.pickList, screen::kEntryListSlot, kListLeft, kListTop, kListWidth,
+                        kListHeight, 1, titles);
     if (state.mode == kInsertMode) lists::PickListAdd(app.pickList, screen::GetMessage(s, 460));
     FillEntryList(app, state);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     // The list window is closed before any message, whose row it would otherwise paint over.
-    CloseListWindow(app, kEntryListSlot);
+    CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
-    if (state.mode == kInsertMode && line == kNewEntryLine) {
+    if (state.mode == kInsertMode && chosen->line == kNewEntryLine) {
         TypeNewEntryNumber(app, state);
         return;
     }
-    if (TakeListedEntry(app, state, text) && state.mode != kInsertMode)
+    if (TakeListedEntry(app, state, chosen->text) && state.mode != kInsertMode)
         LoadEntry(app, state, state.entryTable.slot(state.entryNumber));
 }
 

@@ -10,13 +10,12 @@
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kFormSlot = 4, kPreviewSlot = 6;
-constexpr int kEntryHelp = 4;
-constexpr int kLeaveItem = 11;
+constexpr int kLeaveItem = kEntryForm.items;
 constexpr int16_t kChooseLabel = 692, kEscLabel = 698;  // texts of the key-label bar
 constexpr int16_t kInsertAsEntryLabel = 513, kEntryLabel = 477;
 constexpr size_t kShownLength = 31;
@@ -29,10 +28,10 @@ std::string Padded(std::string text) {
 }
 
 // Once an entry is chosen, its kind decides the items (a blank kind is none chosen yet).
-std::string EnableMask(const EntryEditorState& state) {
-    if (state.entryNumberText.empty()) return "1000000000B";
-    if (state.mode == kDeleteEntryMode) return "1004000000B";
-    return std::string(EntryKindOf(state.entryKind).enableMask);
+screen::EnableMask EnableMaskOf(const EntryEditorState& state) {
+    if (state.entryNumberText.empty()) return screen::EnableMask("1000000000B");
+    if (state.mode == kDeleteEntryMode) return screen::EnableMask("1004000000B");
+    return screen::EnableMask(std::string(EntryKindOf(state.entryKind).enableMask));
 }
 
 }  // namespace
@@ -50,13 +49,15 @@ void PrepareEntryForm(EntryEditorState& state) {
 void PaintEntryForm(App& app, const EntryEditorState& state) {
     screen::ScreenLib& s = app.screen;
     using screen::Bracketed;
-    screen::DrawWindow(s, kFormSlot, false, "");
-    screen::DrawWindow(s, kPreviewSlot, false, "");
-    screen::DrawFieldText(s, kFormSlot, 1, true, screen::GetMessage(s, kFormTitleMessage));
-    screen::DrawFieldText(s, kPreviewSlot, 1, false, state.previewLine.substr(0, kPreviewLength));
-    for (int i = 1; i <= kLeaveItem; ++i) screen::ClearItemLine(s, kFormSlot, i);
+    screen::DrawWindow(s, screen::kEntryFormSlot, false, "");
+    screen::DrawWindow(s, screen::kPreviewSlot, false, "");
+    screen::DrawFieldText(s, screen::kEntryFormSlot, 1, true,
+                          screen::GetMessage(s, kFormTitleMessage));
+    screen::DrawFieldText(s, screen::kPreviewSlot, 1, false,
+                          state.previewLine.substr(0, kPreviewLength));
+    for (int i = 1; i <= kLeaveItem; ++i) screen::ClearItemLine(s, screen::kEntryFormSlot, i);
     const auto item = [&](int n, const std::string& label, int check = screen::kCheckLeftAlone) {
-        screen::DrawItemLine(s, kFormSlot, n, label, check);
+        screen::DrawItemLine(s, screen::kEntryFormSlot, n, label, check);
     };
     const auto message = [&](int16_t n) { return screen::GetMessage(s, n); };
     const int16_t entryLabel = state.mode == kInsertMode ? kInsertAsEntryLabel : kEntryLabel;
@@ -82,14 +83,14 @@ void EntryEditor(App& app, int mode) {
     EntryEditorState state;
     state.mode = mode;
     ResetEntryEditorState(state);
-    screen::DefineWindow(s, kFormSlot, 3, 4, 74, 13, 1, app.values.codeWidth, 11);
-    screen::DefineWindow(s, kPreviewSlot, 3, 20, 74, 1, 0, app.values.codeWidth, 0);
+    screen::DefineWindow(s, screen::kEntryFormSlot, 3, 4, 74, 13, 1, app.values.codeWidth,
+                         kLeaveItem);
+    screen::DefineWindow(s, screen::kPreviewSlot, 3, 20, 74, 1, 0, app.values.codeWidth, 0);
     const screen::MenuScreen entryForm{
-        .slot = kFormSlot,
-        .helpNumber = kEntryHelp,
-        .leaveItem = kLeaveItem,
+        .slot = screen::kEntryFormSlot,
+        .form = kEntryForm,
         .prepare = [&] { PrepareEntryForm(state); },
-        .enableMask = [&] { return EnableMask(state); },
+        .enableMask = [&] { return EnableMaskOf(state); },
         .paint = [&] { PaintEntryForm(app, state); },
         .items = {{1, [&] { ChooseEntry(app, state); }},
                   {2, [&] { ChooseEntryKind(app, state); }},
@@ -114,8 +115,8 @@ void EntryEditor(App& app, int mode) {
         .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(s, app.values.codeWidth, entryForm);
-    screen::CloseWindow(s, kFormSlot);
-    screen::CloseWindow(s, kPreviewSlot);
+    screen::CloseWindow(s, screen::kEntryFormSlot);
+    screen::CloseWindow(s, screen::kPreviewSlot);
 }
 
 }  // namespace keyfile

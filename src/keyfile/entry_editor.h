@@ -2,6 +2,7 @@
 // The entry editor for the current group: mode 1 insert, 2 delete, 3 change.
 #include "app.h"
 #include "keyfile/entry_editor_state.h"
+#include "keyfile/menu_forms.h"
 #include "keyfile/model_names.h"
 
 namespace keyfile {

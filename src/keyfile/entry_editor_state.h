@@ -39,7 +39,4 @@ struct EntryEditorState {
 // Empties the entry as when the editor opens; the entry number and the list number stay.
 void ResetEntryEditorState(EntryEditorState& state);
 
-// The window slot of the entry screens' pick lists.
-inline constexpr int kEntryListSlot = 5;
-
 }  // namespace keyfile

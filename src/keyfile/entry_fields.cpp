@@ -1,62 +1,67 @@
 // Items 2, 3, 4, 6, 7 and 9 of the entry form: the fields that are the same for every kind.
+#include <array>
+#include <span>
+
 #include "keyfile/entry_kinds.h"
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
 #include "model/entry_kind_table.h"
 #include "screen/messages.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kListSlot = 5;
 constexpr int16_t kKindTitle = 498;
-constexpr int16_t kCodeTitle = 492, kFirstCode = 530, kLastCode = 549;
+constexpr int16_t kCodeTitle = 492, kFirstCode = 530;
+// The messages of entry codes 01 to 20, the lines of the code list.
+constexpr auto kCodeMessages = [] {
+    std::array<int16_t, 20> messages{};
+    for (size_t i = 0; i < messages.size(); ++i)
+        messages[i] = static_cast<int16_t>(kFirstCode + static_cast<int>(i));
+    return messages;
+}();
 constexpr int kFreeFieldWidth = 8, kSecondTextWidth = 70;
 
-// Opens the pick list in slot 5 with the messages first to last as its lines and runs it.
-// Returns whether a line was chosen; line and text are the chosen line's. The list stays open.
-bool ChooseFromMessages(App& app, int left, int width, int height, int16_t title, int16_t first,
-                        int16_t last, int& line, std::string& text) {
+// Opens the pick list in slot 5 with the messages as its lines and runs it. The list stays open.
+std::optional<ListChoice> ChooseFromMessages(App& app, int left, int width, int height,
+                                             int16_t title, std::span<const int16_t> messages) {
     screen::ScreenLib& s = app.screen;
     lists::Titles titles;
     titles[0] = screen::GetMessage(s, title);
-    lists::PickListOpen(s, app.pickList, kListSlot, left, 4, width, height, 1, titles);
-    for (int16_t n = first; n <= last; ++n)
-        lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
-    return RunListChoice(app, line, text);
+    lists::PickListOpen(s, app.pickList, screen::kEntryListSlot, left, 4, width, height, 1, titles);
+    for (const int16_t n : messages) lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
+    return RunListChoice(app);
 }
 
 }  // namespace
 
 void ChooseEntryKind(App& app, EntryEditorState& state) {
-    int line = 0;
-    std::string text;
     // Every kind in view: one line of the list for each.
-    if (ChooseFromMessages(app, 30, 43, kEntryKindCount, kKindTitle, kFirstKindMessage,
-                           kLastKindMessage, line, text)) {
+    if (const std::optional<ListChoice> chosen =
+            ChooseFromMessages(app, 30, 43, kEntryKindCount, kKindTitle, kEntryKindMessages)) {
         state.mainText.clear();
         state.listNumberHeld = false;
         state.secondText.clear();
         state.logoField.clear();
-        const std::string description =
-            screen::GetMessage(app.screen, static_cast<int16_t>(kFirstKindMessage - 1 + line));
+        const std::string description = screen::GetMessage(
+            app.screen, kEntryKindMessages[static_cast<size_t>(chosen->line - 1)]);
         // A description that begins with "*", "!" or a blank gives no kind: its line would not be
         // an entry line.
         const std::string letter = description.substr(0, 1);
         state.entryKind = IsEntryLine(letter) ? letter[0] : ' ';
         state.kindDescription = description;
     }
-    CloseListWindow(app, kEntryListSlot);
+    CloseListWindow(app, screen::kEntryListSlot);
 }
 
 void ChooseEntryCode(App& app, EntryEditorState& state) {
-    int line = 0;
-    std::string text;
-    if (ChooseFromMessages(app, 50, 11, 15, kCodeTitle, kFirstCode, kLastCode, line, text)) {
-        state.codeLabel = text.substr(0, 2);
-        state.entryCode = TwoDigits(line);
+    if (const std::optional<ListChoice> chosen =
+            ChooseFromMessages(app, 50, 11, 15, kCodeTitle, kCodeMessages)) {
+        state.codeLabel = chosen->text.substr(0, 2);
+        state.entryCode = TwoDigits(chosen->line);
     }
-    CloseListWindow(app, kEntryListSlot);
+    CloseListWindow(app, screen::kEntryListSlot);
 }
 
 void EditFreeField(App& app, EntryEditorState& state) {

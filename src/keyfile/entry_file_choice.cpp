@@ -5,6 +5,7 @@
 #include "platform/dos_files.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
@@ -21,7 +22,7 @@ void TypeName(App& app, const FileChoice& choice, std::string& field, int width)
 }  // namespace
 
 void ShowFileChoiceList(App& app, int16_t titleMessage, const FileList& files) {
-    ShowFileList(app, kEntryListSlot, titleMessage, files);
+    ShowFileList(app, screen::kEntryListSlot, titleMessage, files);
 }
 
 void ChooseFile(App& app, const FileChoice& choice, std::string& field, int width) {
@@ -35,17 +36,15 @@ void ChooseFile(App& app, const FileChoice& choice, std::string& field, int widt
         return;
     }
     ShowFileChoiceList(app, choice.titleMessage, files);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     screen::ShowMessageLine(app.screen, "");
-    CloseListWindow(app, kEntryListSlot);
+    CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
-    if (line == kTypeNameLine) {
+    if (chosen->line == kTypeNameLine) {
         TypeName(app, choice, field, width);
         return;
     }
-    if (const KeyFileRecord* record = RecordAt(files, line - 1))
+    if (const KeyFileRecord* record = RecordAt(files, chosen->line - 1))
         field = record->name.substr(0, kNameWidth);
 }
 

@@ -10,6 +10,7 @@
 #include "lists/pick_list.h"
 #include "model/entry_kind_table.h"
 #include "screen/messages.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
@@ -19,7 +20,6 @@ constexpr size_t kEditedLength = kTextReadLength;
 constexpr size_t kStoredLength = kMainTextField.width;
 constexpr int kFirstPartWidth = 40, kSecondPartWidth = 30;
 constexpr char kPartSeparator = ',';
-constexpr int kListSlot = 5;
 constexpr int kTypeNumberLine = 1;
 constexpr int kNameWidth = 8;
 constexpr int kFileSize = 3076;  // the size of every logo file
@@ -54,14 +54,12 @@ void PromptHotKey(App& app, EntryEditorState& state) {
 }
 
 void ChooseGroupNumber(App& app, EntryEditorState& state) {
-    ShowGroupList(app, kListSlot, true);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
-    CloseListWindow(app, kEntryListSlot);
+    ShowGroupList(app, screen::kEntryListSlot, true);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
+    CloseListWindow(app, screen::kEntryListSlot);
     if (!chosen) return;
-    if (line != kTypeNumberLine) {
-        state.mainText = text;
+    if (chosen->line != kTypeNumberLine) {
+        state.mainText = chosen->text;
         return;
     }
     std::string value = state.mainText.substr(0, 2);
@@ -78,17 +76,15 @@ void ChooseListLine(App& app, EntryEditorState& state) {
     screen::ScreenLib& s = app.screen;
     lists::Titles titles;
     titles[0] = screen::GetMessage(s, kLListTitle);
-    lists::PickListOpen(s, app.pickList, kListSlot, 30, 4, 37, 15, 1, titles);
+    lists::PickListOpen(s, app.pickList, screen::kEntryListSlot, 30, 4, 37, 15, 1, titles);
     for (int16_t n = kLListFirst; n <= kLListLast; ++n)
         lists::PickListAdd(app.pickList, screen::GetMessage(s, n));
-    int line = 0;
-    std::string text;
-    if (RunListChoice(app, line, text)) {
-        state.mainText = text;
-        state.listNumber = NumberOf(text.substr(0, 3));
+    if (const std::optional<ListChoice> chosen = RunListChoice(app)) {
+        state.mainText = chosen->text;
+        state.listNumber = NumberOf(chosen->text.substr(0, 3));
         state.listNumberHeld = true;
     }
-    CloseListWindow(app, kEntryListSlot);
+    CloseListWindow(app, screen::kEntryListSlot);
 }
 
 // The first part and the second part, each confirmed unchanged keeping its whole text. A ","

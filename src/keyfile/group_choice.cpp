@@ -10,11 +10,11 @@
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kListSlot = 4;
 constexpr int kListLeft = 50, kListTop = 4, kListWidth = 9, kListHeight = 15;
 constexpr int kNewGroupLine = 1;
 constexpr int kNumberWidth = 2;
@@ -86,22 +86,18 @@ void ShowGroupList(App& app, int slot, bool withNewGroupLine) {
     lists::PickListOpen(app.screen, app.pickList, slot, kListLeft, kListTop, kListWidth,
                         kListHeight, 1, titles);
     if (withNewGroupLine) lists::PickListAdd(app.pickList, screen::GetMessage(app.screen, 460));
-    ScanKeyFile(KeyFilePathsOf(app).keyFile, [&](std::string_view line) {
-        if (LineKind(line) == kGroupLine) lists::PickListAdd(app.pickList, CodeField(line));
-        return true;
-    });
+    for (const GroupEntries& group : GroupsWithEntryCounts(KeyFilePathsOf(app).keyFile))
+        lists::PickListAdd(app.pickList, group.code);
 }
 
 void ChooseGroup(App& app, int mode) {
-    ShowGroupList(app, kListSlot, mode == kCreateMode);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    ShowGroupList(app, screen::kGroupListSlot, mode == kCreateMode);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     // The list window is closed before any message, whose row it would otherwise paint over.
-    CloseListWindow(app, kListSlot);
+    CloseListWindow(app, screen::kGroupListSlot);
     if (!chosen) return;
-    if (line != kNewGroupLine || mode != kCreateMode)
-        ChooseExistingGroup(app, mode, text);
+    if (chosen->line != kNewGroupLine || mode != kCreateMode)
+        ChooseExistingGroup(app, mode, chosen->text);
     else
         CreateGroup(app);
 }

@@ -8,18 +8,17 @@
 #include "screen/menu_screen.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kGroupSlot = 3;
-constexpr int kGroupHelp = 3;
-constexpr int kLeaveItem = 6;
+constexpr int kLeaveItem = kGroupForm.items;
 constexpr int16_t kChooseLabel = 691, kEscLabel = 698;  // texts of the key-label bar
 
-std::string EnableMask(const App& app, int mode) {
-    if (app.group.groupText.empty()) return "100006";
-    return mode == kDeleteMode ? "103006" : "123406";
+screen::EnableMask EnableMaskOf(const App& app, int mode) {
+    if (app.group.groupText.empty()) return screen::EnableMask("100006");
+    return screen::EnableMask(mode == kDeleteMode ? "103006" : "123406");
 }
 
 // The entry editor is a sub-screen: the title screen and this form are painted again after it.
@@ -34,9 +33,9 @@ void OpenEntryEditor(App& app, int editorMode) {
 void PaintGroupForm(App& app, int mode) {
     screen::ScreenLib& s = app.screen;
     const auto item = [&](int n, const std::string& label) {
-        screen::DrawItemLine(s, kGroupSlot, n, label, screen::kCheckLeftAlone);
+        screen::DrawItemLine(s, screen::kSubMenuSlot, n, label, screen::kCheckLeftAlone);
     };
-    DrawMenuWindow(app, kGroupSlot, kLeaveItem);
+    DrawMenuWindow(app, screen::kSubMenuSlot, kLeaveItem);
     item(1, screen::GetMessage(s, 466) + screen::Bracketed(app.group.groupText));
     if (mode == kDeleteMode) {
         item(3, screen::GetMessage(s, 475));
@@ -48,14 +47,15 @@ void PaintGroupForm(App& app, int mode) {
     item(6, screen::GetMessage(s, 470));
 }
 
+void DefineGroupWindow(App& app) { DefineMenuWindow(app, screen::kSubMenuSlot, kGroupForm); }
+
 void GroupMaintenance(App& app, int mode) {
     app.group.groupText.clear();
-    screen::DefineWindow(app.screen, kGroupSlot, 3, 5, 73, 8, 1, app.values.codeWidth, 6);
+    DefineGroupWindow(app);
     const screen::MenuScreen groupScreen{
-        .slot = kGroupSlot,
-        .helpNumber = kGroupHelp,
-        .leaveItem = kLeaveItem,
-        .enableMask = [&] { return EnableMask(app, mode); },
+        .slot = screen::kSubMenuSlot,
+        .form = kGroupForm,
+        .enableMask = [&] { return EnableMaskOf(app, mode); },
         .paint = [&] { PaintGroupForm(app, mode); },
         .items = {{1, [&] { ChooseGroup(app, mode); }},
                   {2, [&] { OpenEntryEditor(app, kInsertMode); }},
@@ -74,7 +74,7 @@ void GroupMaintenance(App& app, int mode) {
         .keyLabels = screen::MenuKeyLabels(kChooseLabel, kEscLabel),
     };
     screen::RunMenuScreen(app.screen, app.values.codeWidth, groupScreen);
-    screen::CloseWindow(app.screen, kGroupSlot);
+    screen::CloseWindow(app.screen, screen::kSubMenuSlot);
 }
 
 }  // namespace keyfile

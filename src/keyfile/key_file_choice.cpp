@@ -12,11 +12,11 @@
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kListSlot = 2;
 constexpr int kNewFileLine = 1;
 constexpr int16_t kInvalidNameMessage = 671;
 constexpr int kNameWidth = 8;                       // the prompt's field and the longest name
@@ -121,7 +121,7 @@ void ReadFlagState(const App& app, bool& flagState) {
 void FreeKeyFileList(FileList& keyFiles) { keyFiles.clear(); }
 
 void ShowKeyFileList(App& app, const FileList& keyFiles) {
-    ShowFileList(app, kListSlot, 461, keyFiles);
+    ShowFileList(app, screen::kKeyFileListSlot, 461, keyFiles);
 }
 
 void ChooseKeyFile(App& app, FileList& keyFiles, bool& flagState) {
@@ -137,21 +137,19 @@ void ChooseKeyFile(App& app, FileList& keyFiles, bool& flagState) {
     }
 
     ShowKeyFileList(app, keyFiles);
-    int line = 0;
-    std::string text;
-    const bool chosen = RunListChoice(app, line, text);
+    const std::optional<ListChoice> chosen = RunListChoice(app);
     screen::ShowMessageLine(s, "");
     if (!chosen) {
-        CloseListWindow(app, kListSlot);
+        CloseListWindow(app, screen::kKeyFileListSlot);
         return;
     }
 
-    if (line == kNewFileLine) {
-        CloseListWindow(app, kListSlot);
+    if (chosen->line == kNewFileLine) {
+        CloseListWindow(app, screen::kKeyFileListSlot);
         NameKeyFile(app);
     } else {
-        const KeyFileRecord* record = RecordAt(keyFiles, line - 1);
-        CloseListWindow(app, kListSlot);
+        const KeyFileRecord* record = RecordAt(keyFiles, chosen->line - 1);
+        CloseListWindow(app, screen::kKeyFileListSlot);
         if (record != nullptr) app.values.currentKeyFileName = record->name;
     }
     // In every case, also after Esc or a refused name: another program may have changed the

@@ -2,6 +2,7 @@
 
 #include "lists/pick_list.h"
 #include "screen/frames.h"
+#include "screen/keys.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/title_screen.h"
@@ -11,6 +12,9 @@
 namespace keyfile {
 
 namespace {
+
+// The value prompt's form: its value field (item 1) and Tab's item 3.
+const screen::EnableMask kPromptMask("103");
 
 constexpr int16_t kRewriteNotDoneMessage = 670;
 constexpr int16_t kLinesNotKeptMessage = 674;
@@ -48,26 +52,30 @@ bool Changed(App& app, const RewriteOutcome& outcome, int16_t abandonedMessage) 
 
 bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2) {
     std::string answer = value;
-    const int result = screen::PromptValue(app.screen, answer, width, "103",
-                                           screen::GetMessage(app.screen, prompt1),
-                                           screen::GetMessage(app.screen, prompt2), 0, 0);
+    const screen::FormResult result = screen::PromptValue(
+        app.screen, answer, width, kPromptMask, screen::GetMessage(app.screen, prompt1),
+        screen::GetMessage(app.screen, prompt2), 0, 0);
     if (!screen::PromptGaveValue(result)) return false;
     value = answer;
     return true;
 }
 
-bool RunListChoice(App& app, int& line, std::string& text) {
-    constexpr int kEnter = 13, kF10 = 68;
-    const lists::ListAnswer answer = lists::PickListRun(app.screen, app.pickList);
-    line = answer.line;
-    text = answer.text;
-    return answer.key == kEnter || answer.key == kF10;
+std::optional<ListChoice> RunListChoice(App& app) {
+    lists::ListAnswer answer = lists::PickListRun(app.screen, app.pickList);
+    if (answer.key != lists::ListKey::Enter && answer.key != lists::ListKey::F10)
+        return std::nullopt;
+    return ListChoice{answer.line, std::move(answer.text)};
 }
 
 void CloseListWindow(App& app, int slot) {
     lists::PickListClose(app.pickList);
     screen::CloseWindow(app.screen, slot);
     screen::SetFullScreenTextWindow(app.screen);
+}
+
+void DefineMenuWindow(App& app, int slot, const screen::MenuForm& form) {
+    screen::DefineWindow(app.screen, slot, 3, 5, 73, form.items + 2, 1, app.values.codeWidth,
+                         form.items);
 }
 
 void DrawMenuWindow(App& app, int slot, int items) {

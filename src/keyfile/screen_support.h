@@ -9,6 +9,7 @@
 #include "model/entry_values.h"
 #include "model/key_file.h"
 #include "model/key_file_changes.h"
+#include "screen/menu_screen.h"
 
 namespace keyfile {
 
@@ -33,14 +34,22 @@ bool Changed(App& app, const RewriteOutcome& outcome,
 // The value prompt of the key file screens, with the prompt texts of two messages. Returns
 // whether the user gave an answer, which value then holds; after Esc or Tab value is as it was.
 bool PromptForValue(App& app, std::string& value, int width, int16_t prompt1, int16_t prompt2);
-// Runs the open pick list from its first line. True when a line was chosen: Enter or F10, which
-// every list of these screens takes alike; line and text are then the chosen line's.
-bool RunListChoice(App& app, int& line, std::string& text);
+// A line chosen from a pick list: its number and its text.
+struct ListChoice {
+    int line = 0;
+    std::string text;
+};
+// Runs the open pick list from its first line. A line is chosen with Enter or F10, which every
+// list of these screens takes alike.
+std::optional<ListChoice> RunListChoice(App& app);
 // Closes the pick list and its window slot, and gives the text window the whole screen again.
 void CloseListWindow(App& app, int slot);
 
 // The title of every key file form, centred on its title row 1.
 inline constexpr int16_t kFormTitleMessage = 451;
+// Defines the window of a one-window menu form: columns 3 to 76 from row 5, the title row and an
+// item line for each of the form's items.
+void DefineMenuWindow(App& app, int slot, const screen::MenuForm& form);
 // The first steps of painting a one-window form: its window, its title and its item lines 1 to
 // items cleared.
 void DrawMenuWindow(App& app, int slot, int items);

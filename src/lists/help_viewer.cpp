@@ -10,22 +10,22 @@
 #include "platform/terminal.h"
 #include "screen/frames.h"
 #include "screen/key_label_messages.h"
+#include "screen/keys.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
 #include "screen/title_screen.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace lists {
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kTab = 9;
 constexpr int kColumnStep = 10;
 
 // The help window: fixed geometry and colours, the screen under it kept in save page 6.
 constexpr int kFrameLeft = 27, kFrameTop = 3, kFrameRight = 78, kFrameBottom = 23;
-constexpr int kSavePage = 6;
 constexpr uint8_t kWindowAttr = 0x7B, kLineAttr = 0x70, kBarAttr = 0x3F;
 constexpr int kTitleColumn = 31, kCaptionColumn = 64;
 
@@ -42,7 +42,7 @@ void WriteOnBorder(screen::ScreenLib& s, int column, int row, const std::string&
 void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
     const platform::TextWindow callerWindow = s.pc().window();
     screen::SetFullScreenTextWindow(s);
-    screen::SaveBackground(s, kSavePage, s.colours[screen::WindowFill], false);
+    screen::SaveBackground(s, screen::kHelpSavePage, s.colours[screen::WindowFill], false);
     screen::SetTextAttr(s, kWindowAttr);
     // The separator line that DrawFrame puts on row 5 goes again with the interior.
     screen::DrawFrame(s, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, 1, kWindowAttr);
@@ -55,15 +55,15 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
                   kFrameRight - kCaptionColumn - 1);
     // The interior, columns 28 to 77 and rows 4 to 22 (0-based numbers for ScrollRect).
     screen::ScrollRect(s, kFrameLeft, kFrameTop, kFrameRight - 2, kFrameBottom - 2, 0, kWindowAttr);
-    screen::ShowKeyLabelMessages(s, {{kCloseLabel, kEsc, 1}});
+    screen::ShowKeyLabelMessages(s, {{kCloseLabel, screen::key::Esc, 1}});
     ListStart start = ListStart::FirstLine;
-    int result;
+    ListKey result;
     do {
         result = HelpListRun(s, h, start).key;
         start = ListStart::WhereItWas;
-    } while (result != kEnter && result != kEsc);
+    } while (result != ListKey::Enter && result != ListKey::Esc);
     screen::SetTextAttr(s, s.colours[screen::NormalText]);
-    screen::CloseWindow(s, kSavePage);
+    screen::CloseWindow(s, screen::kHelpSavePage);
     HelpListClose(h);
     s.pc().setWindow(callerWindow);
 }
@@ -79,8 +79,10 @@ std::optional<int> KeyLabelClick(const screen::ScreenLib& s, const HelpList& h, 
                                  int& line) {
     if (cy != screen::kKeyLabelRow) return std::nullopt;
     const std::optional<uint16_t> key = screen::KeyLabelAt(s, cx);
-    if (!key || (*key != kEnter && *key != kEsc && *key != kTab)) return std::nullopt;
-    if (*key == kEnter) line = h.lineUnderBar();
+    if (!key ||
+        (*key != screen::key::Enter && *key != screen::key::Esc && *key != screen::key::Tab))
+        return std::nullopt;
+    if (*key == screen::key::Enter) line = h.lineUnderBar();
     return *key;
 }
 
@@ -104,7 +106,7 @@ int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
         const uint16_t buttons = screen::MouseState(s, cx, cy);
         if (buttons == platform::kRightButton) {
             while (screen::MouseState(s, cx, cy) & platform::kRightButton) {}
-            return kEsc;
+            return screen::key::Esc;
         }
         if (buttons == platform::kLeftButton) {
             while (screen::MouseState(s, cx, cy) & platform::kLeftButton) {}
@@ -118,11 +120,11 @@ int HelpWait(screen::ScreenLib& s, HelpList& h, int& line) {
             line = h.lineUnderBar();
             continue;
         }
-        if (key == kEnter) {
+        if (key == screen::key::Enter) {
             line = h.lineUnderBar();
-            return kEnter;
+            return screen::key::Enter;
         }
-        if (key == kEsc || key == kTab) return key;
+        if (key == screen::key::Esc || key == screen::key::Tab) return key;
         if (IsTypeAheadCharacter(key)) {
             TypeAheadKey(s, h, kLook, key);
             line = h.lineUnderBar();
@@ -175,14 +177,16 @@ void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_
     screen::MouseShow(s);
 }
 
-void HelpListOpen(HelpList& h, int L, int T, int R, int B) { OpenListView(h, L, T, R, B); }
+void HelpListOpen(HelpList& h, int left, int top, int right, int bottom) {
+    OpenListView(h, left, top, right, bottom);
+}
 
 void HelpListAdd(HelpList& h, const std::string& text) { h.lines.add(text, kHelpTabWidth); }
 
 ListAnswer HelpListRun(screen::ScreenLib& s, HelpList& h, ListStart start) {
-    if (h.lines.count() <= 0) return {kTab, 0, ""};
-    s.pc().setWindow(h.L, h.T, h.R, h.B);
-    h.V = h.B - h.T;
+    if (h.lines.count() <= 0) return {ListKey::Tab, 0, ""};
+    s.pc().setWindow(h.left, h.top, h.right, h.bottom);
+    h.rows = h.bottom - h.top;
     if (start == ListStart::FirstLine || !h.shown) {
         TypeAheadReset(h.typeAhead);
         h.topLine = 1;
@@ -193,7 +197,7 @@ ListAnswer HelpListRun(screen::ScreenLib& s, HelpList& h, ListStart start) {
     }
     int line = h.lineUnderBar();
     const int result = HelpWait(s, h, line);
-    return {result, line, h.lines.at(h.lineUnderBar())};
+    return {static_cast<ListKey>(result), line, h.lines.at(h.lineUnderBar())};
 }
 
 void HelpListClose(HelpList& h) {

@@ -17,9 +17,9 @@ std::string TopicKey(const std::string& baseName, const std::string& name, int16
                      bool nameFirst);
 void ShowHelp(screen::ScreenLib& s, HelpList& h, const std::string& name, int16_t number,
               bool nameFirst);
-void HelpListOpen(HelpList& h, int L, int T, int R, int B);
+void HelpListOpen(HelpList& h, int left, int top, int right, int bottom);
 void HelpListAdd(HelpList& h, const std::string& text);
-// Keys: 13 Enter, 27 Esc or the right button, 9 Tab or an empty list, 0 any other plain key.
+// Ends with Enter, Esc (the right button), Tab (an empty list) or Other: any other plain key.
 ListAnswer HelpListRun(screen::ScreenLib& s, HelpList& h, ListStart start = ListStart::FirstLine);
 void HelpListClose(HelpList& h);
 

@@ -14,13 +14,13 @@ void SetRowAttribute(screen::ScreenLib& s, int column, int row, int n, uint8_t a
     for (int i = 0; i < n; ++i) cells[i * 2 + 1] = attribute;
 }
 
-void OpenListView(ListView& v, int L, int T, int R, int B) {
+void OpenListView(ListView& v, int left, int top, int right, int bottom) {
     v.lines.clear();
-    v.L = L;
-    v.T = T;
-    v.R = R;
-    v.B = B;
-    v.V = B - T;
+    v.left = left;
+    v.top = top;
+    v.right = right;
+    v.bottom = bottom;
+    v.rows = bottom - top;
     v.topLine = 1;
     v.barRow = 1;
     v.columnOffset = 1;
@@ -28,7 +28,7 @@ void OpenListView(ListView& v, int L, int T, int R, int B) {
 }
 
 void DrawListRow(screen::ScreenLib& s, const ListView& v, const ListLook& look, int r) {
-    const auto width = static_cast<std::size_t>(v.R - v.L);
+    const auto width = static_cast<std::size_t>(v.right - v.left);
     const int line = v.topLine + r - 1;
     std::string row;
     if (line <= v.lines.count()) {
@@ -40,30 +40,30 @@ void DrawListRow(screen::ScreenLib& s, const ListView& v, const ListLook& look, 
     s.pc().gotoXY(1, r);
     s.pc().write(row);
     if (look.paintsRows && line <= v.lines.count())
-        SetRowAttribute(s, v.L, v.T + r - 1, v.R - v.L, look.line);
+        SetRowAttribute(s, v.left, v.top + r - 1, v.right - v.left, look.line);
 }
 
 void DrawListPage(screen::ScreenLib& s, const ListView& v, const ListLook& look) {
-    for (int r = 1; r <= v.V; ++r) DrawListRow(s, v, look, r);
+    for (int r = 1; r <= v.rows; ++r) DrawListRow(s, v, look, r);
 }
 
 void ShowBar(screen::ScreenLib& s, const ListView& v, const ListLook& look) {
-    SetRowAttribute(s, v.L, v.T + v.barRow - 1, v.R - v.L, look.bar);
+    SetRowAttribute(s, v.left, v.top + v.barRow - 1, v.right - v.left, look.bar);
 }
 
 void HideBar(screen::ScreenLib& s, const ListView& v, const ListLook& look) {
-    SetRowAttribute(s, v.L, v.T + v.barRow - 1, v.R - v.L, look.line);
+    SetRowAttribute(s, v.left, v.top + v.barRow - 1, v.right - v.left, look.line);
 }
 
 void LineDown(screen::ScreenLib& s, ListView& v, const ListLook& look) {
     if (v.lineUnderBar() >= v.lines.count()) return;
     HideBar(s, v, look);
-    if (v.barRow < v.V) {
+    if (v.barRow < v.rows) {
         ++v.barRow;
     } else {
-        screen::ScrollRect(s, v.L - 1, v.T - 1, v.R - 2, v.B - 2, 1, s.pc().textAttr);
+        screen::ScrollRect(s, v.left - 1, v.top - 1, v.right - 2, v.bottom - 2, 1, s.pc().textAttr);
         ++v.topLine;
-        DrawListRow(s, v, look, v.V);
+        DrawListRow(s, v, look, v.rows);
     }
     ShowBar(s, v, look);
 }
@@ -74,7 +74,8 @@ void LineUp(screen::ScreenLib& s, ListView& v, const ListLook& look) {
     if (v.barRow > 1) {
         --v.barRow;
     } else {
-        screen::ScrollRectDown(s, v.L - 1, v.T - 1, v.R - 2, v.B - 2, 1, s.pc().textAttr);
+        screen::ScrollRectDown(s, v.left - 1, v.top - 1, v.right - 2, v.bottom - 2, 1,
+                               s.pc().textAttr);
         --v.topLine;
         DrawListRow(s, v, look, 1);
     }
@@ -82,9 +83,9 @@ void LineUp(screen::ScreenLib& s, ListView& v, const ListLook& look) {
 }
 
 void PageDown(screen::ScreenLib& s, ListView& v, const ListLook& look) {
-    if (v.topLine + v.V > v.lines.count()) return;
+    if (v.topLine + v.rows > v.lines.count()) return;
     HideBar(s, v, look);
-    v.topLine += v.V;
+    v.topLine += v.rows;
     DrawListPage(s, v, look);
     v.barRow = std::min(v.barRow, v.lines.count() - v.topLine + 1);
     ShowBar(s, v, look);
@@ -93,7 +94,7 @@ void PageDown(screen::ScreenLib& s, ListView& v, const ListLook& look) {
 void PageUp(screen::ScreenLib& s, ListView& v, const ListLook& look) {
     if (v.topLine == 1) return;
     HideBar(s, v, look);
-    v.topLine = std::max(1, v.topLine - v.V);
+    v.topLine = std::max(1, v.topLine - v.rows);
     DrawListPage(s, v, look);
     ShowBar(s, v, look);
 }
@@ -109,7 +110,8 @@ void ScrollSideways(screen::ScreenLib& s, ListView& v, const ListLook& look, int
 
 void GoToLine(screen::ScreenLib& s, ListView& v, const ListLook& look, int n) {
     HideBar(s, v, look);
-    if (const std::optional<int> top = TopLineFor(n, v.topLine, v.barRow, v.lines.count(), v.V)) {
+    if (const std::optional<int> top =
+            TopLineFor(n, v.topLine, v.barRow, v.lines.count(), v.rows)) {
         v.topLine = *top;
         DrawListPage(s, v, look);
     }

@@ -6,14 +6,16 @@
 
 #include "lists/list_lines.h"
 #include "lists/type_ahead.h"
+#include "platform/terminal.h"
+#include "screen/keys.h"
 #include "screen/screen_lib.h"
 
 namespace lists {
 
 struct ListView {
     LineList lines;
-    // The list area: columns L to R - 1, rows T to B - 1; V = B - T visible rows.
-    int L = 0, T = 0, R = 0, B = 0, V = 0;
+    // The list area: columns left to right - 1, rows top to bottom - 1; rows = bottom - top.
+    int left = 0, top = 0, right = 0, bottom = 0, rows = 0;
     int topLine = 1;  // the line on the area's first row
     int barRow = 1;   // the area's row under the bar
     int columnOffset = 1;
@@ -27,9 +29,19 @@ struct ListView {
 // bar.
 enum class ListStart { FirstLine, WhereItWas };
 
-// What ended a run: the key code, and the line under the bar (0 for an empty list) with its text.
+// The key that ended a run, by its code: a plain key's, or the scan code of F1 to F10.
+enum class ListKey : int {
+    Other = 0,  // a plain key typed in the same pass as a click that ended the wait
+    Tab = screen::key::Tab,
+    Enter = screen::key::Enter,  // also a click on a line
+    Esc = screen::key::Esc,      // also the right button
+    F1 = platform::scan::F1,     // F1 to F10 end a pick list run
+    F10 = platform::scan::F10,
+};
+
+// What ended a run: the key, and the line under the bar (0 for an empty list) with its text.
 struct ListAnswer {
-    int key = 0;
+    ListKey key = ListKey::Other;
     int line = 0;
     std::string text;
 };
@@ -43,9 +55,9 @@ struct ListLook {
     bool rightStopsAtTopLine = false;
 };
 
-// An empty list in the area of columns L to R - 1 and rows T to B - 1, its page and bar at the
-// start.
-void OpenListView(ListView& v, int L, int T, int R, int B);
+// An empty list in the area of columns left to right - 1 and rows top to bottom - 1, its page and
+// bar at the start.
+void OpenListView(ListView& v, int left, int top, int right, int bottom);
 
 // Row r of the area: its line from the column offset on, blanks past the list's end. The text
 // window is the list area.

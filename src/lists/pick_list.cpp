@@ -7,6 +7,7 @@
 #include "platform/terminal.h"
 #include "screen/frames.h"
 #include "screen/key_label_messages.h"
+#include "screen/keys.h"
 #include "screen/mouse.h"
 #include "screen/screen_dump.h"
 #include "screen/title_screen.h"
@@ -16,7 +17,6 @@ namespace lists {
 
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kTab = 9;
 constexpr int kColumnStep = 10;  // sideways scrolling
 constexpr int16_t kChooseLabel = 699;
 
@@ -26,15 +26,16 @@ ListLook Look(const screen::ScreenLib& s) {
 }
 
 void ShowPickListKeyLabels(screen::ScreenLib& s) {
-    screen::ShowKeyLabelMessages(s, {{kChooseLabel, kEnter}, {screen::kCancelLabel, kEsc, 1}});
+    screen::ShowKeyLabelMessages(
+        s, {{kChooseLabel, screen::key::Enter}, {screen::kCancelLabel, screen::key::Esc, 1}});
 }
 
 struct WaitEnd {
     bool ended = false;
-    int result = 0;
-    void end(int code) {
+    ListKey result = ListKey::Other;
+    void end(ListKey key) {
         ended = true;
-        result = code;
+        result = key;
     }
 };
 
@@ -43,24 +44,26 @@ void LeftClick(screen::ScreenLib& s, PickList& p, int cx, int cy, int& line, Wai
     if (cy == screen::kKeyLabelRow) {
         if (const auto key = screen::KeyLabelAt(s, cx)) {
             screen::MouseHide(s);
-            wait.end(*key);
-            if (*key == kEnter) line = p.lineUnderBar();
+            // A label's key ends the run only when it is one of the run's own keys.
+            wait.end(static_cast<ListKey>(*key));
+            if (*key == screen::key::Enter) line = p.lineUnderBar();
         }
-    } else if (cy < p.T - 1) {
+    } else if (cy < p.top - 1) {
         screen::MouseHide(s);
         PageUp(s, p, Look(s));
-    } else if (cy > p.B || (cx == p.R + 1 && cy == p.B - 1)) {  // below the window, the down mark
+    } else if (cy > p.bottom ||
+               (cx == p.right + 1 && cy == p.bottom - 1)) {  // below the window, the down mark
         screen::MouseHide(s);
         PageDown(s, p, Look(s));
-    } else if (p.L < cx && cx < p.R && p.T <= cy && cy < p.B) {
+    } else if (p.left < cx && cx < p.right && p.top <= cy && cy < p.bottom) {
         screen::MouseHide(s);
-        const int target = std::min(cy - p.T + 1, p.lines.count());
+        const int target = std::min(cy - p.top + 1, p.lines.count());
         while (target < p.barRow) LineUp(s, p, Look(s));
         while (target > p.barRow && p.lineUnderBar() < p.lines.count()) LineDown(s, p, Look(s));
         line = p.lineUnderBar();
         ShowBar(s, p, Look(s));
         p.mousePick = true;
-        wait.end(kEnter);
+        wait.end(ListKey::Enter);
     }
 }
 
@@ -75,12 +78,13 @@ void ExtendedKey(screen::ScreenLib& s, PickList& p, uint8_t scanCode, WaitEnd& w
         case scan::Right: ScrollSideways(s, p, Look(s), kColumnStep); break;
         case scan::CtrlF3: screen::DumpScreen(s); break;
         default:
-            if (scanCode >= scan::F1 && scanCode <= scan::F10) wait.end(scanCode);
+            if (scanCode >= scan::F1 && scanCode <= scan::F10)
+                wait.end(static_cast<ListKey>(scanCode));
     }
 }
 
 // Polls mouse and keyboard in turn until a click or a key ends the wait.
-int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
+ListKey WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
     p.mousePick = false;
     int cx = 0, cy = 0;
     for (;;) {
@@ -93,7 +97,7 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
         } else if (buttons == platform::kRightButton) {
             while (screen::MouseState(s, cx, cy) & platform::kRightButton) {}
             screen::MouseHide(s);
-            wait.end(kEsc);
+            wait.end(ListKey::Esc);
         }
         if (s.term.keyPressed()) {
             const uint8_t key = s.term.readKey();
@@ -102,26 +106,26 @@ int WaitLoop(screen::ScreenLib& s, PickList& p, int& line) {
                 TypeAheadReset(p.typeAhead);
                 ExtendedKey(s, p, s.term.readKey(), wait);
                 line = p.lineUnderBar();
-            } else if (key == kEnter) {
+            } else if (key == screen::key::Enter) {
                 line = p.lineUnderBar();
-                wait.end(kEnter);
-            } else if (key == kEsc || key == kTab) {
-                wait.end(key);
+                wait.end(ListKey::Enter);
+            } else if (key == screen::key::Esc || key == screen::key::Tab) {
+                wait.end(key == screen::key::Esc ? ListKey::Esc : ListKey::Tab);
             } else {
                 if (IsTypeAheadCharacter(key)) {
                     TypeAheadKey(s, p, Look(s), key);
                     line = p.lineUnderBar();
                 }
-                wait.result = 0;  // ends the wait only together with a click of this pass
+                wait.result = ListKey::Other;  // ends the wait only with a click of this pass
             }
         }
         if (wait.ended) return wait.result;
     }
 }
 
-bool EndsRun(int result) {
-    return result == 0 || result == kTab || result == kEnter || result == kEsc ||
-           (result >= platform::scan::F1 && result <= platform::scan::F10);
+bool EndsRun(ListKey key) {
+    return key == ListKey::Other || key == ListKey::Tab || key == ListKey::Enter ||
+           key == ListKey::Esc || (key >= ListKey::F1 && key <= ListKey::F10);
 }
 
 }  // namespace
@@ -141,8 +145,8 @@ void PickListOpen(screen::ScreenLib& s, PickList& p, int slot, int x, int y, int
 void PickListAdd(PickList& p, const std::string& text) { p.lines.add(text, kPickListTabWidth); }
 
 ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start) {
-    if (p.lines.count() <= 0) return {kEsc, 0, ""};
-    s.pc().setWindow(p.L, p.T, p.R, p.B);
+    if (p.lines.count() <= 0) return {ListKey::Esc, 0, ""};
+    s.pc().setWindow(p.left, p.top, p.right, p.bottom);
     ShowPickListKeyLabels(s);
     TypeAheadReset(p.typeAhead);
     if (start == ListStart::FirstLine || !p.shown) {
@@ -156,7 +160,7 @@ ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start) {
     if (p.barRow < 1) p.barRow = 1;
     ShowBar(s, p, Look(s));
     int line = p.lineUnderBar();
-    int result;
+    ListKey result;
     do {
         result = WaitLoop(s, p, line);
     } while (!EndsRun(result));

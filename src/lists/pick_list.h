@@ -21,8 +21,8 @@ using Titles = std::array<std::string, 5>;
 void PickListOpen(screen::ScreenLib& s, PickList& p, int slot, int x, int y, int w, int h, int n,
                   const Titles& titles);
 void PickListAdd(PickList& p, const std::string& text);
-// Key codes: 13 Enter or a click on a line, 27 Esc / right button / empty list, 9 Tab, 59 to 68
-// F1 to F10, 0 a plain key in the same pass as a click that ended the wait.
+// Ends with Enter or a click on a line, Esc (the right button, an empty list), Tab, F1 to F10, or
+// Other: a plain key in the same pass as a click that ended the wait.
 ListAnswer PickListRun(screen::ScreenLib& s, PickList& p, ListStart start = ListStart::FirstLine);
 void PickListClose(PickList& p);
 

@@ -60,10 +60,8 @@ struct EntryKind {
     MainTextListing listing;
 };
 
-inline constexpr int16_t kFirstKindMessage = 500;
-
-// The kinds in the order of their messages: the kind list of the entry form shows the messages
-// from 500 on, and the first character of the chosen one is the kind letter.
+// The kinds in the order of the entry form's kind list: line n of the list shows the message of
+// row n, and the first character of the chosen one is the kind letter.
 inline constexpr auto kEntryKinds = [] {
     using enum MainTextForm;
     using enum MainTextEdit;
@@ -88,7 +86,13 @@ inline constexpr auto kEntryKinds = [] {
     // clang-format on
 }();
 inline constexpr int kEntryKindCount = static_cast<int>(kEntryKinds.size());
-inline constexpr int16_t kLastKindMessage = kFirstKindMessage + kEntryKindCount - 1;
+
+// The description messages of the kinds, in the order of the rows: the lines of the kind list.
+inline constexpr auto kEntryKindMessages = [] {
+    std::array<int16_t, kEntryKinds.size()> messages{};
+    for (size_t i = 0; i < kEntryKinds.size(); ++i) messages[i] = kEntryKinds[i].message;
+    return messages;
+}();
 
 // No kind chosen yet (a blank): the kind-dependent items wait for one.
 inline constexpr EntryKind kNoKindChosen{' ',
@@ -137,15 +141,17 @@ constexpr bool EditMatchesMask(const EntryKind& kind) {
 constexpr bool RowsAreWhole() {
     for (int i = 0; i < kEntryKindCount; ++i) {
         const EntryKind& kind = kEntryKinds[static_cast<size_t>(i)];
-        // The kind list gives line n the kind of message 499 + n.
-        if (kind.message != kFirstKindMessage + i) return false;
-        if (!IsFormMask(kind.enableMask) || !EditMatchesMask(kind)) return false;
+        if (kind.message <= 0 || !IsFormMask(kind.enableMask) || !EditMatchesMask(kind))
+            return false;
         // The letter is no other line kind's, and only one row has it.
         if (kind.letter == ' ' || kind.letter == kGroupLine || kind.letter == kSeparatorLine ||
             kind.letter == kFlagLine || kind.letter == kCodeLine)
             return false;
+        // Only one row has the letter, or the description.
         for (int j = 0; j < i; ++j)
-            if (kEntryKinds[static_cast<size_t>(j)].letter == kind.letter) return false;
+            if (kEntryKinds[static_cast<size_t>(j)].letter == kind.letter ||
+                kEntryKinds[static_cast<size_t>(j)].message == kind.message)
+                return false;
     }
     return IsFormMask(kNoKindChosen.enableMask) && EditMatchesMask(kNoKindChosen) &&
            IsFormMask(kOtherKind.enableMask) && EditMatchesMask(kOtherKind);
@@ -154,9 +160,7 @@ constexpr bool RowsAreWhole() {
 }  // namespace kind_table_checks
 
 static_assert(kind_table_checks::RowsAreWhole(),
-              "every kind has message 500 + its place, a form mask that enables item 8 exactly "
-              "when it has an edit action, and a letter of its own that makes an entry line");
-// Messages 511 and 512 are the code line list's title and the main menu's flag line item.
-static_assert(kLastKindMessage < 511, "the kind descriptions run into message 511");
+              "every kind has a description message and a letter of its own that makes an entry "
+              "line, and a form mask that enables item 8 exactly when it has an edit action");
 
 }  // namespace model

@@ -1,4 +1,4 @@
-// The walk over a group region.
+// The walk over a group region, and the groups of a file with their entry counts.
 #include "model/key_file.h"
 
 namespace model {
@@ -14,6 +14,18 @@ GroupWalk::Step GroupWalk::visit(std::string_view line) {
     if (!IsEntryLine(line)) return Step::Other;
     ++counter_;
     return Step::Entry;
+}
+
+std::vector<GroupEntries> GroupsWithEntryCounts(const std::string& keyFilePath) {
+    std::vector<GroupEntries> groups;
+    ScanKeyFile(keyFilePath, [&](std::string_view line) {
+        if (LineKind(line) == kGroupLine)
+            groups.push_back({CodeField(line), GroupNumberOf(line), 0});
+        else if (!groups.empty() && IsEntryLine(line))
+            ++groups.back().entries;
+        return true;
+    });
+    return groups;
 }
 
 }  // namespace model

@@ -184,4 +184,15 @@ private:
     int counter_ = 0;
 };
 
+// A group line of a key file and the entry lines that follow it up to the next group line.
+struct GroupEntries {
+    std::string code;  // columns 3-4 of the group line, as the group list shows them
+    int number = 0;    // their value (GroupNumberOf)
+    int entries = 0;
+    bool operator==(const GroupEntries&) const = default;
+};
+// Every group line of the key file in file order, each with its entry count, from one reading.
+// A number that stands on two group lines (never written by the system) has a row for each.
+std::vector<GroupEntries> GroupsWithEntryCounts(const std::string& keyFilePath);
+
 }  // namespace model

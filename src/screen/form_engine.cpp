@@ -80,9 +80,11 @@ void LeftClick(FormRun& run) {
                 return;
             }
             run.done = true;
-            run.resultCode = *key == form::kEnter ? 0
-                             : *key == form::kEsc ? kCancelled
-                                                  : (*key & 0xFF);
+            // A label's own key is the result; Enter's (and a key 0) takes the item under the bar.
+            if (*key == key::Esc)
+                run.resultCode = FormResult::Cancelled;
+            else if (*key != key::Enter && (*key & 0xFF) != 0)
+                run.resultCode = static_cast<FormResult>(*key & 0xFF);
         }
     } else if (row == w.markerRow && w.markerStart < column && column < w.markerEnd) {
         if (s.showHelp) s.showHelp(w.markerHelpKey, static_cast<int16_t>(run.helpNumber), true);
@@ -101,7 +103,7 @@ void HandleMouse(FormRun& run) {
         case platform::kRightButton:
             while (MouseState(s, run.mouseColumn, run.mouseRow) == platform::kRightButton) {}
             MouseHide(s);
-            run.leftAtOnce = kCancelled;
+            run.leftAtOnce = FormResult::Cancelled;
             run.done = true;
             return;
         default:  // no button, or several together
@@ -117,7 +119,7 @@ void ReadKey(FormRun& run) {
         form::HandleKey(run, key);
 }
 
-int Finish(FormRun& run, std::string& value) {
+FormResult Finish(FormRun& run, std::string& value) {
     ScreenLib& s = run.s;
     if (run.valueRow != 0) {
         std::string field;
@@ -129,15 +131,15 @@ int Finish(FormRun& run, std::string& value) {
     run.w.cursorRow = static_cast<int16_t>(run.barRow);
     run.w.cursorCol = static_cast<int16_t>(run.cursorCol);
     MouseHide(s);
-    if (run.resultCode == kFunctionResultBase) return kFunctionResultBase + run.item();
-    if (run.resultCode != 0) return run.resultCode;
-    return run.item();
+    if (run.resultCode == ItemResult(kFunctionResultBase))
+        return ItemResult(kFunctionResultBase + run.item());
+    return run.resultCode.value_or(ItemResult(run.item()));
 }
 
 }  // namespace
 
-int RunForm(ScreenLib& s, int slot, int valueRow, int valueWidth, std::string& value,
-            const std::string& mask, int helpNumber, const std::string& helpKey) {
+FormResult RunForm(ScreenLib& s, int slot, int valueRow, int valueWidth, std::string& value,
+                   const EnableMask& mask, int helpNumber, const std::string& helpKey) {
     FormRun run(s, s.windows[static_cast<size_t>(slot)], valueRow, valueWidth, mask, helpNumber,
                 helpKey);
     StartRun(run, value);

@@ -58,7 +58,7 @@ void MoveValueCursor(FormRun& run, int step) {
 // F1 to F10 and Shift+F1 to Shift+F10 choose item n without moving the bar.
 void ChooseItem(FormRun& run, int n) {
     if (!run.enabled(n)) return;
-    run.resultCode = n;
+    run.resultCode = ItemResult(n);
     run.done = true;
 }
 
@@ -77,17 +77,17 @@ void ShowFormHelp(FormRun& run) {
 
 void HandleKey(FormRun& run, uint8_t key) {
     switch (key) {
-        case kEnter: run.done = true; return;
-        case kEsc:
-            run.resultCode = kCancelled;
+        case key::Enter: run.done = true; return;
+        case key::Esc:
+            run.resultCode = FormResult::Cancelled;
             run.done = true;
             return;
-        case kTab:
+        case key::Tab:
             MouseHide(run.s);
-            run.leftAtOnce = kLeftByTab;
+            run.leftAtOnce = FormResult::LeftByTab;
             run.done = true;
             return;
-        case kBackspace:
+        case key::Backspace:
             if (run.onValueRow() && run.cursorCol > run.fieldFirst()) {
                 run.firstKeyBlanking = false;
                 --run.cursorCol;
@@ -135,14 +135,14 @@ void HandleExtendedKey(FormRun& run, uint8_t scanCode) {
             return;
         case scan::CtrlF1: ShowFormHelp(run); return;
         case scan::CtrlF2:
-            run.resultCode = kCodeWidthKey;
+            run.resultCode = FormResult::CodeWidth;
             run.done = true;
             return;
         case scan::AltBackspace:
         case scan::AltZ:
             // A value field keeps its editing keys; a menu hands the key to its screen.
             if (run.valueWidth == 0) {
-                run.resultCode = kUndoKey;
+                run.resultCode = FormResult::Undo;
                 run.done = true;
             }
             return;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "screen/form_engine.h"
+#include "screen/keys.h"
 #include "screen/screen_lib.h"
 
 namespace screen::form {
@@ -11,17 +13,16 @@ namespace screen::form {
 enum class Direction { None, Down, Up };
 
 inline constexpr int kMinMaskLength = 20;
-inline constexpr uint8_t kEnter = 13, kEsc = 27, kTab = 9, kBackspace = 8;
 
 struct FormRun {
     FormRun(ScreenLib& screenLib, WindowSlot& slot, int row, int width,
-            const std::string& enableMask, int number, const std::string& key)
+            const EnableMask& enableMask, int number, const std::string& key)
             : s(screenLib),
               w(slot),
               valueRow(row),
               valueWidth(width),
-              mask(enableMask),
-              maskLength(static_cast<int>(enableMask.size())),
+              mask(enableMask.characters()),
+              maskLength(static_cast<int>(enableMask.characters().size())),
               helpNumber(number),
               helpKey(key) {}
 
@@ -40,9 +41,9 @@ struct FormRun {
     bool insertMode = false;
     bool firstKeyBlanking = true;
     Direction pending = Direction::None;
-    int resultCode = 0;
+    std::optional<FormResult> resultCode;  // none: the item under the bar
     bool done = false;
-    std::optional<int> leftAtOnce;  // Tab and the right button: returned with nothing stored
+    std::optional<FormResult> leftAtOnce;  // Tab and the right button: nothing stored
     int mouseColumn = 0, mouseRow = 0;
 
     int item() const { return barRow - w.firstRow + 1; }

@@ -1,6 +1,7 @@
 #include "screen/menu_screen.h"
 
 #include "screen/form_engine.h"
+#include "screen/keys.h"
 #include "screen/message_line.h"
 #include "screen/video.h"
 
@@ -8,41 +9,36 @@ namespace screen {
 namespace {
 
 constexpr int16_t kCodeWidthLabel = 695, kUndoLabel = 696;
-constexpr uint16_t kEnterKey = 13, kEscKey = 27;
-
-bool Enabled(const std::string& mask, int item) {
-    return item >= 1 && item <= static_cast<int>(mask.size()) &&
-           mask[static_cast<size_t>(item - 1)] != '0';
-}
 
 }  // namespace
 
 KeyLabelMessages MenuKeyLabels(int16_t chooseMessage, int16_t escMessage) {
-    return {{chooseMessage, kEnterKey},
+    return {{chooseMessage, key::Enter},
             {kHelpLabel, kHelpLabelKey},
             {kCodeWidthLabel, kCodeWidthKey},
             {kUndoLabel, kUndoKey},
-            {escMessage, kEscKey, 1}};
+            {escMessage, key::Esc, 1}};
 }
 
 void RunMenuScreen(ScreenLib& s, int16_t& codeWidth, const MenuScreen& screen) {
     std::string valueText;  // the form has no value field
     for (;;) {
         if (screen.prepare) screen.prepare();
-        const std::string mask = screen.enableMask();
+        const EnableMask mask = screen.enableMask();
         screen.paint();
         ShowKeyLabelMessages(s, screen.keyLabels);
-        const int result = RunForm(s, screen.slot, 0, 0, valueText, mask, screen.helpNumber, "");
+        const FormResult result =
+            RunForm(s, screen.slot, 0, 0, valueText, mask, screen.form.helpNumber, "");
         ShowMessageLine(s, "");
-        if (result == kCodeWidthKey) {
+        if (result == FormResult::CodeWidth) {
             CycleCodeWidth(s, screen.slot, codeWidth);
             screen.paint();
-        } else if (result == kUndoKey) {
+        } else if (result == FormResult::Undo) {
             if (screen.undo) screen.undo();
-        } else if (result == screen.leaveItem || result == kCancelled) {
+        } else if (result == ItemResult(screen.form.items) || result == FormResult::Cancelled) {
             return;
-        } else if (Enabled(mask, result)) {
-            const auto action = screen.items.find(result);
+        } else if (const int item = static_cast<int>(result); mask.enables(item)) {
+            const auto action = screen.items.find(item);
             if (action != screen.items.end()) action->second();
         }
     }

@@ -6,19 +6,37 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
+#include "screen/form_engine.h"
 #include "screen/key_label_messages.h"
 #include "screen/screen_lib.h"
 
 namespace screen {
 
+// The help topics of a form's items under its help number: "0" for any disabled item (its
+// character in the enable mask), then the keys of items 1 to 11, "1" to "9", "A", "B". A key
+// enables its item in the enable mask.
+inline constexpr std::string_view kItemTopics = "0123456789AB";
+constexpr char ItemKey(int item) { return kItemTopics[static_cast<size_t>(item)]; }
+
+// A menu form's declaration: its help number and how many items it has. The last item leaves
+// the form, as Esc does.
+struct MenuForm {
+    int16_t helpNumber = 0;
+    int items = 0;
+    // Every help topic of the form's items.
+    constexpr std::string_view helpTopics() const {
+        return kItemTopics.substr(0, static_cast<size_t>(items) + 1);
+    }
+};
+
 struct MenuScreen {
     int slot = 0;  // the window slot of the form
-    int helpNumber = 0;
-    int leaveItem = 0;  // ends the loop, as Esc does
+    MenuForm form = {};
     // Brings the screen's state into the form's shape before the mask is chosen; may be empty.
     std::function<void()> prepare = {};
-    std::function<std::string()> enableMask = {};
+    std::function<EnableMask()> enableMask = {};
     std::function<void()> paint = {};
     // The action of each item; an item without one does nothing.
     std::map<int, std::function<void()>> items = {};

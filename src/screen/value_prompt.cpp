@@ -5,13 +5,14 @@
 #include "screen/form_engine.h"
 #include "screen/frames.h"
 #include "screen/key_label_messages.h"
+#include "screen/keys.h"
 #include "screen/video.h"
+#include "screen/window_slots.h"
 
 namespace screen {
 
 namespace {
 
-constexpr int kPromptSlot = 2;
 constexpr int kPromptTop = 12, kPromptHeight = 4, kPromptTitleRows = 2;
 constexpr int kValueRow = 16;
 constexpr int kNarrowValueWidth = 34;  // up to this width the window has its standard size
@@ -19,16 +20,15 @@ constexpr int kNarrowLeft = 40, kNarrowWidth = 36;
 constexpr int16_t kTakeLabel = 701;
 
 void ShowPromptKeyLabels(ScreenLib& s) {
-    constexpr uint16_t kEnterKey = 13, kEscKey = 27;
     ShowKeyLabelMessages(
-        s, {{kTakeLabel, kEnterKey}, {kHelpLabel, kHelpLabelKey}, {kCancelLabel, kEscKey, 1}});
+        s, {{kTakeLabel, key::Enter}, {kHelpLabel, kHelpLabelKey}, {kCancelLabel, key::Esc, 1}});
 }
 
 }  // namespace
 
-int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::string& mask,
-                const std::string& prompt1, const std::string& prompt2, int topicNumber,
-                int helpNumber) {
+FormResult PromptValue(ScreenLib& s, std::string& value, int valueWidth, const EnableMask& mask,
+                       const std::string& prompt1, const std::string& prompt2, int topicNumber,
+                       int helpNumber) {
     // The frame always ends at column 77.
     const bool narrow = valueWidth <= kNarrowValueWidth;
     const int left = narrow ? kNarrowLeft : 74 - valueWidth;
@@ -41,13 +41,15 @@ int PromptValue(ScreenLib& s, std::string& value, int valueWidth, const std::str
     DrawItemLine(s, kPromptSlot, 1, copy, 0);
     ShowPromptKeyLabels(s);
     const std::string helpKey = "-T" + std::to_string(topicNumber);
-    const int result =
+    const FormResult result =
         RunForm(s, kPromptSlot, kValueRow, valueWidth, value, mask, helpNumber, helpKey);
-    if (result == kCancelled) value = copy;
+    if (result == FormResult::Cancelled) value = copy;
     CloseWindow(s, kPromptSlot);
     return result;
 }
 
-bool PromptGaveValue(int result) { return result != kCancelled && result != kLeftByTab; }
+bool PromptGaveValue(FormResult result) {
+    return result != FormResult::Cancelled && result != FormResult::LeftByTab;
+}
 
 }  // namespace screen

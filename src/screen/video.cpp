@@ -61,10 +61,6 @@ uint8_t GetCellChar(ScreenLib& s, int column, int row) {
     return offset ? s.pc().memory()[*offset] : 0;
 }
 
-void GetCellChar(ScreenLib& s, int column, int row, uint8_t& character) {
-    character = GetCellChar(s, column, row);
-}
-
 void SetCellAttr(ScreenLib& s, uint8_t attribute, int column, int row) {
     if (const auto offset = CellOffset(s, column, row)) s.pc().memory()[*offset + 1] = attribute;
 }

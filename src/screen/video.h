@@ -10,7 +10,6 @@ namespace screen {
 // Screen cells (1-based column and row).
 void PutCell(ScreenLib& s, uint8_t character, uint8_t attribute, int column, int row);
 uint8_t GetCellChar(ScreenLib& s, int column, int row);
-void GetCellChar(ScreenLib& s, int column, int row, uint8_t& character);
 void SetCellAttr(ScreenLib& s, uint8_t attribute, int column, int row);
 void FillRowAttr(ScreenLib& s, int column, int row, int count, uint8_t attribute);
 void FillRowChars(ScreenLib& s, int column, int row, int count, uint8_t character);

@@ -101,15 +101,6 @@ std::string ReadConfigValue(const ConfigFile& config, const std::string& name,
     return {};
 }
 
-std::string ReadConfigValue(const ProgramValues& values, const std::string& name,
-                            int16_t& resultCode) {
-    return ReadConfigValue(ReadConfigFile(values), name, resultCode);
-}
-
-std::string ResolvePath(const ProgramValues& values, const std::string& name, int16_t& resultCode) {
-    return ResolvePath(values, ReadConfigFile(values), name, resultCode);
-}
-
 std::string ResolvePath(const ProgramValues& values, const ConfigFile& config,
                         const std::string& name, int16_t& resultCode) {
     std::string value = ReadConfigValue(config, "PATH" + UpperCased(name), resultCode);
@@ -126,10 +117,6 @@ std::string ResolvePath(const ProgramValues& values, const ConfigFile& config,
     if (!IsAbsolute(path)) path = values.installationDirectory + path;
     // Never cut: a cut directory would name another place.
     return WithTrailingBackslash(path);
-}
-
-void ReadNetAndProjectPaths(ProgramValues& values) {
-    ReadNetAndProjectPaths(values, ReadConfigFile(values));
 }
 
 void ReadNetAndProjectPaths(ProgramValues& values, const ConfigFile& config) {

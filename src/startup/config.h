@@ -21,19 +21,15 @@ struct ConfigFile {
 };
 ConfigFile ReadConfigFile(const ProgramValues& values);
 
-// One setting by name (letters in any case); empty unless the result code is kSettingFound.
-// Each lookup without a ConfigFile reads the file anew; the start-up reads it once and asks
-// that reading for all its settings.
+// One setting by name (letters in any case) in a reading of the file; empty unless the result
+// code is kSettingFound. The start-up reads the file once and asks that reading for all its
+// settings.
 std::string ReadConfigValue(const ConfigFile& config, const std::string& name, int16_t& resultCode);
-std::string ReadConfigValue(const ProgramValues& values, const std::string& name,
-                            int16_t& resultCode);
 // The directory setting "PATH" + name, resolved; the result code is that of the lookup.
 std::string ResolvePath(const ProgramValues& values, const ConfigFile& config,
                         const std::string& name, int16_t& resultCode);
-std::string ResolvePath(const ProgramValues& values, const std::string& name, int16_t& resultCode);
 // Sets the network and the project directory of values.
 void ReadNetAndProjectPaths(ProgramValues& values, const ConfigFile& config);
-void ReadNetAndProjectPaths(ProgramValues& values);
 
 bool BeginsWithIgnoringCase(const std::string& text, const std::string& pattern);
 std::string RemoveQuotes(const std::string& text);

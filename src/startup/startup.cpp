@@ -114,7 +114,6 @@ int RunProgram(App& app, const platform::ProgramHost& host, const MainMenuFuncti
     }
     values.currentKeyFileName.clear();
     screen::ShowTitleScreen(app.screen, values.titleLine());
-    screen::DefineWindow(app.screen, 1, 3, 5, 73, 9, 1, values.codeWidth, 7);
     mainMenu(app);
     ResetScreenAtExit(app.screen);
     return kExitNormal;

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a user gets there: the program and the
-# five tools answer --version, the six man pages (compressed), the README, the copyright and the
+# tools answer --version, their man pages (compressed), the README, the copyright and the
 # demo installation are in place, and the installed keyedit started on a copy of the installed
 # demo (KELVOR), made as the README says, reaches its main menu in a terminal.
 set -euo pipefail
+# Arguments: the build directory, then the tools (KEYEDIT_TOOLS).
 build="$1"
+shift
+tools=("$@")
+[ "${#tools[@]}" -gt 0 ] || { echo "install test: no tools named" >&2; exit 1; }
 prefix="$(mktemp -d)"
 socket="$prefix/tmux.sock"
 cleanup() {
@@ -18,10 +22,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [ "$("$prefix/bin/keyedit" --version)" = "keyedit $version" ] || fail "keyedit --version"
-for tool in msgc hlpc scrview keycheck keycat; do
+for tool in "${tools[@]}"; do
     [ "$("$prefix/bin/$tool" --version)" = "$tool (keyedit) $version" ] || fail "$tool --version"
 done
-for page in keyedit msgc hlpc scrview keycheck keycat; do
+for page in keyedit "${tools[@]}"; do
     [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "man page $page.1.gz missing"
     [ "$(man -l "$prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -c "EXIT STATUS")" -ge 1 ] ||
         fail "man page $page.1.gz does not format"

@@ -4,7 +4,11 @@
 # the stack protector, fortified calls), and the dependencies come from the binaries.
 # Skipped (exit 77) where lintian is not installed.
 set -euo pipefail
+# Arguments: the source directory, then the tools (KEYEDIT_TOOLS).
 source="$1"
+shift
+tools=("$@")
+[ "${#tools[@]}" -gt 0 ] || { echo "package test: no tools named" >&2; exit 1; }
 if ! command -v lintian >/dev/null; then
     echo "package test skipped: lintian is not installed (apt-get install lintian)"
     exit 77
@@ -27,7 +31,7 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
-for program in keyedit msgc hlpc scrview keycheck keycat; do
+for program in keyedit "${tools[@]}"; do
     binary="$work/root/usr/bin/$program"
     [ "$(readelf -h "$binary" | grep -c "DYN (Position-Independent")" = 1 ] || fail "$program is no PIE"
     [ "$(readelf -lW "$binary" | grep -c GNU_RELRO)" = 1 ] || fail "$program has no RELRO"

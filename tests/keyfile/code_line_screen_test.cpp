@@ -20,7 +20,7 @@ class CodeLineScreenTest : public KeyFileScreens {
 protected:
     CodeLineScreenTest() {
         app.values.currentKeyFileName = "AB";
-        screen::DefineWindow(app.screen, 3, 3, 5, 73, 7, 1, app.values.codeWidth, 5);
+        DefineCodeLineWindow(app);
     }
 
     std::string itemRow(int item) const {

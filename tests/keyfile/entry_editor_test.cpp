@@ -47,7 +47,7 @@ protected:
         chooseLine(1);
         term.type(number).key(kEnter);
     }
-    // Item 2 and the kind of message 500 + n - 1.
+    // Item 2 and the kind of the n-th row of the kind table.
     void chooseKind(int n) {
         item(2);
         for (int i = 1; i < n; ++i) term.extended(kDown);

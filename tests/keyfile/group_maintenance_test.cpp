@@ -340,7 +340,7 @@ TEST_F(GroupMaintenanceTest, TheScreenOpensWithNoGroupChosen) {
 
 TEST_F(GroupMaintenanceTest, TheFormShowsTheItemsOfItsMode) {
     app.values.codeWidth = -1;  // item texts shown as they stand
-    screen::DefineWindow(app.screen, 3, 3, 5, 73, 8, 1, app.values.codeWidth, 6);
+    DefineGroupWindow(app);
     const int firstRow = app.screen.windows[3].firstRow;
     const auto row = [&](int item) { return term.rowText(firstRow + item - 1); };
     app.group.groupText = "07";

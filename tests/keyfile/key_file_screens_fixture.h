@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app.h"
+#include "keyfile/main_menu.h"
 #include "keyfile/model_names.h"
 #include "platform/scripted_terminal.h"
 #include "screen/messages.h"
@@ -75,7 +76,7 @@ protected:
         app.values.versionText = "V5.11 ";
         screen::InitScreenLibrary(app.screen);
         screen::SetMessageFile(app.screen, app.values.languageDirectory + "UTILS.MSG");
-        screen::DefineWindow(app.screen, 1, 3, 5, 73, 9, 1, app.values.codeWidth, 7);
+        DefineMainMenuWindow(app);
     }
 
     fs::path lang() const { return dir / "LANG"; }

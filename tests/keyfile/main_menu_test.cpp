@@ -68,6 +68,21 @@ TEST_F(MainMenuTest, WithoutKeyFileOnlyItems1And7React) {
     EXPECT_NE(itemRow(1).find("[]"), std::string::npos) << itemRow(1);
 }
 
+// The main menu defines its own window: slot 1, item lines for its seven items.
+TEST_F(MainMenuTest, RunsInItsOwnWindowInSlot1) {
+    app.screen.windows[1] = {};
+    term.extended(F(7));
+    MainMenu(app);
+    const screen::WindowSlot& w = app.screen.windows[1];
+    EXPECT_EQ(w.left, 3);
+    EXPECT_EQ(w.top, 5);
+    EXPECT_EQ(w.width, 73 + 1);
+    EXPECT_EQ(w.height, 9 + 1);
+    EXPECT_EQ(w.titleRows, 1);
+    EXPECT_EQ(w.codeWidth, 11);
+    EXPECT_EQ(w.rows, 7);
+}
+
 TEST_F(MainMenuTest, ListsKeyFilesInDirectoryOrderWithDateTimeAndSize) {
     writeKeyFile("AB", {EntryLineNumbered(1)});
     writeKeyFile("CD", {});

@@ -376,7 +376,7 @@ struct ListFixture : HelpFixture {
     // Runs until Enter; the line under the bar.
     int run() {
         const lists::ListAnswer answer = lists::HelpListRun(s, h);
-        EXPECT_EQ(answer.key, 13);
+        EXPECT_EQ(answer.key, lists::ListKey::Enter);
         EXPECT_EQ(answer.text, "Help line " + std::to_string(answer.line));
         return answer.line;
     }
@@ -462,7 +462,7 @@ TEST(HelpListRun, SidewaysWithoutALimit) {
     lists::HelpListAdd(x.h, std::string(10, 'a') + "0123456789" + "tail");
     x.term.extended(scan::Right).extended(scan::Right).key(13);
     constexpr lists::ListStart kAgain = lists::ListStart::WhereItWas;
-    EXPECT_EQ(lists::HelpListRun(x.s, x.h).key, 13);
+    EXPECT_EQ(lists::HelpListRun(x.s, x.h).key, lists::ListKey::Enter);
     EXPECT_EQ(x.row(1), "");
     EXPECT_EQ(x.row(3), "tail");
     EXPECT_EQ(x.barRow(), 1);
@@ -480,20 +480,20 @@ TEST(HelpListRun, ResultsAndAnEmptyList) {
     ListFixture x(3);
     x.term.extended(scan::Down).key(9);
     const lists::ListAnswer tab = lists::HelpListRun(x.s, x.h);
-    EXPECT_EQ(tab.key, 9);
+    EXPECT_EQ(tab.key, lists::ListKey::Tab);
     EXPECT_EQ(tab.line, 2);
     EXPECT_EQ(tab.text, "Help line 2");
     constexpr lists::ListStart kAgain = lists::ListStart::WhereItWas;
     x.term.key('x');
-    EXPECT_EQ(lists::HelpListRun(x.s, x.h, kAgain).key, 0);
+    EXPECT_EQ(lists::HelpListRun(x.s, x.h, kAgain).key, lists::ListKey::Other);
     x.term.key(27);
-    EXPECT_EQ(lists::HelpListRun(x.s, x.h, kAgain).key, 27);
+    EXPECT_EQ(lists::HelpListRun(x.s, x.h, kAgain).key, lists::ListKey::Esc);
     EXPECT_EQ(x.barRow(), 2);  // resumed runs keep the place
 
     lists::HelpListClose(x.h);
     lists::HelpListOpen(x.h, 28, 4, 78, 23);
     const lists::ListAnswer empty = lists::HelpListRun(x.s, x.h);
-    EXPECT_EQ(empty.key, 9);
+    EXPECT_EQ(empty.key, lists::ListKey::Tab);
     EXPECT_EQ(empty.line, 0);
 }
 
@@ -506,12 +506,12 @@ TEST(HelpListRun, TypeAheadMovesTheBarAndThePlainKeyResultStays) {
     const auto runUntilEnter = [&](lists::ListStart& from, int& chosen) {
         int plainKeys = 0;
         lists::ListAnswer answer;
-        while ((answer = lists::HelpListRun(x.s, x.h, from)).key == 0) {
+        while ((answer = lists::HelpListRun(x.s, x.h, from)).key == lists::ListKey::Other) {
             ++plainKeys;
             from = lists::ListStart::WhereItWas;
         }
         from = lists::ListStart::WhereItWas;
-        EXPECT_EQ(answer.key, 13);
+        EXPECT_EQ(answer.key, lists::ListKey::Enter);
         EXPECT_EQ(answer.text, "Help line " + std::to_string(answer.line));
         chosen = answer.line;
         return plainKeys;

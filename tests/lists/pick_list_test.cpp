@@ -63,7 +63,7 @@ std::vector<std::string> Numbered(int n) {
 void Idle(platform::ScriptedTerminal& t) { t.mouse(0, 1, 1); }
 
 struct RunResult {
-    int key;
+    lists::ListKey key;
     int line;
     std::string text;
 };
@@ -77,14 +77,14 @@ TEST(PickListOpen, TheWindowFramesTheListAndItsTitle) {
     screentest::ScreenFixture f;
     PickList p;
     lists::PickListOpen(f.s, p, 5, 50, 4, 20, 15, 1, {"T"});
-    EXPECT_EQ(p.L, 52);
-    EXPECT_EQ(p.R, 70);
-    EXPECT_EQ(p.T, 7);
-    EXPECT_EQ(p.B, 20);
-    EXPECT_EQ(p.V, 13);
+    EXPECT_EQ(p.left, 52);
+    EXPECT_EQ(p.right, 70);
+    EXPECT_EQ(p.top, 7);
+    EXPECT_EQ(p.bottom, 20);
+    EXPECT_EQ(p.rows, 13);
     lists::PickListOpen(f.s, p, 5, 50, 4, 20, 15, 0, {});
-    EXPECT_EQ(p.T, 5);
-    EXPECT_EQ(p.V, 15);
+    EXPECT_EQ(p.top, 5);
+    EXPECT_EQ(p.rows, 15);
 }
 
 TEST(PickListOpen, DrawsFrameMarksAndCentredTitle) {
@@ -107,7 +107,7 @@ TEST(PickListRun, EmptyListReturnsEscAtOnceWithNoLine) {
     const std::vector<uint8_t> before = x.f.memory();
     x.term().key(13);
     const lists::ListAnswer answer = lists::PickListRun(x.f.s, x.p);
-    EXPECT_EQ(answer.key, 27);
+    EXPECT_EQ(answer.key, lists::ListKey::Esc);
     EXPECT_EQ(answer.line, 0);
     EXPECT_EQ(answer.text, "");
     EXPECT_EQ(x.f.memory(), before);
@@ -118,7 +118,7 @@ TEST(PickListRun, ShortListLeavesRowsBelowBlank) {
     PickFixture x(Numbered(2));
     x.term().key(13);
     const RunResult run = RunOnce(x);
-    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.key, lists::ListKey::Enter);
     EXPECT_EQ(x.row(1), "Line 1");
     EXPECT_EQ(x.row(2), "Line 2");
     EXPECT_EQ(x.row(3), "");
@@ -145,7 +145,7 @@ TEST_P(PickListKeys, MoveTheBarAndThePage) {
     for (const uint8_t code : c.scanCodes) x.term().extended(code);
     x.term().key(13);
     const RunResult run = RunOnce(x);
-    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.key, lists::ListKey::Enter);
     EXPECT_EQ(run.line, c.line);
     EXPECT_EQ(run.text, "Line " + std::to_string(c.line));
     EXPECT_EQ(x.row(1), c.topRow);
@@ -328,7 +328,7 @@ TEST(PickListRun, EndingKeysAndTheirResults) {
         PickFixture x(Numbered(3));
         cases[i].script(x.term());
         const RunResult run = RunOnce(x);
-        EXPECT_EQ(run.key, cases[i].key);
+        EXPECT_EQ(run.key, lists::ListKey{cases[i].key});
         EXPECT_EQ(run.line, cases[i].line);
         EXPECT_TRUE(x.term().scriptDone());
     }
@@ -340,7 +340,7 @@ TEST(PickListRun, AResumedRunGoesOnWhereTheLastOneLeftTheBar) {
     EXPECT_EQ(lists::PickListRun(x.f.s, x.p).line, 3);
     x.term().key(13);
     const lists::ListAnswer again = lists::PickListRun(x.f.s, x.p, lists::ListStart::WhereItWas);
-    EXPECT_EQ(again.key, 13);
+    EXPECT_EQ(again.key, lists::ListKey::Enter);
     EXPECT_EQ(again.line, 3);
     EXPECT_EQ(again.text, "Line 3");
     EXPECT_EQ(x.barRow(), 3);
@@ -432,7 +432,7 @@ TEST_P(PickListClicks, ActOnTheList) {
     else
         x.term().key(13);
     const RunResult run = RunOnce(x);
-    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.key, lists::ListKey::Enter);
     EXPECT_EQ(run.line, c.line);
     EXPECT_EQ(x.p.mousePick, c.choosesALine);
     EXPECT_EQ(x.row(1), c.topRow);
@@ -463,7 +463,7 @@ TEST(PickListRun, RightButtonIsEsc) {
     x.term().extended(scan::Down).click(1, 1, platform::kRightButton);
     Idle(x.term());
     const RunResult run = RunOnce(x);
-    EXPECT_EQ(run.key, 27);
+    EXPECT_EQ(run.key, lists::ListKey::Esc);
     EXPECT_EQ(run.line, 2);
     EXPECT_EQ(run.text, "Line 2");
 }
@@ -477,7 +477,7 @@ TEST(PickListRun, ReleaseIsAwaitedAndTheLastHeldPositionCounts) {
         .mouse(0, 1, 1);
     Idle(x.term());
     const RunResult run = RunOnce(x);
-    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.key, lists::ListKey::Enter);
     EXPECT_EQ(run.line, 4);
     EXPECT_EQ(run.text, "Line 4");
 }
@@ -487,7 +487,7 @@ TEST(PickListRun, BothButtonsTogetherDoNothing) {
     x.term().mouse(platform::kLeftButton | platform::kRightButton, 20, kT + 1).mouse(0, 20, kT + 1);
     x.term().key(13);
     const RunResult run = RunOnce(x);
-    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.key, lists::ListKey::Enter);
     EXPECT_EQ(run.line, 1);
 }
 
@@ -495,13 +495,13 @@ TEST(PickListRun, PlainKeyInTheSamePassAsAClickGivesZero) {
     PickFixture x(Numbered(3));
     x.term().click(20, kT + 1).key('x');
     const RunResult run = RunOnce(x);
-    EXPECT_EQ(run.key, 0);
+    EXPECT_EQ(run.key, lists::ListKey::Other);
     EXPECT_EQ(run.line, 2);
     EXPECT_TRUE(x.p.mousePick);
     // A resumed run after a mouse pick goes on from the picked line.
     x.term().key(13);
     const lists::ListAnswer again = lists::PickListRun(x.f.s, x.p, lists::ListStart::WhereItWas);
-    EXPECT_EQ(again.key, 13);
+    EXPECT_EQ(again.key, lists::ListKey::Enter);
     EXPECT_EQ(again.line, 2);
 }
 
@@ -528,7 +528,7 @@ TEST(PickListRun, KeyLabels) {
         }
         Idle(x.term());
         const lists::ListAnswer answer = lists::PickListRun(x.f.s, x.p);
-        EXPECT_EQ(answer.key, c.result);
+        EXPECT_EQ(answer.key, lists::ListKey{c.result});
         EXPECT_EQ(answer.line, c.line);
     }
 }
@@ -550,12 +550,12 @@ TEST(PickListRun, ItsKeyLabelsAndTheCallersOnesAfterIt) {
     f.term.extended(scan::Down).click(4, 24);
     Idle(f.term);
     const lists::ListAnswer answer = lists::PickListRun(f.s, p);
-    EXPECT_EQ(answer.key, 13);
+    EXPECT_EQ(answer.key, lists::ListKey::Enter);
     EXPECT_EQ(answer.line, 2);
     EXPECT_EQ(screentest::CharRow(f.pc(), 24), " Choose │" + std::string(62, ' ') + "│ Cancel ");
     f.term.click(75, 24);
     Idle(f.term);
-    EXPECT_EQ(lists::PickListRun(f.s, p).key, 27);
+    EXPECT_EQ(lists::PickListRun(f.s, p).key, lists::ListKey::Esc);
 
     lists::PickListClose(p);
     screen::CloseWindow(f.s, 5);
@@ -583,7 +583,7 @@ TEST(PickListTypeAhead, TheBarGoesToTheLineAcrossPagesAndEnterChoosesIt) {
     PickFixture x(FileLines());
     x.term().type("ze").key(13);
     const RunResult run = RunOnce(x);
-    EXPECT_EQ(run.key, 13);
+    EXPECT_EQ(run.key, lists::ListKey::Enter);
     EXPECT_EQ(run.line, 12);
     EXPECT_EQ(run.text, "ZEBRA");
     // The last page is a full one, with the bar on its last row.
@@ -645,7 +645,7 @@ TEST(PickListTypeAhead, KeysAndPausesInTheRealLoop) {
         PickFixture x(FileLines());
         c.script(x.term());
         const RunResult run = RunOnce(x);
-        EXPECT_EQ(run.key, c.result);
+        EXPECT_EQ(run.key, lists::ListKey{c.result});
         EXPECT_EQ(run.line, c.line);
         EXPECT_EQ(Page(x), c.page);
         EXPECT_EQ(x.barRow(), c.barRow);

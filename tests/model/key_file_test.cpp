@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/key_file.h"
+#include "support/test_support.h"
 
 namespace model {
 namespace {
@@ -174,6 +175,52 @@ TEST(GroupWalk, TheCounterIsNotResetAtGroupLinesAndLeaveEndsTheGroup) {
     EXPECT_FALSE(walk.inside());
     EXPECT_EQ(walk.visit(kEntry), Step::Outside);
     EXPECT_EQ(walk.entryCounter(), 2);
+}
+
+// ---- the groups and their entry counts ----
+
+TEST(GroupsWithEntryCounts, EveryGroupLineInFileOrderWithTheEntriesThatTheWalkFinds) {
+    const std::vector<std::string> lines = {
+        FlagLine(),
+        CodeLine(" A", "before any group"),
+        kEntry,  // an entry line before the first group line belongs to none
+        SeparatorLine(),
+        GroupLine("05"),
+        kEntry,
+        " blank-start line",
+        "",
+        CodeLine(" C", "inside a group"),
+        SeparatorLine(),
+        GroupLine(" 7"),
+        SeparatorLine(),
+        GroupLine("10"),
+        kEntry,
+        kEntry,
+        SeparatorLine(),
+        kEntry,  // after the separator, before the next group line: the walk still counts it
+    };
+    testsupport::TempDir dir;
+    const std::string path = (dir.path() / "AB.KEY").string();
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    testsupport::WriteFile(path, text);
+
+    const std::vector<GroupEntries> groups = GroupsWithEntryCounts(path);
+    EXPECT_EQ(groups, (std::vector<GroupEntries>{{"05", 5, 2}, {" 7", 7, 0}, {"10", 10, 3}}));
+    // The same counts as a walk over the file for each group, which the entry list makes.
+    for (const GroupEntries& group : groups) {
+        GroupWalk walk(group.number);
+        for (const std::string& line : lines) walk.visit(line);
+        EXPECT_EQ(walk.entryCounter(), group.entries) << group.code;
+    }
+}
+
+TEST(GroupsWithEntryCounts, AFileWithoutGroupsOrThatCannotBeOpenedHasNone) {
+    testsupport::TempDir dir;
+    const std::string path = (dir.path() / "AB.KEY").string();
+    EXPECT_TRUE(GroupsWithEntryCounts(path).empty());
+    testsupport::WriteFile(path, FlagLine() + "\r\n" + kEntry + "\r\n");
+    EXPECT_TRUE(GroupsWithEntryCounts(path).empty());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ std::string Prompt(screentest::ScreenFixture& f, const std::string& text) {
     f.s.showHelp = [&](const std::string&, int16_t, bool) { shown = f.pc(); };
     f.term.extended(scan::CtrlF1).key(kEnter);
     std::string value = text;
-    EXPECT_EQ(PromptValue(f.s, value, 70, "103", "", "", 0, 0), 1);
+    EXPECT_EQ(PromptValue(f.s, value, 70, EnableMask("103"), "", "", 0, 0), ItemResult(1));
     EXPECT_EQ(value, text) << "the value read back";
     return Cells(shown, 6, 16, text.size());  // a 70-wide prompt starts at column 4
 }
@@ -109,7 +109,7 @@ TEST(DrawnCharacters, APromptValueEndingInAnAtSignComesBackUnchanged) {
         screentest::ScreenFixture f;
         std::string value = "sales@";
         f.term.key(kEnter);
-        EXPECT_EQ(PromptValue(f.s, value, width, "103", "", "", 0, 0), 1);
+        EXPECT_EQ(PromptValue(f.s, value, width, EnableMask("103"), "", "", 0, 0), ItemResult(1));
         EXPECT_EQ(value, "sales@");
     }
 }

@@ -57,9 +57,9 @@ struct FormFixture : screentest::ScreenFixture {
         for (int n = 1; n <= rows; ++n)
             DrawItemLine(s, kMenuSlot, n, "Item " + std::to_string(n), 0);
     }
-    int RunMenu(const std::string& mask, const std::string& helpKey = "") {
+    FormResult RunMenu(const std::string& mask, const std::string& helpKey = "") {
         std::string work;
-        return RunForm(s, kMenuSlot, 0, 0, work, mask, 7, helpKey);
+        return RunForm(s, kMenuSlot, 0, 0, work, EnableMask(mask), 7, helpKey);
     }
     int MenuBarItem() const { return s.windows[kMenuSlot].cursorRow - kFirstRow + 1; }
 
@@ -68,8 +68,8 @@ struct FormFixture : screentest::ScreenFixture {
         DrawWindow(s, kValueSlot, true, "");
         DrawItemLine(s, kValueSlot, 1, value, 0);
     }
-    int RunValueForm(std::string& value, const std::string& mask = "103") {
-        return RunForm(s, kValueSlot, kValueRow, kFieldWidth, value, mask, 0, "-T0");
+    FormResult RunValueForm(std::string& value, const std::string& mask = "103") {
+        return RunForm(s, kValueSlot, kValueRow, kFieldWidth, value, EnableMask(mask), 0, "-T0");
     }
     std::string FieldAttrs() const {
         return AttrRow(pc(), kValueRow, kFieldFirst, kFieldFirst + kFieldWidth - 1);
@@ -94,7 +94,7 @@ struct MenuCase {
     std::string mask;
     int startItem;  // where the slot's bar stands when the run starts
     Script script;
-    int result;
+    FormResult result;
     int barItem;  // stored in the slot at the finish
 };
 
@@ -103,52 +103,52 @@ TEST(RunFormMenu, BarAndFunctionKeys) {
     const std::string mask20 = std::string("1") + std::string(18, '0') + "K";
     const std::vector<MenuCase> cases = {
         {"Down from item 1 skips to item 11", mask11, 1,
-         [](auto& t) { t.extended(scan::Down).key(kEnter); }, 11, 11},
+         [](auto& t) { t.extended(scan::Down).key(kEnter); }, ItemResult(11), 11},
         {"Down from item 11 wraps to item 1", mask11, 11,
-         [](auto& t) { t.extended(scan::Down).key(kEnter); }, 1, 1},
+         [](auto& t) { t.extended(scan::Down).key(kEnter); }, ItemResult(1), 1},
         {"Up from item 1 goes to item 11", mask11, 1,
-         [](auto& t) { t.extended(scan::Up).key(kEnter); }, 11, 11},
+         [](auto& t) { t.extended(scan::Up).key(kEnter); }, ItemResult(11), 11},
         {"Up from item 11 skips to item 1", mask11, 11,
-         [](auto& t) { t.extended(scan::Up).key(kEnter); }, 1, 1},
+         [](auto& t) { t.extended(scan::Up).key(kEnter); }, ItemResult(1), 1},
         {"Up skips to the next enabled item above", "1004000000B", 11,
-         [](auto& t) { t.extended(scan::Up).key(kEnter); }, 4, 4},
+         [](auto& t) { t.extended(scan::Up).key(kEnter); }, ItemResult(4), 4},
         {"F2 to F10 of disabled items do nothing", mask11, 1,
          [](auto& t) {
              for (uint8_t k = scan::F1 + 1; k <= scan::F10; ++k) t.extended(k);
              t.key(kEnter);
          },
-         1, 1},
+         ItemResult(1), 1},
         {"Shift+F1 chooses item 11 without moving the bar", mask11, 1,
-         [](auto& t) { t.extended(scan::ShiftF1); }, 11, 1},
+         [](auto& t) { t.extended(scan::ShiftF1); }, ItemResult(11), 1},
         {"Shift+F2 of an item past the mask does nothing", mask11, 1,
-         [](auto& t) { t.extended(kShiftF2).key(kEnter); }, 1, 1},
+         [](auto& t) { t.extended(kShiftF2).key(kEnter); }, ItemResult(1), 1},
         {"F1 chooses item 1 from anywhere", "123456789AB", 6, [](auto& t) { t.extended(scan::F1); },
-         1, 6},
+         ItemResult(1), 6},
         {"a run may start on a disabled item and Enter returns it", mask11, 3,
-         [](auto& t) { t.key(kEnter); }, 3, 3},
+         [](auto& t) { t.key(kEnter); }, ItemResult(3), 3},
         {"from a disabled item Down goes on to the next enabled one", mask11, 3,
-         [](auto& t) { t.extended(scan::Down).key(kEnter); }, 11, 11},
+         [](auto& t) { t.extended(scan::Down).key(kEnter); }, ItemResult(11), 11},
         {"Shift+F10 with mask character 20 set returns 20 + the item", mask20, 2,
-         [](auto& t) { t.extended(scan::ShiftF10); }, 22, 2},
+         [](auto& t) { t.extended(scan::ShiftF10); }, ItemResult(22), 2},
         {"Shift+F10 on an extended mask does nothing", "123456789AB", 2,
-         [](auto& t) { t.extended(scan::ShiftF10).key(kEnter); }, 2, 2},
+         [](auto& t) { t.extended(scan::ShiftF10).key(kEnter); }, ItemResult(2), 2},
         {"Ctrl+F2 asks for another code width", "123456789AB", 5,
-         [](auto& t) { t.extended(scan::CtrlF2); }, kCodeWidthKey, 5},
+         [](auto& t) { t.extended(scan::CtrlF2); }, FormResult::CodeWidth, 5},
         {"Esc cancels and still stores the bar", "123456789AB", 1,
-         [](auto& t) { t.extended(scan::Down).key(kEsc); }, kCancelled, 2},
+         [](auto& t) { t.extended(scan::Down).key(kEsc); }, FormResult::Cancelled, 2},
         {"other keys are ignored", "123456789AB", 1,
          [](auto& t) {
              t.extended(scan::Home).extended(scan::End).extended(scan::PgDn).extended(scan::Left);
              t.extended(scan::Delete).key(1).key(kBackspace).type("x").key(kEnter);
          },
-         1, 1},
+         ItemResult(1), 1},
         {"a mask enabling nothing moves the bar without a skip", "00000000000", 1,
          [](auto& t) {
              t.extended(scan::Down).extended(scan::Down).extended(scan::Up).key(kEnter);
          },
-         2, 2},
+         ItemResult(2), 2},
         {"an empty mask moves the bar without a skip", "", 1,
-         [](auto& t) { t.extended(scan::Up).key(kEnter); }, 11, 11},
+         [](auto& t) { t.extended(scan::Up).key(kEnter); }, ItemResult(11), 11},
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +196,7 @@ TEST(RunFormMenu, UpAndDownWrapAtTheWindowsEndsWithoutTheSkip) {
         f.s.windows[kMenuSlot].cursorRow = static_cast<int16_t>(RowOf(c.startItem));
         for (const uint8_t code : c.scanCodes) f.term.extended(code);
         f.term.key(kEnter);
-        EXPECT_EQ(f.RunMenu(c.mask), c.barItem);
+        EXPECT_EQ(f.RunMenu(c.mask), ItemResult(c.barItem));
         EXPECT_EQ(f.MenuBarItem(), c.barItem);
         for (int item = 1; item <= c.rows; ++item)
             EXPECT_EQ(f.pc().attrAt(kMenuLeft + 2, RowOf(item)) == f.s.colours[BarText],
@@ -214,29 +214,31 @@ TEST(RunFormMenu, LongMaskReadsZeroPastItsEnd) {
     f.s.windows[7].cursorRow = 2 + 19;  // item 20, the mask's last character
     f.term.extended(scan::Down).key(kEnter);
     std::string work;
-    EXPECT_EQ(RunForm(f.s, 7, 0, 0, work, std::string("1") + std::string(18, '0') + "K", 1, ""), 1);
+    EXPECT_EQ(RunForm(f.s, 7, 0, 0, work, EnableMask(std::string("1") + std::string(18, '0') + "K"),
+                      1, ""),
+              ItemResult(1));
 }
 
 TEST(RunFormMenu, NextRunStartsOnTheItemChosenLast) {
     FormFixture f;
     f.DrawMenu();
     f.term.extended(scan::Down).extended(scan::Down).extended(scan::Down).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 4);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(4));
     EXPECT_EQ(f.s.windows[kMenuSlot].cursorRow, RowOf(4));
 
     f.term.key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 4);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(4));
 
     // Tab leaves at once and stores nothing: the next run still starts on item 4.
     f.term.extended(scan::Down).key(kTab);
-    EXPECT_EQ(f.RunMenu("123456789AB"), kLeftByTab);
+    EXPECT_EQ(f.RunMenu("123456789AB"), FormResult::LeftByTab);
     f.term.key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 4);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(4));
 
     // Redefining the slot puts the bar back on item 1.
     f.DrawMenu();
     f.term.key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 1);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(1));
 }
 
 // --- Colours of the bar row --------------------------------------------------------------------
@@ -252,7 +254,7 @@ TEST(RunFormMenu, BarColoursBracketsCheckMarksAndCodePart) {
     std::string work;
     // Esc with the bar on item 2: item 1 is back in its normal colours.
     f.term.key(kEsc);
-    EXPECT_EQ(RunForm(f.s, 3, 0, 0, work, "120000", 3, ""), kCancelled);
+    EXPECT_EQ(RunForm(f.s, 3, 0, 0, work, EnableMask("120000"), 3, ""), FormResult::Cancelled);
 
     //                            "01 One [ab] c[d]e√f"
     EXPECT_EQ(AttrRow(f.pc(), 8, 4, 76),
@@ -291,7 +293,7 @@ struct EditCase {
     std::string value;
     Script script;
     std::string result;
-    int formResult = 1;
+    FormResult formResult = ItemResult(1);
 };
 
 TEST(RunFormValue, Editing) {
@@ -337,7 +339,7 @@ TEST(RunFormValue, Editing) {
          "AB"},
         {"characters above 127 are typed", "", keys({}, "\x81\xE1"), "\x81\xE1"},
         {"Esc still reads the field back", "AB", [](auto& t) { t.type("XY").key(kEsc); }, "XY",
-         kCancelled},
+         FormResult::Cancelled},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,7 +352,7 @@ TEST(RunFormValue, Editing) {
         const std::string attrsBeside = f.AttrsBesideField();
         std::string value = c.value;
         c.script(f.term);
-        const int result = f.RunValueForm(value);
+        const FormResult result = f.RunValueForm(value);
         EXPECT_EQ(value, c.result);
         EXPECT_EQ(f.ValueRowCells(), shown);
         EXPECT_EQ(f.AttrsBesideField(), attrsBeside);
@@ -386,7 +388,7 @@ TEST(RunFormValue, ARefusedCharacterSoundsTheAlarmAndShowsItsMessage) {
         std::string value = "AB";
         c.before(f.term);
         f.term.extended(scan::RefusedCharacter).type(c.after).key(kEnter);
-        EXPECT_EQ(f.RunValueForm(value), 1);
+        EXPECT_EQ(f.RunValueForm(value), ItemResult(1));
         EXPECT_EQ(value, c.result);
         EXPECT_EQ(CharRow(f.pc(), 25, 1, 14), " Bad character");
         EXPECT_FALSE(f.term.tones.empty());
@@ -396,7 +398,7 @@ TEST(RunFormValue, ARefusedCharacterSoundsTheAlarmAndShowsItsMessage) {
     f.DrawMenu();
     const std::string messageLine = CharRow(f.pc(), 25);
     f.term.extended(scan::RefusedCharacter).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 1);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(1));
     EXPECT_EQ(CharRow(f.pc(), 25), messageLine);
     EXPECT_TRUE(f.term.tones.empty());
 }
@@ -405,12 +407,12 @@ TEST(RunFormValue, TabAndRightButtonLeaveTheValuePaddedAndStoreNothing) {
     struct LeaveCase {
         const char* name;
         Script leave;
-        int result;
+        FormResult result;
     };
     const std::vector<LeaveCase> cases = {
-        {"Tab", [](auto& t) { t.key(kTab); }, kLeftByTab},
+        {"Tab", [](auto& t) { t.key(kTab); }, FormResult::LeftByTab},
         {"right button", [](auto& t) { t.mouse(2, 10, 10).mouse(2, 11, 10).mouse(0, 11, 10); },
-         kCancelled},
+         FormResult::Cancelled},
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,7 +441,7 @@ TEST(RunFormValue, FunctionKeysOfTheMask103) {
         std::string value = "AB";
         f.term.type("Q").extended(c.scanCode);
         if (c.scanCode == kF2) f.term.key(kEnter);  // F2 does nothing
-        EXPECT_EQ(f.RunValueForm(value), c.result);
+        EXPECT_EQ(f.RunValueForm(value), ItemResult(c.result));
         EXPECT_EQ(value, "Q");
         EXPECT_TRUE(f.term.scriptDone());
     }
@@ -512,7 +514,7 @@ TEST(RunFormMouse, LeftButton) {
         FormFixture f;
         f.DrawMenu();
         c.script(f.term);
-        EXPECT_EQ(f.RunMenu("1000000000B"), c.result);
+        EXPECT_EQ(f.RunMenu("1000000000B"), ItemResult(c.result));
         EXPECT_EQ(f.MenuBarItem(), c.barItem);
         EXPECT_TRUE(f.term.scriptDone());  // a finished form reads no further key
         EXPECT_EQ(f.term.mouseShows, f.term.mouseHides);
@@ -523,7 +525,7 @@ TEST(RunFormMouse, ClickMovesTheBar) {
     FormFixture f;
     f.DrawMenu();
     f.term.click(10, RowOf(6));
-    EXPECT_EQ(f.RunMenu("123456789AB"), 6);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(6));
     EXPECT_EQ(AttrRow(f.pc(), RowOf(6), 5, 6), "99");
     EXPECT_EQ(AttrRow(f.pc(), RowOf(1), 5, 6), "11");
 }
@@ -533,7 +535,7 @@ TEST(RunFormMouse, RightButtonCancelsAtOnceAndStoresNothing) {
     f.DrawMenu();
     f.s.windows[kMenuSlot].cursorRow = static_cast<int16_t>(RowOf(3));
     f.term.extended(scan::Down).mouse(2, 10, 10).mouse(0, 10, 10);
-    EXPECT_EQ(f.RunMenu("123456789AB"), kCancelled);
+    EXPECT_EQ(f.RunMenu("123456789AB"), FormResult::Cancelled);
     EXPECT_EQ(f.MenuBarItem(), 3);
     EXPECT_EQ(f.term.mouseShows, f.term.mouseHides);
 }
@@ -543,15 +545,15 @@ TEST(RunFormMouse, KeyLabels) {
         const char* name;
         uint16_t key;
         int column;
-        int result;
+        FormResult result;
     };
     const std::vector<LabelCase> cases = {
-        {"key 27 cancels", 27, 3, kCancelled},
-        {"key 13 returns the item under the bar", 13, 5, 2},
-        {"a key with the low byte 0 returns the item", 0x4400, 2, 2},
-        {"key 20 returns 20 + the item", 20, 4, 22},
-        {"another key returns its low byte", 0x013C, 3, 0x3C},
-        {"the last matching label counts", 68, 8, 68},
+        {"key 27 cancels", 27, 3, FormResult::Cancelled},
+        {"key 13 returns the item under the bar", 13, 5, ItemResult(2)},
+        {"a key with the low byte 0 returns the item", 0x4400, 2, ItemResult(2)},
+        {"key 20 returns 20 + the item", 20, 4, ItemResult(22)},
+        {"another key returns its low byte", 0x013C, 3, static_cast<FormResult>(0x3C)},
+        {"the last matching label counts", 68, 8, static_cast<FormResult>(68)},
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -572,7 +574,7 @@ TEST(RunFormMouse, KeyLabels) {
     f.DrawMenu();
     f.s.keyLabels[6] = {false, "Off", 27, 0, 10, 20};
     f.term.click(12, 24).click(1, 24).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 1);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(1));
 }
 
 // A label with the help key shows help on the item under the bar, as Ctrl+F1 does, and the form
@@ -583,14 +585,14 @@ TEST(RunFormMouse, AHelpLabelShowsHelpAndTheFormGoesOn) {
     f.s.windows[kMenuSlot].cursorRow = static_cast<int16_t>(RowOf(3));
     f.s.keyLabels[1] = {true, "Help", kHelpLabelKey, 0, 2, 6};
     f.term.click(4, 24).extended(scan::Down).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 4);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(4));
     EXPECT_EQ(f.helpCalls, (std::vector<HelpCall>{{"3", 7, false}}));
 
     f.helpCalls.clear();
     f.DrawValueForm("");
     std::string value;
     f.term.type("AB").click(6, 24).type("C").key(kEnter);
-    EXPECT_EQ(f.RunValueForm(value), 1);
+    EXPECT_EQ(f.RunValueForm(value), ItemResult(1));
     EXPECT_EQ(value, "ABC");
     EXPECT_EQ(f.helpCalls, (std::vector<HelpCall>{{"-T0", 0, true}}));
 }
@@ -602,7 +604,7 @@ TEST(RunFormHelp, CtrlF1AndTheMiddleButton) {
     f.DrawMenu();
     f.s.windows[kMenuSlot].cursorRow = static_cast<int16_t>(RowOf(10));
     f.term.extended(scan::CtrlF1).mouse(4, 10, 10).mouse(0, 10, 10).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123406709AB"), 10);
+    EXPECT_EQ(f.RunMenu("123406709AB"), ItemResult(10));
     EXPECT_EQ(f.helpCalls, (std::vector<HelpCall>{{"A", 7, false}, {"A", 7, false}}));
     EXPECT_EQ(f.pc().cursorColumn(), 1);
     EXPECT_EQ(f.pc().cursorRow(), 25);
@@ -610,14 +612,14 @@ TEST(RunFormHelp, CtrlF1AndTheMiddleButton) {
     // With a help key, the key names the topic whatever item the bar is on.
     f.helpCalls.clear();
     f.term.extended(scan::Up).extended(scan::CtrlF1).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123406709AB", "-T0"), 9);
+    EXPECT_EQ(f.RunMenu("123406709AB", "-T0"), ItemResult(9));
     EXPECT_EQ(f.helpCalls, (std::vector<HelpCall>{{"-T0", 7, true}}));
 
     // A disabled item still names its topic by its mask character.
     f.helpCalls.clear();
     f.s.windows[kMenuSlot].cursorRow = static_cast<int16_t>(RowOf(5));
     f.term.extended(scan::CtrlF1).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123406709AB"), 5);
+    EXPECT_EQ(f.RunMenu("123406709AB"), ItemResult(5));
     EXPECT_EQ(f.helpCalls, (std::vector<HelpCall>{{"0", 7, false}}));
 }
 
@@ -631,7 +633,7 @@ TEST(RunFormHelp, HelpMarkerClick) {
     w.markerHelpKey = "-I";
     // Only the columns strictly between the brackets count.
     f.term.click(30, 5).click(31, 5).click(33, 5).click(34, 5).click(31, 6).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 1);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(1));
     EXPECT_EQ(f.helpCalls, (std::vector<HelpCall>{{"-I", 7, true}, {"-I", 7, true}}));
 }
 
@@ -640,7 +642,7 @@ TEST(RunFormHelp, WithoutAHelpViewerNothingHappens) {
     f.s.showHelp = nullptr;
     f.DrawMenu();
     f.term.extended(scan::CtrlF1).mouse(4, 1, 1).mouse(0, 1, 1).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 1);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(1));
 }
 
 TEST(RunFormDump, CtrlPrtScWritesADumpAndTheFormGoesOn) {
@@ -649,7 +651,7 @@ TEST(RunFormDump, CtrlPrtScWritesADumpAndTheFormGoesOn) {
     f.values.installationDirectory = dir.dos();
     f.DrawMenu();
     f.term.extended(scan::CtrlPrtSc).extended(scan::Down).key(kEnter);
-    EXPECT_EQ(f.RunMenu("123456789AB"), 2);
+    EXPECT_EQ(f.RunMenu("123456789AB"), ItemResult(2));
     const std::string dump = testsupport::ReadFile(dir / "DUMP0001.SCR");
     ASSERT_EQ(dump.size(), 4000u);
     // The dump shows the bar on item 1, as the screen was at that moment.

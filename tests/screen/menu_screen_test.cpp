@@ -48,13 +48,12 @@ struct MenuLoopTest : ::testing::Test, screentest::ScreenFixture {
     void run() {
         const MenuScreen menu{
             .slot = kSlot,
-            .helpNumber = 5,
-            .leaveItem = kItems,
+            .form = {.helpNumber = 5, .items = kItems},
             .prepare = [this] { log.push_back("prepare"); },
             .enableMask =
                 [this] {
                     log.push_back("mask");
-                    return mask;
+                    return EnableMask(mask);
                 },
             .paint = [this] { paint(); },
             .items = {{1, [this] { log.push_back("item 1"); }},
@@ -124,9 +123,8 @@ TEST_F(MenuLoopTest, AnItemsMessageStaysUntilTheNextChoice) {
     const auto paintAndLook = [&] { shownAtPaint.push_back(messageLine()); };
     const MenuScreen menu{
         .slot = kSlot,
-        .helpNumber = 5,
-        .leaveItem = kItems,
-        .enableMask = [] { return std::string("12305"); },
+        .form = {.helpNumber = 5, .items = kItems},
+        .enableMask = [] { return EnableMask("12305"); },
         .paint = paintAndLook,
         .items = {{1, [this] { ShowMessageLine(s, "refused"); }}},
     };
@@ -152,9 +150,8 @@ TEST_F(MenuLoopTest, TheKeyLabelsShowOnEveryPassAndAClickActsAsTheirKey) {
     s.showHelp = [&](const std::string& name, int16_t, bool) { helpCalls.push_back(name); };
     const MenuScreen menu{
         .slot = kSlot,
-        .helpNumber = 5,
-        .leaveItem = kItems,
-        .enableMask = [] { return std::string("12305"); },
+        .form = {.helpNumber = 5, .items = kItems},
+        .enableMask = [] { return EnableMask("12305"); },
         .paint = [this] { paint(); },
         .items = {{1,
                    [&] {

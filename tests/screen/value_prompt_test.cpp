@@ -26,6 +26,8 @@ using Picture = std::vector<std::string>;
 
 constexpr uint8_t kEnter = 13, kEsc = 27, kTab = 9;
 constexpr uint8_t kF3 = scan::F1 + 2;
+// The value prompt's form: its value field (item 1) and Tab's item 3.
+const EnableMask kPromptMask("103");
 
 // Help (Ctrl+F1) is the one moment a test can look at the prompt while it runs.
 struct PromptFixture : screentest::ScreenFixture {
@@ -49,7 +51,8 @@ TEST(PromptValue, NarrowWindowWhileItRuns) {
     PromptFixture f;
     std::string value = "abc";
     f.term.extended(scan::CtrlF1).key(kEnter);
-    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "First prompt", "Second", 0, 0), 1);
+    EXPECT_EQ(PromptValue(f.s, value, 8, kPromptMask, "First prompt", "Second", 0, 0),
+              ItemResult(1));
     EXPECT_EQ(
         CharPicture(f.shown, 1, 11, 80, 19),
         (Picture{
@@ -79,7 +82,7 @@ TEST(PromptValue, WideWindowEndsAtColumn77) {
         PromptFixture f;
         std::string value = "v";
         f.term.extended(scan::CtrlF1).key(kEnter);
-        PromptValue(f.s, value, c.valueWidth, "103", "", "", 0, 0);
+        PromptValue(f.s, value, c.valueWidth, kPromptMask, "", "", 0, 0);
         EXPECT_EQ(f.shown.charAt(c.left - 1, 12), '.');
         EXPECT_EQ(f.shown.charAt(c.left, 12), 219);
         EXPECT_EQ(f.shown.charAt(77, 12), 219);
@@ -94,7 +97,7 @@ TEST(PromptValue, TopicNumberNamesTheHelpKey) {
     PromptFixture f;
     std::string value;
     f.term.extended(scan::CtrlF1).key(kEnter);
-    PromptValue(f.s, value, 2, "103", "", "", -3, 9);
+    PromptValue(f.s, value, 2, kPromptMask, "", "", -3, 9);
     EXPECT_EQ(f.helpName, "-T-3");
     EXPECT_EQ(f.helpNumber, 9);
 }
@@ -102,28 +105,30 @@ TEST(PromptValue, TopicNumberNamesTheHelpKey) {
 struct ResultCase {
     const char* name;
     std::function<void(platform::ScriptedTerminal&)> script;
-    int result;
+    FormResult result;
     std::string value;
 };
 
 TEST(PromptValue, ResultsAndValues) {
     const std::vector<ResultCase> cases = {
-        {"Enter returns 1 and the edited value", [](auto& t) { t.type("New").key(kEnter); }, 1,
-         "New"},
+        {"Enter returns 1 and the edited value", [](auto& t) { t.type("New").key(kEnter); },
+         ItemResult(1), "New"},
         {"Esc returns -255 and the value as it was", [](auto& t) { t.type("New").key(kEsc); },
-         kCancelled, "Old"},
+         FormResult::Cancelled, "Old"},
         {"the right button is a cancel too",
-         [](auto& t) { t.type("New").mouse(2, 1, 1).mouse(0, 1, 1); }, kCancelled, "Old"},
-        {"F3 returns 3 with the edited value", [](auto& t) { t.type("New").extended(kF3); }, 3,
-         "New"},
-        {"F1 returns 1 with the edited value", [](auto& t) { t.type("New").extended(scan::F1); }, 1,
-         "New"},
+         [](auto& t) { t.type("New").mouse(2, 1, 1).mouse(0, 1, 1); }, FormResult::Cancelled,
+         "Old"},
+        {"F3 returns 3 with the edited value", [](auto& t) { t.type("New").extended(kF3); },
+         ItemResult(3), "New"},
+        {"F1 returns 1 with the edited value", [](auto& t) { t.type("New").extended(scan::F1); },
+         ItemResult(1), "New"},
         {"Tab returns -1 with the value padded", [](auto& t) { t.type("New").key(kTab); },
-         kLeftByTab, "Old     "},
-        {"a click on the value line chooses it", [](auto& t) { t.type("New").click(50, 16); }, 1,
-         "New"},
+         FormResult::LeftByTab, "Old     "},
+        {"a click on the value line chooses it", [](auto& t) { t.type("New").click(50, 16); },
+         ItemResult(1), "New"},
         {"a click on the prompt lines does nothing",
-         [](auto& t) { t.type("New").click(50, 13).click(50, 14).key(kEnter); }, 1, "New"},
+         [](auto& t) { t.type("New").click(50, 13).click(50, 14).key(kEnter); }, ItemResult(1),
+         "New"},
     };
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +136,7 @@ TEST(PromptValue, ResultsAndValues) {
         const std::vector<uint8_t> before = f.memory();
         std::string value = "Old";
         c.script(f.term);
-        EXPECT_EQ(PromptValue(f.s, value, 8, "103", "Prompt", "", 0, 0), c.result);
+        EXPECT_EQ(PromptValue(f.s, value, 8, kPromptMask, "Prompt", "", 0, 0), c.result);
         EXPECT_EQ(value, c.value);
         EXPECT_TRUE(f.term.scriptDone());
         // The visible page is as it was before the prompt.
@@ -146,11 +151,11 @@ TEST(PromptValue, EveryRunStartsOnTheFieldsFirstCell) {
     PromptFixture f;
     std::string value = "abcdefgh";
     f.term.extended(scan::Right).extended(scan::Right).type("X").key(kEnter);
-    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "", "", 0, 0), 1);
+    EXPECT_EQ(PromptValue(f.s, value, 8, kPromptMask, "", "", 0, 0), ItemResult(1));
     EXPECT_EQ(value, "abXdefgh");
     // The slot is redefined: the cursor is back on the first cell and the first key blanks.
     f.term.type("Y").key(kEnter);
-    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "", "", 0, 0), 1);
+    EXPECT_EQ(PromptValue(f.s, value, 8, kPromptMask, "", "", 0, 0), ItemResult(1));
     EXPECT_EQ(value, "Y");
 }
 
@@ -177,7 +182,7 @@ TEST(PromptValue, KeyLabelsWhileItRunsAndAfterAWindowOverIt) {
     std::string value = "Old";
     // Help by its label; then "OK", where help's bar had nothing.
     f.term.type("New").click(8, 24).click(3, 24);
-    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "Prompt", "", 0, 0), 1);
+    EXPECT_EQ(PromptValue(f.s, value, 8, kPromptMask, "Prompt", "", 0, 0), ItemResult(1));
     EXPECT_EQ(value, "New");
     EXPECT_EQ(screentest::CharRow(f.shown, 24), promptBar);
     EXPECT_EQ(barWhileHelp, std::string(72, ' ') + "│ Close ");
@@ -188,7 +193,7 @@ TEST(PromptValue, KeyLabelsWhileItRunsAndAfterAWindowOverIt) {
 
     // The cancel label cancels.
     f.term.type("New").click(75, 24);
-    EXPECT_EQ(PromptValue(f.s, value, 8, "103", "Prompt", "", 0, 0), kCancelled);
+    EXPECT_EQ(PromptValue(f.s, value, 8, kPromptMask, "Prompt", "", 0, 0), FormResult::Cancelled);
     EXPECT_EQ(value, "New");
 }
 

@@ -112,9 +112,7 @@ TEST(Cells, PutGetAndSetAttr) {
     PutCell(f.s, 'A', 0x1E, 80, 25);
     PutCell(f.s, 'B', 0x2F, 1, 1);
     EXPECT_EQ(GetCellChar(f.s, 80, 25), 'A');
-    uint8_t ch = 0;
-    GetCellChar(f.s, 1, 1, ch);
-    EXPECT_EQ(ch, 'B');
+    EXPECT_EQ(GetCellChar(f.s, 1, 1), 'B');
     SetCellAttr(f.s, 0x70, 80, 25);
     EXPECT_EQ(f.pc().charAt(80, 25), 'A');
     EXPECT_EQ(f.pc().attrAt(80, 25), 0x70);

@@ -9,6 +9,7 @@
 
 namespace {
 
+using startup::ReadConfigFile;
 using startup::ReadConfigValue;
 using startup::ReadNetAndProjectPaths;
 using startup::ResolvePath;
@@ -162,12 +163,14 @@ TEST(Config, ResolvesSettingsOfEveryShape) {
         WriteFile(dir / "MORV.CFG", Lines(c.config));
         ProgramValues values;
         values.installationDirectory = dir.dos();
-        ReadNetAndProjectPaths(values);
+        ReadNetAndProjectPaths(values, ReadConfigFile(values));
         int16_t code = -1;
         std::string result;
         switch (c.ask) {
-            case Ask::Path: result = ResolvePath(values, c.name, code); break;
-            case Ask::Value: result = ReadConfigValue(values, c.name, code); break;
+            case Ask::Path:
+                result = ResolvePath(values, ReadConfigFile(values), c.name, code);
+                break;
+            case Ask::Value: result = ReadConfigValue(ReadConfigFile(values), c.name, code); break;
             case Ask::Network: result = values.networkDirectory, code = 0; break;
             case Ask::Project: result = values.projectDirectory, code = 0; break;
         }
@@ -179,16 +182,16 @@ TEST(Config, ResolvesSettingsOfEveryShape) {
 TEST(Config, ResultCodesWithoutAnInstallationDirectoryOrAFile) {
     ProgramValues values;
     int16_t code = -1;
-    EXPECT_EQ(ReadConfigValue(values, "PATHLOGO", code), "");
+    EXPECT_EQ(ReadConfigValue(ReadConfigFile(values), "PATHLOGO", code), "");
     EXPECT_EQ(code, startup::kNoInstallationDirectory);
-    EXPECT_EQ(ResolvePath(values, "LOGO", code), "\\");
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "LOGO", code), "\\");
     EXPECT_EQ(code, startup::kNoInstallationDirectory);
 
     TempDir dir;
     values.installationDirectory = dir.dos();
-    EXPECT_EQ(ReadConfigValue(values, "PATHLOGO", code), "");
+    EXPECT_EQ(ReadConfigValue(ReadConfigFile(values), "PATHLOGO", code), "");
     EXPECT_EQ(code, startup::kNoConfigFile);
-    EXPECT_EQ(ResolvePath(values, "LOGO", code), dir.dos());
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "LOGO", code), dir.dos());
     EXPECT_EQ(code, startup::kNoConfigFile);
 }
 
@@ -198,9 +201,9 @@ TEST(Config, FindsALowerCaseConfigurationFileAndReadsItAnewEachTime) {
     ProgramValues values;
     values.installationDirectory = dir.dos();
     int16_t code = -1;
-    EXPECT_EQ(ResolvePath(values, "LOGO", code), "C:\\ONE\\");
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "LOGO", code), "C:\\ONE\\");
     WriteFile(dir / "morv.cfg", "PATHLOGO=C:\\TWO\r\n");
-    EXPECT_EQ(ResolvePath(values, "LOGO", code), "C:\\TWO\\");
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "LOGO", code), "C:\\TWO\\");
     EXPECT_EQ(code, startup::kSettingFound);
 }
 
@@ -210,9 +213,9 @@ TEST(Config, ReadsAFileWithUnixLineEnds) {
     ProgramValues values;
     values.installationDirectory = dir.dos();
     int16_t code = -1;
-    EXPECT_EQ(ResolvePath(values, "LANGUAGE", code), dir.dos() + "LANG\\");
-    EXPECT_EQ(ResolvePath(values, "LOGO", code), "/srv/logo\\");
-    EXPECT_EQ(ResolvePath(values, "MACROS", code), dir.dos() + "MAC\\");
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "LANGUAGE", code), dir.dos() + "LANG\\");
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "LOGO", code), "/srv/logo\\");
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "MACROS", code), dir.dos() + "MAC\\");
     EXPECT_EQ(code, startup::kSettingFound);
 }
 
@@ -227,15 +230,15 @@ TEST(Config, DirectoriesAreNeverCut) {
     ProgramValues values;
     values.installationDirectory = dir.dos();
     values.networkDirectory = "stale";
-    ReadNetAndProjectPaths(values);
+    ReadNetAndProjectPaths(values, ReadConfigFile(values));
     EXPECT_EQ(values.networkDirectory, "\\\\" + std::string(78, 'n') + "\\");
     EXPECT_EQ(values.projectDirectory,
               "C:\\" + std::string(70, 'p') + "\\" + std::string(20, 'c') + "\\");
     int16_t code = -1;
-    EXPECT_EQ(ResolvePath(values, "LANGUAGE", code),
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "LANGUAGE", code),
               values.networkDirectory + std::string(70, 'l') + "\\");
     values.installationDirectory = install;  // no configuration file there: the directory alone
-    EXPECT_EQ(ResolvePath(values, "LOGO", code), install);
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "LOGO", code), install);
 }
 
 TEST(Config, BeginsWithIgnoringCaseAndRemoveQuotes) {
@@ -257,7 +260,7 @@ TEST(Config, OneReadingAnswersEveryLookupAsTheFileStoodThen) {
     WriteFile(dir / "MORV.CFG", "DoNet=TRUE\r\nPATHNET=\\\\NET\r\nPATHLANGUAGE=^LANG\r\n");
     ProgramValues values;
     values.installationDirectory = dir.dos();
-    const startup::ConfigFile config = startup::ReadConfigFile(values);
+    const startup::ConfigFile config = ReadConfigFile(values);
     WriteFile(dir / "MORV.CFG", "PATHLANGUAGE=OTHER\r\n");
     ReadNetAndProjectPaths(values, config);
     EXPECT_EQ(values.networkDirectory, "\\\\NET\\");
@@ -266,13 +269,14 @@ TEST(Config, OneReadingAnswersEveryLookupAsTheFileStoodThen) {
     EXPECT_EQ(code, startup::kSettingFound);
     EXPECT_EQ(ResolvePath(values, config, "LOGO", code), dir.dos());
     EXPECT_EQ(code, startup::kSettingMissing);
-    EXPECT_EQ(ResolvePath(values, "LANGUAGE", code), dir.dos() + "OTHER\\");  // read anew
+    EXPECT_EQ(ResolvePath(values, ReadConfigFile(values), "LANGUAGE", code),
+              dir.dos() + "OTHER\\");  // read anew
 
     ProgramValues noInstallation;
-    EXPECT_EQ(ReadConfigValue(startup::ReadConfigFile(noInstallation), "PATHLOGO", code), "");
+    EXPECT_EQ(ReadConfigValue(ReadConfigFile(noInstallation), "PATHLOGO", code), "");
     EXPECT_EQ(code, startup::kNoInstallationDirectory);
     values.installationDirectory = (dir / "missing").string() + "\\";
-    EXPECT_EQ(ReadConfigValue(startup::ReadConfigFile(values), "PATHLOGO", code), "");
+    EXPECT_EQ(ReadConfigValue(ReadConfigFile(values), "PATHLOGO", code), "");
     EXPECT_EQ(code, startup::kNoConfigFile);
 }
 

@@ -42,7 +42,6 @@ struct Handover {
     ProgramValues values;
     model::MessageFiles messages;
     screen::ColourSettings colours;
-    screen::WindowSlot mainWindow;
     bool mouseInUse = false;
     std::string screenText;
     size_t consoleLines = 0;
@@ -86,7 +85,6 @@ protected:
             h.values = a.values;
             h.messages = a.screen.messages;
             h.colours = a.screen.colours;
-            h.mainWindow = a.screen.windows[1];
             h.mouseInUse = a.screen.mouse.inUse;
             h.screenText = ScreenText(term);
             h.consoleLines = term.consoleLines.size();
@@ -127,15 +125,8 @@ TEST_F(StartUp, ACompleteConfigurationRunsToTheMainMenuAndEndsWithZero) {
         EXPECT_EQ(h.colours[position], position) << "colour setting " << position;
     EXPECT_TRUE(h.mouseInUse);
 
-    // The title screen shows the title line, and the main window is slot 1.
+    // The title screen shows the title line.
     EXPECT_NE(h.screenText.find(kTitle + "V5.11 "), std::string::npos) << h.screenText;
-    EXPECT_EQ(h.mainWindow.left, 3);
-    EXPECT_EQ(h.mainWindow.top, 5);
-    EXPECT_EQ(h.mainWindow.width, 73 + 1);
-    EXPECT_EQ(h.mainWindow.height, 9 + 1);
-    EXPECT_EQ(h.mainWindow.titleRows, 1);
-    EXPECT_EQ(h.mainWindow.codeWidth, 11);
-    EXPECT_EQ(h.mainWindow.rows, 7);
     EXPECT_EQ(h.consoleLines, 0u);
 
     // After the main menu: the normal cursor on a cleared screen in a text mode, nothing on the

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "keyfile/menu_forms.h"
 #include "lists/help_viewer.h"
 #include "platform/scripted_terminal.h"
 #include "screen/mouse.h"
@@ -200,13 +201,8 @@ TEST(Hlpc, TheDemoHelpHasATopicForEveryItemPromptAndMarker) {
     testsupport::TempDir dir;
     ASSERT_EQ(Hlpc("compile", source, dir / "ANWENDER.hlp"), 0);
     Viewer v(dir);
-    struct Form {
-        int16_t helpNumber;
-        std::string mask;
-    };
-    for (const Form& form :
-         {Form{1, "01234567"}, Form{3, "0123456"}, Form{4, "0123456789AB"}, Form{5, "012345"}}) {
-        for (const char item : form.mask) {
+    for (const screen::MenuForm& form : keyfile::kMenuForms) {
+        for (const char item : form.helpTopics()) {
             SCOPED_TRACE(std::to_string(form.helpNumber) + "." + item);
             EXPECT_NE(v.show(std::string(1, item), form.helpNumber, false).find_first_not_of(' '),
                       std::string::npos);
