@@ -6,7 +6,6 @@
 // 255 characters, whatever follows a character 26), so that two files that differ never list
 // alike. Nothing in the listing counts lines or entries, so that one inserted entry is one added
 // line of it.
-#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -207,9 +206,7 @@ std::set<int> GroupsOf(const KeyFileBytes& file) {
     return groups;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     tools::ToolCommandLine commandLine;
     if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
         return *exitCode;
@@ -222,14 +219,15 @@ int main(int argc, char** argv) {
         std::string problem;
         places = keytools::InstallationPlaces(installation, problem);
         if (!places) {
-            std::cerr << kTool.name << ": " << problem << "\n";
+            tools::Say(kTool, problem);
             return tools::kExitTrouble;
         }
     }
-    std::string bytes;
     int error = 0;
+    const std::optional<tools::Input> input =
+        tools::ReadInput(operand, keytools::kLargestKeyFile, error);
     std::optional<KeyFileBytes> file;
-    if (tools::ReadInput(operand, bytes, error)) file = SplitLines(bytes, error);
+    if (input) file = SplitLines(input->bytes, error);
     if (!file) return tools::CannotRead(kTool, tools::InputName(operand), error);
 
     Listing listing(places ? &*places : nullptr, GroupsOf(*file));
@@ -239,9 +237,13 @@ int main(int argc, char** argv) {
     if (file->afterEndMark)
         out += file->afterEndMark->empty()
                    ? "character 26 ends the file\n"
-                   : "character 26 ends the file; " + std::to_string(file->afterEndMark->size()) +
-                         " bytes after it, never read: " + Shown(*file->afterEndMark, "") + "\n";
-    if (!tools::WriteOutput("-", out, error))
-        return tools::CannotWrite(kTool, tools::OutputName("-"), error);
-    return tools::kExitDone;
+                   : "character 26 ends the file; " + keytools::Bytes(file->afterEndMark->size()) +
+                         " after it, never read: " + Shown(*file->afterEndMark, "") + "\n";
+    return tools::WriteStandardOutput(kTool, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tools::RunTool(kTool, [&] { return Run(argc, argv); });
 }

@@ -27,6 +27,13 @@ const std::vector<int>& SeparatorColumns();
 // The field's characters of a line (blanks past the line's end).
 std::string FieldText(std::string_view line, const Field& field);
 
+// The largest key file the tools read: over 350,000 lines of 185 characters. A larger one is
+// refused, not read into memory.
+inline constexpr size_t kLargestKeyFile = 64 * 1024 * 1024;
+
+// "1 byte", "3 bytes".
+std::string Bytes(int64_t count);
+
 struct Places {
     std::string languageDirectory;  // ends with "\" or "/"
     std::string logoDirectory;      // empty: not known, logo fields are not checked
@@ -40,7 +47,7 @@ std::optional<Places> InstallationPlaces(const std::string& installationDirector
                                          std::string& problem);
 // Without an installation: a key file's language directory is the one it lies in.
 Places PlacesBeside(const std::string& keyFile);
-// The directory part of a path, with its trailing "/"; empty for a bare name.
+// The directory part of a host path, with its trailing "/"; empty for a bare name.
 std::string DirectoryOf(const std::string& path);
 
 // Printable ASCII as it stands, except "\" as "\\" (and, for a field among others, "|" as "\|");

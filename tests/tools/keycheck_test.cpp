@@ -303,6 +303,29 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
     }
 }
 
+// Entry codes 01 to 20 and two blanks pass; their neighbours are refused.
+TEST_F(KeycheckTest, EntryCodesOneToTwentyPassAndTheirNeighboursAreRefused) {
+    const std::vector<std::pair<std::string, bool>> codes = {
+        {"01", true},  {"09", true},  {"10", true},  {"20", true},  {"  ", true},  {"00", false},
+        {"21", false}, {"99", false}, {" 1", false}, {"1 ", false}, {"2A", false}, {"-1", false}};
+    for (const auto& [code, passes] : codes) {
+        std::vector<std::string> lines = CleanLines();
+        const std::string file = write(Replaced(lines, 11, 3, code));
+        const Outcome run = Keycheck(Quote(file));
+        const std::vector<Expected> found = Findings(run.out, file);
+        if (passes) {
+            EXPECT_EQ(run.status, 0) << "code \"" << code << "\"\n" << run.out;
+            EXPECT_TRUE(found.empty()) << "code \"" << code << "\"\n" << run.out;
+        } else {
+            EXPECT_EQ(run.status, 1) << "code \"" << code << "\"";
+            ASSERT_EQ(found.size(), 1u) << "code \"" << code << "\"\n" << run.out;
+            EXPECT_EQ(found[0].line, 11);
+            EXPECT_EQ(found[0].column, 3);
+            EXPECT_EQ(found[0].code, "entry-code");
+        }
+    }
+}
+
 TEST_F(KeycheckTest, ALeftoverTemporaryFileIsNotedOncePerDirectory) {
     const std::string file = write(Bytes(CleanLines()));
     testsupport::WriteFile(dir / "$TMP$.KEY", "");
