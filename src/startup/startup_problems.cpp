@@ -79,6 +79,10 @@ std::vector<std::string> DumpsWritten(const screen::ScreenLib& s) {
 
 std::vector<std::string> EndOfRunLines(screen::ScreenLib& s) {
     std::vector<std::string> lines = MessageFileProblems(s);
+    if (s.monochromeFallback)
+        lines.push_back(kProgram +
+                        std::string("the colour settings (standard messages 27 to 30) could not "
+                                    "be read; the monochrome display's were used"));
     const std::vector<std::string> dumps = DumpsWritten(s);
     lines.insert(lines.end(), dumps.begin(), dumps.end());
     return lines;
