@@ -173,18 +173,13 @@ std::string Listing::entry(std::string_view text) const {
     return out;
 }
 
-// " | main TEXT" as the kind lists it: as stored, in the escape form, or followed by what the
-// value names (a group, an L list line) on a part of its own.
+// " | main TEXT" as the kind lists it: as stored, or followed by what the value names (a group,
+// an L list line) on a part of its own.
 std::string Listing::mainText(std::string_view text) const {
     const std::string stored = keytools::FieldText(text, keytools::Fields().main);
     const std::string main = Field("main", stored);
     const std::optional<int> number = DecimalValue(stored);
     switch (EntryKindOf(text[0]).listing) {
-        case MainTextListing::Escaped: {
-            const std::string escaped =
-                keytools::Visible(EscapeForm(WithoutTrailingBlanks(stored)), true);
-            return escaped.empty() ? std::string() : " | main " + escaped;
-        }
         case MainTextListing::WithGroup:
             if (!number) break;
             return main + (groups_.count(*number) ? " | names group " + TwoDigits(*number)

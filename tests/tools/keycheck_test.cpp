@@ -137,6 +137,15 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
         {"character 26",
          [](L& l) { return Bytes(l) + "\x1A" + "lost"; },
          {{12, 1, "eof-character"}}},
+        // One cause, one finding: the character 26 cuts its line short, which is no finding of
+        // the line's length as well.
+        {"character 26 inside a line",
+         [](L& l) {
+             std::string bytes = Bytes(l);
+             bytes.resize(bytes.size() - 2 - 100);
+             return bytes + "\x1A" + "rest";
+         },
+         {{11, 86, "eof-character"}}},
         {"carriage return alone",
          [](L& l) {
              std::string bytes = Bytes(l);
@@ -221,6 +230,24 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
              return Bytes(l);
          },
          {{6, 24, "kind-g-group"}}},
+        {"kind G naming group 00",
+         [](L& l) {
+             l[5] = Entry('G', "00");
+             return Bytes(l);
+         },
+         {{6, 24, "kind-g-group"}}},
+        {"kind G naming group 100",
+         [](L& l) {
+             l[5] = Entry('G', "100");
+             return Bytes(l);
+         },
+         {{6, 24, "kind-g-group"}}},
+        {"kind G naming no number",
+         [](L& l) {
+             l[5] = Entry('G', "AB");
+             return Bytes(l);
+         },
+         {{6, 24, "kind-g-group"}}},
         {"kind K of two characters",
          [](L& l) {
              l[6] = Entry('K', "KK");
@@ -301,6 +328,45 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
             EXPECT_EQ(found[i].code, d.expected[i].code) << d.name << "\n" << run.out;
         }
     }
+}
+
+// A kind G entry may name a group that stands further down the file, or one of its own.
+TEST_F(KeycheckTest, KindGNamesAGroupAnywhereInTheFile) {
+    std::vector<std::string> lines = CleanLines();
+    lines[5] = Entry('G', "09");
+    for (const std::string& line :
+         {model::SeparatorLine(), model::GroupLine("09"), Entry('G', "09"), Entry('G', " 1")})
+        lines.push_back(line);
+    const Outcome run = Keycheck(Quote(write(Bytes(lines))));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "");
+}
+
+// Which lines are a group's entries is the editor's own walk: the entries under a repeated group
+// line are that group's, numbered on from the entries above, so the 41st of them, under the
+// second line, is the first that the editor does not reach.
+TEST_F(KeycheckTest, TheEntriesOfARepeatedGroupAreNumberedAsTheEditorNumbersThem) {
+    std::vector<std::string> lines = {model::SeparatorLine(), model::GroupLine("05")};
+    for (int i = 0; i < 39; ++i) lines.push_back(Entry('D', ""));
+    for (const std::string& line :
+         {model::SeparatorLine(), model::GroupLine("07"), Entry('D', ""), model::SeparatorLine(),
+          model::GroupLine("05"), Entry('D', ""), Entry('D', "")})
+        lines.push_back(line);
+    const std::string file = write(Bytes(lines));
+    const Outcome run = Keycheck(Quote(file));
+    EXPECT_EQ(run.status, 1);
+    const std::vector<Expected> found = Findings(run.out, file);
+    ASSERT_EQ(found.size(), 2u) << run.out;
+    EXPECT_EQ(found[0].line, 46);
+    EXPECT_EQ(found[0].code, "group-duplicate");
+    EXPECT_EQ(found[1].line, 48);
+    EXPECT_EQ(found[1].code, "group-over-40");
+    EXPECT_NE(
+        run.out.find("group 05 is already the group of line 2; the editor lists the entries "
+                     "under both as that group's, in the order of the file [group-duplicate]"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("entry 41 of group 05 lies beyond"), std::string::npos) << run.out;
 }
 
 // Entry codes 01 to 20 and two blanks pass; their neighbours are refused.
