@@ -330,6 +330,29 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
     }
 }
 
+// The README's example, run as it shows it: the lines it prints are keycheck's.
+TEST(KeycheckReadmeTest, TheExampleOfTheReadmeRunsAsShown) {
+    const std::string readme = testsupport::ReadFile(
+        fs::path(__FILE__).parent_path().parent_path().parent_path() / "README.md");
+    const std::string command = "$ keycheck LANGUAGE/ORDERS.KEY\n";
+    const size_t start = readme.find(command);
+    ASSERT_NE(start, std::string::npos);
+    const size_t from = start + command.size();
+    const std::string shown = readme.substr(from, readme.find("```", from) - from);
+    std::vector<std::string> lines = {model::FlagLine(), model::CodeLine(" A", "Orders"),
+                                      model::SeparatorLine(), model::GroupLine("01")};
+    while (lines.size() < 12) lines.push_back(Entry('D', ""));
+    lines[8] = Entry('C', "CUSTOMR");
+    std::string bytes = Bytes(lines);
+    bytes.resize(bytes.size() - 2);
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "LANGUAGE" / "ORDERS.KEY", bytes);
+    const Outcome run = Shell("cd " + Quote(dir.path().string()) + " && " +
+                              Quote(kToolsDir + "/keycheck") + " LANGUAGE/ORDERS.KEY");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, shown);
+}
+
 // A kind G entry may name a group that stands further down the file, or one of its own.
 TEST_F(KeycheckTest, KindGNamesAGroupAnywhereInTheFile) {
     std::vector<std::string> lines = CleanLines();
