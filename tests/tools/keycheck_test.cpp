@@ -515,6 +515,10 @@ TEST(KeycheckInstallationTest, LogoFieldsAndKindCAreCheckedInTheInstallation) {
     EXPECT_EQ(found[0].line, 11);
     EXPECT_EQ(found[0].column, 15);
     EXPECT_EQ(found[0].code, "logo-file");
+    // The directory as this machine writes it, not "...\\LOGO\\".
+    EXPECT_NE(run.out.find("in \"" + installation.path().string() + "/LOGO\" [logo-file]"),
+              std::string::npos)
+        << run.out;
     // Without the installation the C entry's key file is looked for beside the file.
     EXPECT_NE(Keycheck(Quote(file)).out.find("[kind-c-file]"), std::string::npos);
 }

@@ -177,6 +177,18 @@ std::vector<EdgeCase> Cases() {
          "printf 'bad\\n' > '{D}/" + hostile + "' && {T}/msgc compile '{D}/" + hostile +
              "' {D}/out",
          1, "msgc: {D}/" + shown + ":1: a terminator line must come first\n", hostile});
+    // Operands are host paths, and named as the user wrote them.
+    for (const char* tool : {"keycheck", "keycat"}) {
+        add({std::string(tool) + "HostPathWithABackslash",
+             "cp {D}/K.KEY '{D}/odd\\name.KEY' && {T}/" + std::string(tool) +
+                 " '{D}/odd\\name.KEY' >/dev/null",
+             0, "", "odd\\name.KEY"});
+        add({std::string(tool) + "InstallationNotThere",
+             std::string("{T}/") + tool + " -i {D}/x/nonexist {D}/K.KEY", 2,
+             std::string(tool) +
+                 ": cannot read {D}/x/nonexist/MORV.CFG: No such file or directory\n",
+             ""});
+    }
     add({"keycheckHostileOption", "{T}/keycheck '--\x1B[41m' {D}/K.KEY", 2,
          "keycheck: unknown option --\\x1B[41m; see keycheck --help\n", ""});
     return cases;
