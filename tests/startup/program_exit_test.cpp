@@ -61,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         StartupErrorCase{"InstallationDirectoryMissing", "@/suite", "-",
                          "PATHLANGUAGE in morv.cfg ?\n",
                          "keyedit: the installation directory @/suite (KELVOR) does not exist\n"},
+        // A name from outside reaches the terminal with its control characters escaped.
+        StartupErrorCase{"InstallationDirectoryWithAnEscapeSequence", "@/su\x1B]2;X\x07ite", "-",
+                         "PATHLANGUAGE in morv.cfg ?\n",
+                         "keyedit: the installation directory @/su\\x1B]2;X\\x07ite (KELVOR) does "
+                         "not exist\n"},
         StartupErrorCase{"NoConfigurationFile", "@", "-", "PATHLANGUAGE in morv.cfg ?\n",
                          "keyedit: no configuration file MORV.CFG in @\n"},
         StartupErrorCase{"NoDirectorySettingAtAll", "@/", "DoNet=TRUE\r\n",
