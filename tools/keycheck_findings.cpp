@@ -1,5 +1,8 @@
 #include "keycheck_findings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -10,6 +13,7 @@
 #include "model/entry_kind_table.h"
 #include "model/entry_values.h"
 #include "model/key_file.h"
+#include "platform/fatal.h"
 #include "platform/shown_text.h"
 #include "tool_options.h"
 
@@ -541,21 +545,51 @@ void CheckKeyLines(const std::string& name, platform::TextReader& reader, int64_
     findings.insert(findings.end(), found.begin(), found.end());
 }
 
-bool CheckKeyFile(const std::string& operand, const Places& places, std::vector<Finding>& findings,
-                  int* readError) {
-    const std::string name = operand == "-" ? tools::InputName(operand) : operand;
+namespace {
+
+bool Unreadable(const std::string& name, int error, std::vector<Finding>& findings,
+                int* readError) {
+    findings.push_back(
+        {name, 1, 1, true, "unreadable", "the file cannot be read: " + tools::ReasonText(error)});
+    if (readError != nullptr) *readError = error;
+    return false;
+}
+
+// The standard input, read whole: it may be a pipe.
+bool CheckStandardInput(const Places& places, std::vector<Finding>& findings, int* readError) {
+    const std::string name = tools::InputName("-");
     int error = 0;
-    const std::optional<tools::Input> input = tools::ReadInput(operand, kLargestKeyFile, error);
+    const std::optional<tools::Input> input = tools::ReadInput("-", kLargestKeyFile, error);
     std::optional<platform::TextReader> reader;
     if (input) reader = platform::TextReader::ofBytes(input->bytes, error);
-    if (!reader) {
-        findings.push_back({name, 1, 1, true, "unreadable",
-                            "the file cannot be read: " + tools::ReasonText(error)});
-        if (readError != nullptr) *readError = error;
-        return false;
-    }
+    if (!reader) return Unreadable(name, error, findings, readError);
     CheckKeyLines(name, *reader, static_cast<int64_t>(input->bytes.size()), places, findings);
     return true;
+}
+
+}  // namespace
+
+bool CheckKeyFile(const std::string& operand, const Places& places, std::vector<Finding>& findings,
+                  int* readError) {
+    if (operand == "-") return CheckStandardInput(places, findings, readError);
+    int error = 0;
+    struct stat st {};
+    const int fd = tools::OpenInput(operand, kLargestCheckedKeyFile, st, error);
+    if (fd < 0) return Unreadable(operand, error, findings, readError);
+    // The reader reads the file line by line, in bounded memory, through the descriptor opened
+    // here: the file that was checked, whatever happens to its name meanwhile.
+    std::optional<platform::TextReader> reader =
+        platform::TextReader::open("/proc/self/fd/" + std::to_string(fd), error);
+    bool checked = reader.has_value();
+    try {
+        if (checked) CheckKeyLines(operand, *reader, st.st_size, places, findings);
+    } catch (const platform::FatalError& failure) {  // a read that failed (EIO)
+        error = failure.errorNumber();
+        checked = false;
+    }
+    reader.reset();
+    ::close(fd);
+    return checked || Unreadable(operand, error, findings, readError);
 }
 
 void CheckLeftover(const std::string& file, std::set<std::string>& seen,

@@ -27,9 +27,12 @@ const std::vector<int>& SeparatorColumns();
 // The field's characters of a line (blanks past the line's end).
 std::string FieldText(std::string_view line, const Field& field);
 
-// The largest key file the tools read: over 350,000 lines of 185 characters. A larger one is
-// refused, not read into memory.
+// The largest key file that a tool holds in memory (keycat, and keycheck the standard input):
+// over 350,000 lines of 185 characters; a larger one is refused, not read.
 inline constexpr size_t kLargestKeyFile = 64 * 1024 * 1024;
+// The largest key file that keycheck reads line by line: millions of lines. A larger one (a
+// sparse file of gigabytes, say) is refused unread.
+inline constexpr size_t kLargestCheckedKeyFile = 1024 * 1024 * 1024;
 
 // "1 byte", "3 bytes".
 std::string Bytes(int64_t count);

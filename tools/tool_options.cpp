@@ -202,24 +202,15 @@ bool Readable(const struct stat& st, int& error) {
 
 }  // namespace
 
-std::optional<Input> ReadInput(const std::string& operand, size_t limit, int& error) {
-    Input input;
-    struct stat st {};
-    if (operand == "-") {
-        // The standard input may be a pipe; redirected from a file, it is that file.
-        if (::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode))
-            input = {"", true, st.st_dev, st.st_ino};
-        if (!ReadBounded(STDIN_FILENO, limit, input.bytes, error)) return std::nullopt;
-        return input;
-    }
+int OpenInput(const std::string& operand, size_t limit, struct stat& st, int& error) {
     // O_NONBLOCK: a FIFO under the name opens at once, and is refused, instead of waiting for a
     // writer; it changes nothing for a regular file.
     const int fd = ::open(operand.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
-        return std::nullopt;
+        return -1;
     }
-    const bool read = [&] {
+    const bool usable = [&] {
         if (::fstat(fd, &st) != 0) {
             error = errno;
             return false;
@@ -230,8 +221,26 @@ std::optional<Input> ReadInput(const std::string& operand, size_t limit, int& er
             error = EFBIG;
             return false;
         }
-        return ReadBounded(fd, limit, input.bytes, error);
+        return true;
     }();
+    if (usable) return fd;
+    ::close(fd);
+    return -1;
+}
+
+std::optional<Input> ReadInput(const std::string& operand, size_t limit, int& error) {
+    Input input;
+    struct stat st {};
+    if (operand == "-") {
+        // The standard input may be a pipe; redirected from a file, it is that file.
+        if (::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode))
+            input = {"", true, st.st_dev, st.st_ino};
+        if (!ReadBounded(STDIN_FILENO, limit, input.bytes, error)) return std::nullopt;
+        return input;
+    }
+    const int fd = OpenInput(operand, limit, st, error);
+    if (fd < 0) return std::nullopt;
+    const bool read = ReadBounded(fd, limit, input.bytes, error);
     ::close(fd);
     if (!read) return std::nullopt;
     input.isFile = true;

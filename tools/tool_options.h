@@ -7,6 +7,7 @@
 // The files its operands name: "-" is the standard input (or output). A file that cannot be read
 // or written gets one line on the standard error with the system's reason, such as
 // "msgc: cannot read X.txt: No such file or directory".
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -78,6 +79,10 @@ struct Input {
 // pipe), read in pieces, of at most limit bytes; nullopt with the reason in error when it cannot
 // be read, is no regular file (or a directory: EISDIR), or holds more (EFBIG).
 std::optional<Input> ReadInput(const std::string& operand, size_t limit, int& error);
+// Opens the file an operand names (a host path, not "-") for reading as ReadInput reads it: its
+// descriptor and its status, or -1 with the reason when it cannot be opened, is no regular file
+// or holds more than limit bytes.
+int OpenInput(const std::string& operand, size_t limit, struct stat& st, int& error);
 // Whether the output operand names the input's file: the same file under another name, through
 // a link, or the same name twice.
 bool IsTheInput(const std::string& outputOperand, const Input& input);
