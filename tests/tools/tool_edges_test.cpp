@@ -107,6 +107,10 @@ std::vector<EdgeCase> Cases() {
              "planted"});
     }
 
+    // The standard input redirected from the file that is the output.
+    add({"msgcStandardInputIsTheOutput", "{T}/msgc compile - {D}/msg.txt < {D}/msg.txt", 2,
+         "msgc: {D}/msg.txt is the input <stdin>; the output must be another file\n", ""});
+
     // A file that no message file source gives.
     add({"msgcDecompileNotWholeRecords", "{T}/msgc decompile {D}/odd.MSG {D}/out", 1,
          "msgc: {D}/odd.MSG: 3969 bytes are no whole number of records of 62 bytes: no message "
