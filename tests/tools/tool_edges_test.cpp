@@ -4,12 +4,12 @@
 // and names that hold control characters. Each run is checked for its exit status, its one line
 // on the standard error, and every byte of every file of its directory but the output it makes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/key_file.h"
