@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/fatal.h"
+#include "platform/host.h"
 #include "platform/shown_text.h"
 #include "platform/whole_file.h"
 
@@ -105,6 +106,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
 }
 
 int RunTool(const ToolDescription& tool, const std::function<int()>& work) {
+    // A write past the file size limit fails with EFBIG, reported, instead of ending the tool.
+    platform::FailWritesPastTheFileSizeLimit();
     try {
         return work();
     } catch (const platform::FatalError& error) {

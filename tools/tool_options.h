@@ -106,7 +106,8 @@ int WriteStandardOutput(const ToolDescription& tool, const std::string& text);
 inline constexpr size_t kLargestCompilerInput = 16 * 1024 * 1024;
 // Runs a tool's work: its exit code, or, when a file call the tool does not check itself fails
 // (a read error deep in a configuration or message file) or memory runs out, that failure's one
-// line and kExitTrouble: no tool dies of a failure it can report.
+// line and kExitTrouble: no tool dies of a failure it can report (a write past the file size
+// limit fails, and is told, too).
 int RunTool(const ToolDescription& tool, const std::function<int()>& work);
 
 // What the exit codes of a compiler mean, for its --help.

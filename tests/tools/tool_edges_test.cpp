@@ -86,6 +86,16 @@ std::vector<EdgeCase> Cases() {
              std::string("'") + KEYEDIT_BINARY + "' " + option + " >/dev/full", 2, "keyedit" + full,
              ""});
 
+    // A write that fails (past the file size limit): the output keeps what it held, and nothing
+    // is left beside it.
+    for (const std::string way : {"compile {D}/big.txt", "decompile {D}/BIG.MSG"}) {
+        const std::string name = way[0] == 'c' ? "Compile" : "Decompile";
+        add({"msgc" + name + "WriteFails", "ulimit -f 1 && {T}/msgc " + way + " {D}/X.MSG", 2,
+             "msgc: cannot write {D}/X.MSG: File too large\n", ""});
+    }
+    add({"scrviewWriteFails", "ulimit -f 1 && {T}/scrview {D}/D.SCR > {D}/shown.txt", 2,
+         "scrview: cannot write <stdout>: File too large\n", "shown.txt"});
+
     // An output that is the input: refused before anything is written.
     const std::vector<std::vector<std::string>> compilers = {{"msgc", "compile", "msg.txt"},
                                                              {"msgc", "decompile", "X.MSG"},
@@ -221,8 +231,15 @@ protected:
         testsupport::WriteFile(dir / "msg.txt", "terminator 0\n0001 |One|\n");
         testsupport::WriteFile(dir / "hlp.txt", "topic K.1\n|One|\nend\n");
         testsupport::WriteFile(dir / "precious", "keep");
+        // 6,200 bytes compiled; 60 messages of 50 characters as a source: both past 512 bytes.
+        testsupport::WriteFile(dir / "big.txt", "terminator 0\n0100 |Hundred|\n");
+        std::string bigSource = "terminator 0\n";
+        for (int n = 1; n <= 60; ++n)
+            bigSource += std::to_string(1000 + n) + " |" + std::string(50, 'x') + "|\n";
         ASSERT_EQ(std::system((run + "msgc' compile msg.txt X.MSG").c_str()), 0);
         ASSERT_EQ(std::system((run + "hlpc' compile hlp.txt X.HLP").c_str()), 0);
+        testsupport::WriteFile(dir / "bigsource.txt", bigSource);
+        ASSERT_EQ(std::system((run + "msgc' compile bigsource.txt BIG.MSG").c_str()), 0);
         const std::vector<std::string> lines = {
             model::FlagLine(), model::SeparatorLine(), model::GroupLine("01"),
             model::EntryLine('D', model::kSeparator, "01", "", "", "text", "")};
