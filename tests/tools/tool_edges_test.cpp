@@ -122,22 +122,19 @@ std::vector<EdgeCase> Cases() {
          "msgc: {D}/msg.txt is the input <stdin>; the output must be another file\n", ""});
 
     // A file that no message file source gives.
-    add({"msgcDecompileNotWholeRecords", "{T}/msgc decompile {D}/odd.MSG {D}/out", 1,
-         "msgc: {D}/odd.MSG: 3969 bytes are no whole number of records of 62 bytes: no message "
-         "file\n",
-         ""});
-    add({"msgcDecompileEmptyRecordsAtTheEnd", "{T}/msgc decompile {D}/zeros.MSG {D}/out", 1,
-         "msgc: {D}/zeros.MSG: no source gives this file of 3968 bytes: record 2 holds what a "
-         "message file of msgc never holds\n",
-         ""});
-    add({"msgcDecompileRandomBytes", "{T}/msgc decompile {D}/random.MSG {D}/out", 1,
-         "msgc: {D}/random.MSG: 100 bytes are no whole number of records of 62 bytes: no message "
-         "file\n",
-         ""});
-    add({"msgcDecompileBytesNoSourceShows", "{T}/msgc decompile {D}/junk.MSG {D}/out", 1,
-         "msgc: {D}/junk.MSG: no source gives this file of 124 bytes: record 1 holds what a "
-         "message file of msgc never holds\n",
-         ""});
+    const std::string notWhole =
+        " bytes are no whole number of records of 62 bytes: no message file";
+    const std::string noSource = " holds what a message file of msgc never holds";
+    const std::vector<std::vector<std::string>> foreign = {
+        {"NotWholeRecords", "odd.MSG", "3969" + notWhole},
+        {"EmptyRecordsAtTheEnd", "zeros.MSG",
+         "no source gives this file of 3968 bytes: record 2" + noSource},
+        {"RandomBytes", "random.MSG", "100" + notWhole},
+        {"BytesNoSourceShows", "junk.MSG",
+         "no source gives this file of 124 bytes: record 1" + noSource}};
+    for (const std::vector<std::string>& f : foreign)
+        add({"msgcDecompile" + f[0], "{T}/msgc decompile {D}/" + f[1] + " {D}/out", 1,
+             "msgc: {D}/" + f[1] + ": " + f[2] + "\n", ""});
 
     // A FIFO at each input: refused at once, never waited on.
     const std::vector<std::pair<std::string, std::string>> readers = {
