@@ -6,7 +6,6 @@
 // 255 characters, whatever follows a character 26), so that two files that differ never list
 // alike. Nothing in the listing counts lines or entries, so that one inserted entry is one added
 // line of it.
-#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -174,18 +173,13 @@ std::string Listing::entry(std::string_view text) const {
     return out;
 }
 
-// " | main TEXT" as the kind lists it: as stored, in the escape form, or followed by what the
-// value names (a group, an L list line) on a part of its own.
+// " | main TEXT" as the kind lists it: as stored, or followed by what the value names (a group,
+// an L list line) on a part of its own.
 std::string Listing::mainText(std::string_view text) const {
     const std::string stored = keytools::FieldText(text, keytools::Fields().main);
     const std::string main = Field("main", stored);
     const std::optional<int> number = DecimalValue(stored);
     switch (EntryKindOf(text[0]).listing) {
-        case MainTextListing::Escaped: {
-            const std::string escaped =
-                keytools::Visible(EscapeForm(WithoutTrailingBlanks(stored)), true);
-            return escaped.empty() ? std::string() : " | main " + escaped;
-        }
         case MainTextListing::WithGroup:
             if (!number) break;
             return main + (groups_.count(*number) ? " | names group " + TwoDigits(*number)
@@ -207,9 +201,7 @@ std::set<int> GroupsOf(const KeyFileBytes& file) {
     return groups;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     tools::ToolCommandLine commandLine;
     if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
         return *exitCode;
@@ -222,14 +214,15 @@ int main(int argc, char** argv) {
         std::string problem;
         places = keytools::InstallationPlaces(installation, problem);
         if (!places) {
-            std::cerr << kTool.name << ": " << problem << "\n";
+            tools::Say(kTool, problem);
             return tools::kExitTrouble;
         }
     }
-    std::string bytes;
     int error = 0;
+    const std::optional<tools::Input> input =
+        tools::ReadInput(operand, keytools::kLargestKeyFile, error);
     std::optional<KeyFileBytes> file;
-    if (tools::ReadInput(operand, bytes, error)) file = SplitLines(bytes, error);
+    if (input) file = SplitLines(input->bytes, error);
     if (!file) return tools::CannotRead(kTool, tools::InputName(operand), error);
 
     Listing listing(places ? &*places : nullptr, GroupsOf(*file));
@@ -239,9 +232,13 @@ int main(int argc, char** argv) {
     if (file->afterEndMark)
         out += file->afterEndMark->empty()
                    ? "character 26 ends the file\n"
-                   : "character 26 ends the file; " + std::to_string(file->afterEndMark->size()) +
-                         " bytes after it, never read: " + Shown(*file->afterEndMark, "") + "\n";
-    if (!tools::WriteOutput("-", out, error))
-        return tools::CannotWrite(kTool, tools::OutputName("-"), error);
-    return tools::kExitDone;
+                   : "character 26 ends the file; " + keytools::Bytes(file->afterEndMark->size()) +
+                         " after it, never read: " + Shown(*file->afterEndMark, "") + "\n";
+    return tools::WriteStandardOutput(kTool, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tools::RunTool(kTool, [&] { return Run(argc, argv); });
 }

@@ -1,6 +1,5 @@
 // keycheck: checks key files as keyedit reads them and reports every finding in the form
 // compilers use, FILE:LINE:COLUMN: error|warning: text [code]; a file it cannot read is one too.
-#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,32 +26,7 @@ const tools::ToolDescription kTool = {
     {{"installation", 'i', true}, {"json", 'j'}},
     true};
 
-// Checks the key file an operand names ("-": the standard input); false when it cannot be read.
-bool Check(const std::string& operand, const keytools::Places& places,
-           std::vector<keytools::Finding>& findings) {
-    const std::string name = tools::InputName(operand);
-    int error = 0;
-    if (operand != "-") {
-        if (keytools::CheckKeyFile(operand, places, findings, &error)) return true;
-        tools::CannotRead(kTool, name, error);
-        return false;
-    }
-    std::string bytes;
-    std::optional<platform::TextReader> reader;
-    if (tools::ReadInput(operand, bytes, error))
-        reader = platform::TextReader::ofBytes(bytes, error);
-    if (!reader) {
-        findings.push_back(keytools::Unreadable(name, error));
-        tools::CannotRead(kTool, name, error);
-        return false;
-    }
-    keytools::CheckKeyLines(name, *reader, static_cast<int64_t>(bytes.size()), places, findings);
-    return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     tools::ToolCommandLine commandLine;
     if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
         return *exitCode;
@@ -64,7 +38,7 @@ int main(int argc, char** argv) {
         std::string problem;
         installation = keytools::InstallationPlaces(installationDirectory, problem);
         if (!installation) {
-            std::cerr << kTool.name << ": " << problem << "\n";
+            tools::Say(kTool, problem);
             return tools::kExitTrouble;
         }
     }
@@ -74,17 +48,29 @@ int main(int argc, char** argv) {
     for (const std::string& operand : commandLine.operands) {
         const keytools::Places places =
             installation ? *installation : keytools::PlacesBeside(operand == "-" ? "" : operand);
-        if (!Check(operand, places, findings))
+        int error = 0;
+        if (!keytools::CheckKeyFile(operand, places, findings, &error)) {
+            tools::CannotRead(kTool, tools::InputName(operand), error);
             unreadable = true;
-        else if (operand != "-")
+        } else if (operand != "-") {
             keytools::CheckLeftover(operand, directories, findings);
+        }
     }
+    std::string out;
     if (commandLine.last("json")) {
-        std::cout << keytools::JsonDocument(findings);
+        out = keytools::JsonDocument(findings);
     } else {
         for (const keytools::Finding& finding : findings)
-            std::cout << keytools::CompilerForm(finding) << "\n";
+            out += keytools::CompilerForm(finding) + "\n";
     }
+    // Findings that cannot be written are findings lost: the run fails.
+    if (tools::WriteStandardOutput(kTool, out) != tools::kExitDone) return tools::kExitTrouble;
     if (unreadable) return tools::kExitTrouble;
     return findings.empty() ? tools::kExitDone : tools::kExitRefused;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tools::RunTool(kTool, [&] { return Run(argc, argv); });
 }

@@ -1,8 +1,10 @@
 #include "keycheck_findings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -11,6 +13,9 @@
 #include "model/entry_kind_table.h"
 #include "model/entry_values.h"
 #include "model/key_file.h"
+#include "platform/fatal.h"
+#include "platform/shown_text.h"
+#include "tool_options.h"
 
 namespace keytools {
 namespace {
@@ -30,6 +35,10 @@ constexpr std::string_view kBlanks =
 static_assert(kBlanks.size() == kMainTextField.width && kBlanks.size() == kSecondTextField.width);
 
 std::string Quoted(std::string_view text) { return "\"" + VisibleTrimmed(text) + "\""; }
+// A directory as this machine writes it, not as the file's text is shown.
+std::string QuotedDirectory(const std::string& dosPath) {
+    return "\"" + platform::ShownDosPath(dosPath) + "\"";
+}
 
 bool IsMarker(char c) { return c == kSeparator || c == kFirstMark || c == kSecondMark; }
 
@@ -95,8 +104,13 @@ private:
 
     bool groupSeen_ = false;
     std::optional<long> separatorWaiting_;  // a separator line that no group line has followed yet
-    int region_ = 0;                        // the group number of the region we are in
-    int regionEntries_ = 0;
+    // The editor's own walk of each group met, which says which lines are a group's entries and
+    // their numbers (the entries under a repeated group line count on); the group whose line was
+    // met last, and the number its walk gave the line being checked (0: none).
+    std::map<int, GroupWalk> walks_;
+    int group_ = 0;
+    int entryNumber_ = 0;
+    void walk(std::string_view text);
     std::map<int, long> groups_;  // group number -> its line
     struct GroupReference {
         long line;
@@ -111,7 +125,23 @@ private:
     Shape last_;
 };
 
+// Every line goes to the walk: a group line to each group's, for it starts or ends their
+// regions; any other line only to the walk of the group met last, the one walk it can be inside.
+void FileChecker::walk(std::string_view text) {
+    entryNumber_ = 0;
+    if (LineKind(text) == kGroupLine) {
+        group_ = GroupNumberOf(text);
+        walks_.try_emplace(group_, group_);
+        for (auto& [group, groupWalk] : walks_) groupWalk.visit(text);
+        return;
+    }
+    const auto current = walks_.find(group_);
+    if (current != walks_.end() && current->second.visit(text) == GroupWalk::Step::Entry)
+        entryNumber_ = current->second.entryCounter();
+}
+
 void FileChecker::line(long number, std::string_view text, const Shape& shape) {
+    walk(text);
     lines_ = number;
     last_ = shape;
     if (shape.end != Shape::End::None) ++lineEnds_;
@@ -304,22 +334,22 @@ void FileChecker::groupLine(long number, std::string_view text) {
     } else if (const auto earlier = groups_.find(group); earlier != groups_.end()) {
         add(number, Fields().code.first, true, "group-duplicate",
             "group " + TwoDigits(group) + " is already the group of line " +
-                std::to_string(earlier->second) + "; the editor only finds that one");
+                std::to_string(earlier->second) +
+                "; the editor lists the entries under both as that group's, in the order of the "
+                "file");
     } else {
         groups_[group] = number;
     }
     groupSeen_ = true;
-    region_ = group;
-    regionEntries_ = 0;
 }
 
 void FileChecker::entry(long number, std::string_view text) {
     if (!groupSeen_) {
         add(number, 1, true, "order-entry-outside-group",
             "an entry line before the first group line belongs to no group");
-    } else if (++regionEntries_ > kReachableEntries) {
+    } else if (entryNumber_ > kReachableEntries) {
         add(number, 1, false, "group-over-40",
-            "entry " + std::to_string(regionEntries_) + " of group " + TwoDigits(region_) +
+            "entry " + std::to_string(entryNumber_) + " of group " + TwoDigits(group_) +
                 " lies beyond the 40 entries that the editor reaches");
     }
     if (!IsEntryKind(LineKind(text)))
@@ -347,8 +377,9 @@ void FileChecker::mainText(long number, std::string_view text) {
             else if (!platform::FileExists(KeyFilePath(places_.languageDirectory, main)))
                 add(number, field.first, true, "kind-c-file",
                     kind + " names the key file " + Quoted(main) + ", which is not in " +
-                        (places_.languageDirectory.empty() ? std::string("this directory")
-                                                           : Quoted(places_.languageDirectory)));
+                        (places_.languageDirectory.empty()
+                             ? std::string("this directory")
+                             : QuotedDirectory(places_.languageDirectory)));
             break;
         case MainTextCheck::NamesGroup:
             groupReferences_.push_back({number, kind, DecimalValue(main).value_or(0), main});
@@ -398,7 +429,7 @@ void FileChecker::logoField(long number, std::string_view text) {
     if (logo.empty() || logoNames().count(logo) != 0) return;
     add(number, Fields().logo.first, true, "logo-file",
         "the logo field names " + Quoted(logo) + ", which is no logo file of 3076 bytes in " +
-            Quoted(places_.logoDirectory));
+            QuotedDirectory(places_.logoDirectory));
 }
 
 void FileChecker::end(std::optional<int64_t> endMark, int64_t size) {
@@ -422,10 +453,16 @@ void FileChecker::end(std::optional<int64_t> endMark, int64_t size) {
         const long line = lastLineOpen ? lines_ : lines_ + 1;
         const int column = lastLineOpen ? ReadColumn(last_.length) : 1;
         // A character 26 at the very end is the DOS end of a text file, which a rewrite keeps.
+        // One inside a line cuts it short: that is this finding, not one of the line's length.
+        if (after > 0 && lastLineOpen)
+            std::erase_if(findings_, [&](const Finding& f) {
+                return f.line == line && f.code == "layout-length";
+            });
         if (after > 0)
             add(line, column, true, "eof-character",
-                "character 26 ends the file here for every reader; the " + Count(after) +
-                    " bytes after it are never read, so keyedit changes nothing in this file");
+                "character 26 ends the file here for every reader; the " + Bytes(after) +
+                    " after it " + (after == 1 ? "is" : "are") +
+                    " never read, so keyedit changes nothing in this file");
     } else if (lastLineOpen) {
         add(lines_, ReadColumn(last_.length), false, "no-final-crlf",
             "the last line has no CR LF; a rewrite adds it");
@@ -452,33 +489,33 @@ void FileChecker::oneFindingForTheFile() {
 std::string JsonString(std::string_view text) {
     static const char hex[] = "0123456789abcdef";
     std::string json = "\"";
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        // The C1 controls (U+0080 to U+009F, in UTF-8 0xC2 0x80 to 0xC2 0x9F) are escaped as the
+        // C0 ones are, so that no control reaches a terminal that shows the document.
+        const bool c1 = b == 0xC2 && i + 1 < text.size() &&
+                        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : b;
+        if (b == '"' || b == '\\') {
             json += '\\';
-            json += c;
-        } else if (b < 32) {
+            json += text[i];
+        } else if (b < 32 || b == 127 || c1) {
             json += "\\u00";
-            json += hex[b >> 4];
-            json += hex[b & 15];
+            json += hex[code >> 4];
+            json += hex[code & 15];
         } else {
-            json += c;
+            json += text[i];
         }
     }
     return json + "\"";
 }
 
-int64_t FileSize(const std::string& file) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(platform::HostPath(file), error);
-    return error ? 0 : static_cast<int64_t>(size);
-}
-
 }  // namespace
 
 std::string CompilerForm(const Finding& f) {
-    return f.file + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
-           (f.error ? "error" : "warning") + ": " + f.text + " [" + f.code + "]";
+    return platform::ShownText(f.file) + ":" + std::to_string(f.line) + ":" +
+           std::to_string(f.column) + ": " + (f.error ? "error" : "warning") + ": " + f.text +
+           " [" + f.code + "]";
 }
 
 std::string JsonDocument(const std::vector<Finding>& findings) {
@@ -508,22 +545,51 @@ void CheckKeyLines(const std::string& name, platform::TextReader& reader, int64_
     findings.insert(findings.end(), found.begin(), found.end());
 }
 
-Finding Unreadable(const std::string& name, int error) {
-    return {
-        name, 1, 1, true, "unreadable", "the file cannot be read: " + platform::ErrorText(error)};
+namespace {
+
+bool Unreadable(const std::string& name, int error, std::vector<Finding>& findings,
+                int* readError) {
+    findings.push_back(
+        {name, 1, 1, true, "unreadable", "the file cannot be read: " + tools::ReasonText(error)});
+    if (readError != nullptr) *readError = error;
+    return false;
 }
 
-bool CheckKeyFile(const std::string& file, const Places& places, std::vector<Finding>& findings,
-                  int* readError) {
+// The standard input, read whole: it may be a pipe.
+bool CheckStandardInput(const Places& places, std::vector<Finding>& findings, int* readError) {
+    const std::string name = tools::InputName("-");
     int error = 0;
-    std::optional<platform::TextReader> reader = platform::TextReader::open(file, error);
-    if (!reader) {
-        findings.push_back(Unreadable(file, error));
-        if (readError != nullptr) *readError = error;
-        return false;
-    }
-    CheckKeyLines(file, *reader, FileSize(file), places, findings);
+    const std::optional<tools::Input> input = tools::ReadInput("-", kLargestKeyFile, error);
+    std::optional<platform::TextReader> reader;
+    if (input) reader = platform::TextReader::ofBytes(input->bytes, error);
+    if (!reader) return Unreadable(name, error, findings, readError);
+    CheckKeyLines(name, *reader, static_cast<int64_t>(input->bytes.size()), places, findings);
     return true;
+}
+
+}  // namespace
+
+bool CheckKeyFile(const std::string& operand, const Places& places, std::vector<Finding>& findings,
+                  int* readError) {
+    if (operand == "-") return CheckStandardInput(places, findings, readError);
+    int error = 0;
+    struct stat st {};
+    const int fd = tools::OpenInput(operand, kLargestCheckedKeyFile, st, error);
+    if (fd < 0) return Unreadable(operand, error, findings, readError);
+    // The reader reads the file line by line, in bounded memory, through the descriptor opened
+    // here: the file that was checked, whatever happens to its name meanwhile.
+    std::optional<platform::TextReader> reader =
+        platform::TextReader::open("/proc/self/fd/" + std::to_string(fd), error);
+    bool checked = reader.has_value();
+    try {
+        if (checked) CheckKeyLines(operand, *reader, st.st_size, places, findings);
+    } catch (const platform::FatalError& failure) {  // a read that failed (EIO)
+        error = failure.errorNumber();
+        checked = false;
+    }
+    reader.reset();
+    ::close(fd);
+    return checked || Unreadable(operand, error, findings, readError);
 }
 
 void CheckLeftover(const std::string& file, std::set<std::string>& seen,

@@ -31,11 +31,14 @@ std::optional<Places> InstallationPlaces(const std::string& installationDirector
     places.languageDirectory = startup::ResolvePath(values, config, "LANGUAGE", language);
     places.logoDirectory = startup::ResolvePath(values, config, "LOGO", logo);
     if (language == startup::kNoConfigFile) {
-        // The reader says only that it could not open the file; the system says why.
-        const std::string file = values.installationDirectory + "MORV.CFG";
+        // The reader says only that it could not open the file; the system says why. The file is
+        // named as the user named its directory.
         int error = 0;
-        platform::TextReader::open(file, error, platform::TextReader::LineEnds::DosOrUnix);
-        problem = "cannot read " + platform::HostPath(file) + ": " + platform::ErrorText(error);
+        platform::TextReader::open(values.installationDirectory + "MORV.CFG", error,
+                                   platform::TextReader::LineEnds::DosOrUnix);
+        problem = "cannot read " + installationDirectory +
+                  (installationDirectory.back() == '/' ? "" : "/") +
+                  "MORV.CFG: " + platform::ErrorText(error);
         return std::nullopt;
     }
     if (language != startup::kSettingFound || logo != startup::kSettingFound) {
@@ -73,7 +76,7 @@ std::string FieldText(std::string_view line, const Field& field) {
 }
 
 std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
+    const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
@@ -81,6 +84,10 @@ Places PlacesBeside(const std::string& keyFile) {
     Places places;
     places.languageDirectory = DirectoryOf(keyFile);
     return WithMessageFiles(places);
+}
+
+std::string Bytes(int64_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
 std::string Visible(std::string_view text, bool escapeBar) {

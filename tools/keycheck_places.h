@@ -27,6 +27,16 @@ const std::vector<int>& SeparatorColumns();
 // The field's characters of a line (blanks past the line's end).
 std::string FieldText(std::string_view line, const Field& field);
 
+// The largest key file that a tool holds in memory (keycat, and keycheck the standard input):
+// over 350,000 lines of 185 characters; a larger one is refused, not read.
+inline constexpr size_t kLargestKeyFile = 64 * 1024 * 1024;
+// The largest key file that keycheck reads line by line: millions of lines. A larger one (a
+// sparse file of gigabytes, say) is refused unread.
+inline constexpr size_t kLargestCheckedKeyFile = 1024 * 1024 * 1024;
+
+// "1 byte", "3 bytes".
+std::string Bytes(int64_t count);
+
 struct Places {
     std::string languageDirectory;  // ends with "\" or "/"
     std::string logoDirectory;      // empty: not known, logo fields are not checked
@@ -40,7 +50,7 @@ std::optional<Places> InstallationPlaces(const std::string& installationDirector
                                          std::string& problem);
 // Without an installation: a key file's language directory is the one it lies in.
 Places PlacesBeside(const std::string& keyFile);
-// The directory part of a path, with its trailing "/"; empty for a bare name.
+// The directory part of a host path, with its trailing "/"; empty for a bare name.
 std::string DirectoryOf(const std::string& path);
 
 // Printable ASCII as it stands, except "\" as "\\" (and, for a field among others, "|" as "\|");

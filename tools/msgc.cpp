@@ -23,6 +23,7 @@
 // message whose text is not empty, numbered with at least four digits. A canonical source
 // therefore survives compile and decompile byte for byte.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -129,6 +130,10 @@ MessageSource ParseSource(std::istream& in, const std::string& file) {
             terminatorSeen = true;
             continue;
         }
+        if (!terminatorSeen && lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            throw Refusal{where +
+                          "the file starts with a byte order mark (EF BB BF): save it as "
+                          "UTF-8 without one"};
         if (!terminatorSeen) throw Refusal{where + "a terminator line must come first"};
         Message message = ParseMessageLine(line, where, source.terminator);
         if (!source.messages.empty() && message.number <= source.messages.back().number)
@@ -154,6 +159,9 @@ std::string BuildMessageFile(const MessageSource& source) {
 
 std::string BuildSource(const std::string& file, const std::string& name) {
     if (file.size() < kRecordSize) throw Refusal{name + ": shorter than one record of 62 bytes"};
+    if (file.size() % kRecordSize != 0)
+        throw Refusal{name + ": " + std::to_string(file.size()) +
+                      " bytes are no whole number of records of 62 bytes: no message file"};
     const char terminator = file[0];
     std::string out = kHeader;
     out += "terminator " + std::to_string(static_cast<uint8_t>(terminator)) + "\n";
@@ -177,6 +185,29 @@ std::string BuildSource(const std::string& file, const std::string& name) {
     return out;
 }
 
+// The canonical source of a message file, which compiles to the same file byte for byte: a file
+// that no source gives (bytes after a text's terminator, records left empty at its end) is
+// refused, so that compiling the source back never makes another file of it.
+std::string Decompile(const std::string& file, const std::string& name) {
+    const std::string source = BuildSource(file, name);
+    std::istringstream in(source);
+    std::string again;
+    try {
+        again = BuildMessageFile(ParseSource(in, name));
+    } catch (const Refusal& refusal) {
+        throw Refusal{name + ": no source can show this file (" + refusal.what + ")"};
+    }
+    if (again != file) {
+        const size_t differs = static_cast<size_t>(
+            std::mismatch(file.begin(), file.end(), again.begin(), again.end()).first -
+            file.begin());
+        throw Refusal{name + ": no source gives this file of " + std::to_string(file.size()) +
+                      " bytes: record " + std::to_string(differs / kRecordSize + 1) +
+                      " holds what a message file of msgc never holds"};
+    }
+    return source;
+}
+
 const tools::ToolDescription kTool = {
     "msgc",
     "usage: msgc compile SOURCE OUT.MSG\n"
@@ -197,5 +228,5 @@ int main(int argc, char** argv) {
             std::istringstream in(input);
             return BuildMessageFile(ParseSource(in, from));
         },
-        BuildSource);
+        Decompile);
 }

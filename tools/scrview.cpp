@@ -7,6 +7,7 @@
 // Every row is written with all its 80 cells, trailing blanks included, so that the output is an
 // exact picture of the screen.
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -143,9 +144,7 @@ const tools::ToolDescription kTool = {
     "usage.\n",
     {{"text"}, {"ansi"}, {"html"}}};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     tools::ToolCommandLine commandLine;
     if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
         return *exitCode;
@@ -156,17 +155,19 @@ int main(int argc, char** argv) {
         (commandLine.options.empty() ? std::string("text") : commandLine.options.back().first);
     const std::string file = tools::InputName(commandLine.operands[0]);
 
-    std::string bytes;
+    // A dump is read whole and no more: what is larger is no dump.
     int error = 0;
-    if (!tools::ReadInput(commandLine.operands[0], bytes, error))
-        return tools::CannotRead(kTool, file, error);
-    if (bytes.size() != kDumpSize) {
-        std::cerr << "scrview: " << file << " is no screen dump (" << bytes.size() << " bytes, "
-                  << kDumpSize << " expected)\n";
+    std::optional<tools::Input> input = tools::ReadInput(commandLine.operands[0], kDumpSize, error);
+    if (!input && error != EFBIG) return tools::CannotRead(kTool, file, error);
+    if (!input || input->bytes.size() != kDumpSize) {
+        tools::Say(kTool, file + " is no screen dump (" +
+                              (input ? std::to_string(input->bytes.size())
+                                     : "more than " + std::to_string(kDumpSize)) +
+                              " bytes, " + std::to_string(kDumpSize) + " expected)");
         return tools::kExitRefused;
     }
 
-    const Dump dump(std::move(bytes));
+    const Dump dump(std::move(input->bytes));
     std::ostringstream out;
     if (format == "--text")
         WriteText(dump, out);
@@ -174,7 +175,11 @@ int main(int argc, char** argv) {
         WriteAnsi(dump, out);
     else
         WriteHtml(dump, std::filesystem::path(file).filename().string(), out);
-    if (!tools::WriteOutput("-", out.str(), error))
-        return tools::CannotWrite(kTool, tools::OutputName("-"), error);
-    return tools::kExitDone;
+    return tools::WriteStandardOutput(kTool, out.str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tools::RunTool(kTool, [&] { return Run(argc, argv); });
 }

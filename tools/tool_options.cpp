@@ -9,8 +9,14 @@
 #include <array>
 #include <cerrno>
 #include <iostream>
+#include <new>
 
+#include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/fatal.h"
+#include "platform/host.h"
+#include "platform/shown_text.h"
+#include "platform/whole_file.h"
 
 namespace tools {
 namespace {
@@ -20,8 +26,20 @@ constexpr int kFirstOption = 1000;  // getopt_long's code for the tool's option 
 // The option getopt_long has just refused, as the user wrote it.
 std::string RefusedOption(char** argv) {
     const std::string argument = argv[optind - 1];
-    if (argument.rfind("--", 0) == 0) return argument.substr(0, argument.find('='));
-    return std::string("-") + static_cast<char>(optopt);
+    if (argument.rfind("--", 0) == 0)
+        return platform::ShownText(argument.substr(0, argument.find('=')));
+    return platform::ShownText(std::string("-") + static_cast<char>(optopt));
+}
+
+// Whether getopt_long refused a known option without a value that was given one ("--json=yes").
+bool ValueForAnOptionWithout(char** argv, const std::vector<option>& options) {
+    const std::string argument = argv[optind - 1];
+    const size_t equals = argument.find('=');
+    if (argument.rfind("--", 0) != 0 || equals == std::string::npos) return false;
+    const std::string name = argument.substr(2, equals - 2);
+    return std::any_of(options.begin(), options.end(), [&](const option& o) {
+        return o.name != nullptr && o.has_arg == no_argument && name == o.name;
+    });
 }
 
 }  // namespace
@@ -55,23 +73,24 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
     optind = 1;
     for (int code;
          (code = getopt_long(argc, argv, shortOptions.c_str(), options.data(), nullptr)) != -1;) {
-        if (code == 'h') {
-            std::cout << tool.usage << "\n"
-                      << tool.description << "\n"
-                      << tool.optionHelp
-                      << "  -h, --help     show this text and end\n"
-                         "  -V, --version  show the version and end\n"
-                         "  --             end of the options\n\n"
-                      << tool.exitStatus;
-            return 0;
-        }
-        if (code == 'V') {
-            std::cout << tool.name << " (keyedit) " KEYEDIT_VERSION "\n";
-            return 0;
-        }
+        if (code == 'h')
+            return WriteStandardOutput(tool, std::string(tool.usage) + "\n" + tool.description +
+                                                 "\n" + tool.optionHelp +
+                                                 "  -h, --help     show this text and end\n"
+                                                 "  -V, --version  show the version and end\n"
+                                                 "  --             end of the options\n\n" +
+                                                 tool.exitStatus);
+        if (code == 'V')
+            return WriteStandardOutput(tool,
+                                       std::string(tool.name) + " (keyedit) " KEYEDIT_VERSION "\n");
         if (code == ':') {
-            std::cerr << tool.name << ": option " << RefusedOption(argv) << " needs a value; see "
-                      << tool.name << " --help\n";
+            Say(tool,
+                "option " + RefusedOption(argv) + " needs a value; see " + tool.name + " --help");
+            return kExitTrouble;
+        }
+        if (code == '?' && ValueForAnOptionWithout(argv, options)) {
+            Say(tool,
+                "option " + RefusedOption(argv) + " takes no value; see " + tool.name + " --help");
             return kExitTrouble;
         }
         if (const auto own = std::find(codes.begin(), codes.end(), code); own != codes.end()) {
@@ -79,16 +98,32 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
             commandLine.options.emplace_back(o.name, o.takesValue ? optarg : "");
             continue;
         }
-        std::cerr << tool.name << ": unknown option " << RefusedOption(argv) << "; see "
-                  << tool.name << " --help\n";
+        Say(tool, "unknown option " + RefusedOption(argv) + "; see " + tool.name + " --help");
         return kExitTrouble;
     }
     commandLine.operands.assign(argv + optind, argv + argc);
     return std::nullopt;
 }
 
-int RunCompiler(int argc, char** argv, const ToolDescription& tool, const Translation& compile,
-                const Translation& decompile) {
+int RunTool(const ToolDescription& tool, const std::function<int()>& work) {
+    // A write past the file size limit fails with EFBIG, reported, instead of ending the tool.
+    platform::FailWritesPastTheFileSizeLimit();
+    try {
+        return work();
+    } catch (const platform::FatalError& error) {
+        Say(tool, error.what() + (error.errorNumber() != 0
+                                      ? ": " + platform::ErrorText(error.errorNumber())
+                                      : std::string()));
+    } catch (const std::bad_alloc&) {
+        Say(tool, "out of memory");
+    }
+    return kExitTrouble;
+}
+
+namespace {
+
+int Compiler(int argc, char** argv, const ToolDescription& tool, const Translation& compile,
+             const Translation& decompile) {
     ToolCommandLine commandLine;
     if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, tool, commandLine))
         return *exitCode;
@@ -96,17 +131,30 @@ int RunCompiler(int argc, char** argv, const ToolDescription& tool, const Transl
     if (args.size() != 3 || (args[0] != "compile" && args[0] != "decompile"))
         return UsageError(tool);
     const std::string from = InputName(args[1]);
-    std::string input, output;
     int error = 0;
-    if (!ReadInput(args[1], input, error)) return CannotRead(tool, from, error);
+    const std::optional<Input> input = ReadInput(args[1], kLargestCompilerInput, error);
+    if (!input) return CannotRead(tool, from, error);
+    if (IsTheInput(args[2], *input)) {
+        Say(tool,
+            OutputName(args[2]) + " is the input " + from + "; the output must be another file");
+        return kExitTrouble;
+    }
+    std::string output;
     try {
-        output = (args[0] == "compile" ? compile : decompile)(input, from);
+        output = (args[0] == "compile" ? compile : decompile)(input->bytes, from);
     } catch (const Refusal& refusal) {
-        std::cerr << tool.name << ": " << refusal.what << "\n";
+        Say(tool, refusal.what);
         return kExitRefused;
     }
     if (!WriteOutput(args[2], output, error)) return CannotWrite(tool, OutputName(args[2]), error);
     return kExitDone;
+}
+
+}  // namespace
+
+int RunCompiler(int argc, char** argv, const ToolDescription& tool, const Translation& compile,
+                const Translation& decompile) {
+    return RunTool(tool, [&] { return Compiler(argc, argv, tool, compile, decompile); });
 }
 
 int UsageError(const ToolDescription& tool) {
@@ -114,22 +162,28 @@ int UsageError(const ToolDescription& tool) {
     return kExitTrouble;
 }
 
-std::string InputName(const std::string& operand) { return operand == "-" ? "<stdin>" : operand; }
-std::string OutputName(const std::string& operand) { return operand == "-" ? "<stdout>" : operand; }
+std::string InputName(const std::string& operand) {
+    return operand == "-" ? "<stdin>" : platform::ShownText(operand);
+}
+std::string OutputName(const std::string& operand) {
+    return operand == "-" ? "<stdout>" : platform::ShownText(operand);
+}
+
+std::string ReasonText(int error) {
+    return error == kNotARegularFile ? "not a regular file" : platform::ErrorText(error);
+}
 
 namespace {
 
-bool ReadAll(int fd, std::string& bytes, int& error) {
-    // A directory opens for reading; it is refused here with the reason its read would give.
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        error = EISDIR;
-        return false;
-    }
-    std::array<char, 64 * 1024> buffer;
+constexpr size_t kPiece = 64 * 1024;
+
+// Reads up to limit bytes and one more, which tells that there are more.
+bool ReadBounded(int fd, size_t limit, std::string& bytes, int& error) {
+    std::array<char, kPiece> buffer;
     bytes.clear();
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    while (bytes.size() <= limit) {
+        const size_t wanted = std::min(buffer.size(), limit + 1 - bytes.size());
+        const ssize_t n = ::read(fd, buffer.data(), wanted);
         if (n == 0) return true;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -138,60 +192,106 @@ bool ReadAll(int fd, std::string& bytes, int& error) {
         }
         bytes.append(buffer.data(), static_cast<size_t>(n));
     }
+    error = EFBIG;
+    return false;
 }
 
-bool WriteAll(int fd, const std::string& bytes, int& error) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = errno;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
+// Whether a file of this mode may be read: a regular file; else why not.
+bool Readable(const struct stat& st, int& error) {
+    if (S_ISREG(st.st_mode)) return true;
+    error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
+    return false;
 }
 
 }  // namespace
 
-bool ReadInput(const std::string& operand, std::string& bytes, int& error) {
-    if (operand == "-") return ReadAll(STDIN_FILENO, bytes, error);
-    const int fd = ::open(operand.c_str(), O_RDONLY | O_CLOEXEC);
+int OpenInput(const std::string& operand, size_t limit, struct stat& st, int& error) {
+    // O_NONBLOCK: a FIFO under the name opens at once, and is refused, instead of waiting for a
+    // writer; it changes nothing for a regular file.
+    const int fd = ::open(operand.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
-        return false;
+        return -1;
     }
-    const bool read = ReadAll(fd, bytes, error);
+    const bool usable = [&] {
+        if (::fstat(fd, &st) != 0) {
+            error = errno;
+            return false;
+        }
+        if (!Readable(st, error)) return false;
+        // A file known to be too large is refused unread (a sparse one of many gigabytes).
+        if (static_cast<uint64_t>(st.st_size) > limit) {
+            error = EFBIG;
+            return false;
+        }
+        return true;
+    }();
+    if (usable) return fd;
     ::close(fd);
-    return read;
+    return -1;
+}
+
+std::optional<Input> ReadInput(const std::string& operand, size_t limit, int& error) {
+    Input input;
+    struct stat st {};
+    if (operand == "-") {
+        // The standard input may be a pipe; redirected from a file, it is that file.
+        if (::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode))
+            input = {"", true, st.st_dev, st.st_ino};
+        if (!ReadBounded(STDIN_FILENO, limit, input.bytes, error)) return std::nullopt;
+        return input;
+    }
+    const int fd = OpenInput(operand, limit, st, error);
+    if (fd < 0) return std::nullopt;
+    const bool read = ReadBounded(fd, limit, input.bytes, error);
+    ::close(fd);
+    if (!read) return std::nullopt;
+    input.isFile = true;
+    input.device = st.st_dev;
+    input.inode = st.st_ino;
+    return input;
+}
+
+bool IsTheInput(const std::string& outputOperand, const Input& input) {
+    struct stat st {};
+    return input.isFile && outputOperand != "-" && ::stat(outputOperand.c_str(), &st) == 0 &&
+           st.st_dev == input.device && st.st_ino == input.inode;
 }
 
 bool WriteOutput(const std::string& operand, const std::string& bytes, int& error) {
-    if (operand == "-") return WriteAll(STDOUT_FILENO, bytes, error);
-    const int fd = ::open(operand.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    if (operand == "-") {
+        if (platform::WriteStandardOutput(bytes)) return true;
         error = errno;
         return false;
     }
-    const bool written = WriteAll(fd, bytes, error);
-    if (::close(fd) != 0 && written) {
-        error = errno;
+    // A directory, a device or a FIFO under the name is no file to be replaced (as root,
+    // /dev/null would be).
+    struct stat st {};
+    if (::lstat(operand.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
         return false;
     }
-    return written;
+    return platform::ReplaceWholeFile(operand, bytes, 0666, error);
 }
 
 int CannotRead(const ToolDescription& tool, const std::string& name, int error) {
-    std::cerr << tool.name << ": cannot read " << name << ": " << platform::ErrorText(error)
-              << "\n";
+    Say(tool, "cannot read " + name + ": " + ReasonText(error));
     return kExitTrouble;
 }
 
 int CannotWrite(const ToolDescription& tool, const std::string& name, int error) {
-    std::cerr << tool.name << ": cannot write " << name << ": " << platform::ErrorText(error)
-              << "\n";
+    Say(tool, "cannot write " + name + ": " + ReasonText(error));
     return kExitTrouble;
+}
+
+void Say(const ToolDescription& tool, const std::string& text) {
+    std::cerr << tool.name << ": " << platform::ShownText(text) << "\n";
+}
+
+int WriteStandardOutput(const ToolDescription& tool, const std::string& text) {
+    int error = 0;
+    if (!WriteOutput("-", text, error)) return CannotWrite(tool, OutputName("-"), error);
+    return kExitDone;
 }
 
 }  // namespace tools

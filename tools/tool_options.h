@@ -7,6 +7,9 @@
 // The files its operands name: "-" is the standard input (or output). A file that cannot be read
 // or written gets one line on the standard error with the system's reason, such as
 // "msgc: cannot read X.txt: No such file or directory".
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,18 +58,57 @@ std::optional<int> ReadCommandLine(int argc, char** argv, const ToolDescription&
 // Wrong operands: the usage lines on the standard error; returns the exit code 2.
 int UsageError(const ToolDescription& tool);
 
-// The name that stands for a file operand in messages: "<stdin>" or "<stdout>" for "-".
+// The name that stands for a file operand in messages: "<stdin>" or "<stdout>" for "-", else the
+// operand as the user wrote it, its control characters escaped.
 std::string InputName(const std::string& operand);
 std::string OutputName(const std::string& operand);
-// The whole of the file (the standard input for "-"); false, with the errno, when it cannot be
-// read.
-bool ReadInput(const std::string& operand, std::string& bytes, int& error);
-// Creates or empties the file (the standard output for "-") and writes the bytes; false, with
-// the errno, when that fails.
+
+// Why a file could not be read or written: an errno value, or this for a file that is no regular
+// file (a FIFO, a device, a socket: never opened for reading in a way that could wait).
+inline constexpr int kNotARegularFile = -1;
+std::string ReasonText(int error);
+
+// An input read whole, and which file it was.
+struct Input {
+    std::string bytes;
+    bool isFile = false;  // false: the standard input, a pipe perhaps
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+// The whole of the file an operand names (a host path; "-" the standard input, which may be a
+// pipe), read in pieces, of at most limit bytes; nullopt with the reason in error when it cannot
+// be read, is no regular file (or a directory: EISDIR), or holds more (EFBIG).
+std::optional<Input> ReadInput(const std::string& operand, size_t limit, int& error);
+// Opens the file an operand names (a host path, not "-") for reading as ReadInput reads it: its
+// descriptor and its status, or -1 with the reason when it cannot be opened, is no regular file
+// or holds more than limit bytes.
+int OpenInput(const std::string& operand, size_t limit, struct stat& st, int& error);
+// Whether the output operand names the input's file: the same file under another name, through
+// a link, or the same name twice.
+bool IsTheInput(const std::string& outputOperand, const Input& input);
+// Puts a file holding the bytes at the operand's name (a host path), written beside it and
+// renamed over it, so that a failed run leaves what stood there, and never written through a
+// link; "-" writes to the standard output. False, with the reason, when that fails; a name that
+// holds anything but a regular file or a link (a directory, a device, a FIFO) is refused.
 bool WriteOutput(const std::string& operand, const std::string& bytes, int& error);
-// "TOOL: cannot read NAME: reason" (or write) on the standard error; return kExitTrouble.
+// "TOOL: cannot read NAME: reason" (or write) on the standard error; return kExitTrouble. The name
+// is given as InputName or OutputName give it.
 int CannotRead(const ToolDescription& tool, const std::string& name, int error);
 int CannotWrite(const ToolDescription& tool, const std::string& name, int error);
+// "TOOL: text" on the standard error, the text's control characters escaped.
+void Say(const ToolDescription& tool, const std::string& text);
+// Writes the text to the standard output: kExitDone, or, when that fails (a full disk), the
+// CannotWrite line and kExitTrouble.
+int WriteStandardOutput(const ToolDescription& tool, const std::string& text);
+
+// The largest input a compiler reads: far more than the largest message file (32,767 records of
+// 62 bytes) or any help file, or their sources.
+inline constexpr size_t kLargestCompilerInput = 16 * 1024 * 1024;
+// Runs a tool's work: its exit code, or, when a file call the tool does not check itself fails
+// (a read error deep in a configuration or message file) or memory runs out, that failure's one
+// line and kExitTrouble: no tool dies of a failure it can report (a write past the file size
+// limit fails, and is told, too).
+int RunTool(const ToolDescription& tool, const std::function<int()>& work);
 
 // What the exit codes of a compiler mean, for its --help.
 inline constexpr const char* kCompilerExitStatus =
@@ -80,7 +122,8 @@ struct Refusal {
 // or throw Refusal.
 using Translation = std::function<std::string(const std::string& input, const std::string& from)>;
 // The whole run of a compiler (msgc, hlpc): "compile SOURCE OUT" or "decompile IN SOURCE", each
-// file "-" for the standard input or output; returns the exit code.
+// file "-" for the standard input or output; an output that is the input is refused. Returns the
+// exit code.
 int RunCompiler(int argc, char** argv, const ToolDescription& tool, const Translation& compile,
                 const Translation& decompile);
 

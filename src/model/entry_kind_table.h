@@ -43,9 +43,10 @@ enum class MainTextCheck {
 };
 
 // How keycat lists a main text.
+// Every one shows the bytes the file holds (a control character as "\xHH"), never the entry
+// form's escape form, whose escapes a reader would take for bytes of the file.
 enum class MainTextListing {
     AsStored,
-    Escaped,       // in the escape form, as the entry form shows it
     WithGroup,     // and whether the file has the group it names
     WithListLine,  // and the L list line of its number
 };
@@ -66,7 +67,7 @@ inline constexpr auto kEntryKinds = [] {
     using enum MainTextForm;
     using enum MainTextEdit;
     using enum MainTextCheck;
-    // MainTextListing shares AsStored and Escaped with MainTextForm: it is spelt out.
+    // MainTextListing shares AsStored with MainTextForm: it is spelt out.
     using L = MainTextListing;
     // clang-format off
     return std::to_array<EntryKind>({
@@ -81,7 +82,7 @@ inline constexpr auto kEntryKinds = [] {
         {'P',  507,     "123456789AB", TwoParts,    PartPrompts,     HasComma,      L::AsStored},
         {'U',  508,     "123406709AB", AsStored,    NoEdit,          NoCheck,       L::AsStored},
         {'I',  509,     "123456709AB", AsStored,    NoEdit,          NoCheck,       L::AsStored},
-        {'A',  510,     "123456789AB", Escaped,     TextPrompt,      NoCheck,       L::Escaped},
+        {'A',  510,     "123456789AB", Escaped,     TextPrompt,      NoCheck,       L::AsStored},
     });
     // clang-format on
 }();

@@ -65,6 +65,11 @@ std::string GetStandardMessage(const MessageFiles& files, int16_t n) {
                   "*** PMS - DATEI NICHT GEFUNDEN ***");
 }
 
+std::optional<std::string> FindStandardMessage(const MessageFiles& files, int16_t n) {
+    bool opened = false;
+    return ReadMessage(files.standardMessageDirectory + "STANDARD.MSG", n, opened);
+}
+
 std::string MessageRecordText(const uint8_t* record, uint8_t terminator) {
     for (int p = 1; p <= kMessageTextArea; ++p)
         if (record[p] == terminator)

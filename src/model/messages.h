@@ -27,6 +27,8 @@ std::string GetStandardMessage(const MessageFiles& files, int16_t n);
 // Message n of the program message file where it is there; nullopt where GetMessage answers
 // with a marker text (the file cannot be opened, the record cannot be read).
 std::optional<std::string> FindMessage(const MessageFiles& files, int16_t n);
+// The same for message n of the standard message file.
+std::optional<std::string> FindStandardMessage(const MessageFiles& files, int16_t n);
 // The full names of the two message files that cannot be opened now (none before start-up has
 // set them): the lookups in them answer with the not-found marker.
 std::vector<std::string> MessageFilesNotFound(const MessageFiles& files);

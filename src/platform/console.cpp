@@ -7,8 +7,8 @@
 namespace platform {
 
 // Nothing is left to do when the output cannot take the text.
-void WriteStandardOutput(const std::string& text) {
-    [[maybe_unused]] const bool written = io::WriteAll(STDOUT_FILENO, text.data(), text.size());
+bool WriteStandardOutput(const std::string& text) {
+    return io::WriteAll(STDOUT_FILENO, text.data(), text.size());
 }
 
 void WriteStandardError(const std::string& text) {

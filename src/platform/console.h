@@ -6,7 +6,8 @@
 
 namespace platform {
 
-void WriteStandardOutput(const std::string& text);
+// Whether the whole text was written; false, with errno set, when it was not (a full disk).
+bool WriteStandardOutput(const std::string& text);
 void WriteStandardError(const std::string& text);
 
 }  // namespace platform

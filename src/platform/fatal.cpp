@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_files.h"
+#include "platform/shown_text.h"
 
 namespace platform {
 
@@ -10,7 +11,8 @@ void Fatal(int errorNumber, const std::string& what) { throw FatalError(errorNum
 std::string FatalReport(const FatalError& error) {
     std::string report = std::string("keyedit: ") + error.what();
     if (error.errorNumber() != 0) report += ": " + ErrorText(error.errorNumber());
-    return report;
+    // What the report names (a path, the terminal type) comes from outside.
+    return ShownText(report);
 }
 
 void WriteFatalReport(const FatalError& error) { WriteStandardError(FatalReport(error) + "\n"); }

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "platform/dos_files.h"
 #include "platform/dos_io.h"
 
 namespace platform {
@@ -16,12 +15,13 @@ constexpr int kNameTries = 100;
 // A new file beside the target, under the target's name followed by the process and a number,
 // so that programs writing the same name at once never meet. Exclusive and without following a
 // link: whatever already stands under such a name is left alone and the next number tried.
-io::Fd CreateBeside(const std::string& hostTarget, std::string& hostTemp, const FileCalls& calls) {
+io::Fd CreateBeside(const std::string& hostTarget, mode_t mode, std::string& hostTemp,
+                    const FileCalls& calls) {
     const std::string stem = hostTarget + "." + std::to_string(::getpid()) + ".";
     for (int k = 0; k < kNameTries; ++k) {
         hostTemp = stem + std::to_string(k);
         io::Fd fd(calls.open(hostTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             0666));
+                             mode));
         if (fd || errno != EEXIST) return fd;
     }
     return io::Fd();
@@ -29,11 +29,10 @@ io::Fd CreateBeside(const std::string& hostTarget, std::string& hostTemp, const 
 
 }  // namespace
 
-bool ReplaceWholeFile(const std::string& dosPath, const std::string& bytes, int& error,
+bool ReplaceWholeFile(const std::string& host, const std::string& bytes, mode_t mode, int& error,
                       const FileCalls& calls) {
-    const std::string host = HostPath(dosPath);
     std::string temp;
-    io::Fd fd = CreateBeside(host, temp, calls);
+    io::Fd fd = CreateBeside(host, mode, temp, calls);
     if (!fd) {
         error = errno;
         return false;

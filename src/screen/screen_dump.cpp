@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dos_files.h"
 #include "platform/whole_file.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
@@ -11,6 +12,7 @@ namespace screen {
 namespace {
 
 constexpr int16_t kDumpFailedMessage = 673;
+constexpr mode_t kDumpMode = 0600;
 
 }  // namespace
 
@@ -47,8 +49,10 @@ void DumpScreen(ScreenLib& s) {
         }
     }
     // A new file under the name: an earlier run's dump there may be a name of some other file.
+    // It is for its writer alone: it shows whatever the screen showed, a private file's lines too.
     int error = 0;
-    if (!platform::ReplaceWholeFile(name, image, error, *s.fileCalls)) {
+    if (!platform::ReplaceWholeFile(platform::HostPath(name), image, kDumpMode, error,
+                                    *s.fileCalls)) {
         Alarm(s);
         ShowMessageLine(s, WithReason(GetMessage(s, kDumpFailedMessage), error));
         return;

@@ -78,6 +78,8 @@ struct ScreenLib {
     const platform::FileCalls* fileCalls = &platform::SystemFileCalls();
     int pageSize = 0;
     ColourSettings colours;
+    // Whether the colour settings could not be read and are the monochrome display's instead.
+    bool monochromeFallback = false;
     WindowTable windows;
     KeyLabelTable keyLabels;
     // The table that row 24 of save page k (1 to 6) shows, kept and given back with the page,

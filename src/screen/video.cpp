@@ -15,6 +15,10 @@ constexpr int kVisibleBytes = platform::kScreenColumns * platform::kScreenRows *
 constexpr int kFixedRowBytes = 160;  // FillRowAttr and FillRowChars ignore the platform's width
 constexpr int kMaxText = 255;
 constexpr int kMonochromeMode = 7, kColourMode = 3;
+// The settings text of the monochrome display as the suite ships it (its label word, then the 19
+// settings): normal, bright and reverse text.
+constexpr const char* kMonochromeSettings =
+    "Monochrome 7 7 7 15 112 15 112 7 112 7 7 7 7 15 15 1 15 112 15";
 
 // Byte offset of a cell of the visible page; nullopt for a position off the screen, so that
 // nothing (a shadow on column 81, say) ever reaches the save pages behind the visible page.
@@ -117,8 +121,15 @@ void LoadColourSettings(ScreenLib& s) {
     // The monochrome and the colour text memory are the same block here; the video mode still
     // decides which pair of settings messages applies.
     const bool monochrome = s.pc().videoMode() == kMonochromeMode;
-    std::string text =
-        GetStandardMessage(s, monochrome ? 27 : 29) + GetStandardMessage(s, monochrome ? 28 : 30);
+    const std::optional<std::string> first =
+        model::FindStandardMessage(s.messages, monochrome ? 27 : 29);
+    const std::optional<std::string> second =
+        model::FindStandardMessage(s.messages, monochrome ? 28 : 30);
+    // Without them every setting would read as 0, black on black: nothing could be read on the
+    // screen. The monochrome display's settings show every text instead; the end of the run
+    // says why.
+    s.monochromeFallback = !first || !second;
+    std::string text = s.monochromeFallback ? kMonochromeSettings : *first + *second;
     text.resize(std::min<size_t>(text.size(), kMaxText));
     if (const size_t blank = text.find(' '); blank != std::string::npos) text.erase(0, blank + 1);
     for (int position = 1; position <= kColourCount; ++position)

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "platform/console.h"
+#include "platform/dos_files.h"
 #include "platform/fatal.h"
 #include "platform/host.h"
 #include "platform/ncurses_terminal.h"
@@ -17,6 +18,13 @@ void WriteErrorLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) platform::WriteStandardError(line + "\n");
 }
 
+// The answer to --help or --version; a failed write (a full disk) is told, not lost.
+int Answer(const std::string& text) {
+    if (platform::WriteStandardOutput(text)) return 0;
+    WriteErrorLines({"keyedit: cannot write <stdout>: " + platform::ErrorText(errno)});
+    return platform::kFatalExitCode;
+}
+
 }  // namespace
 
 // --help and --version are answered before the terminal is touched. The terminal is given back
@@ -24,8 +32,8 @@ void WriteErrorLines(const std::vector<std::string>& lines) {
 int RunMain(int argc, char** argv) {
     const platform::ProgramHost host = platform::ProgramHost::FromProcess(argc, argv);
     switch (RequestOf(host.arguments)) {
-        case CommandLineRequest::Help: platform::WriteStandardOutput(UsageText()); return 0;
-        case CommandLineRequest::Version: platform::WriteStandardOutput(VersionLine()); return 0;
+        case CommandLineRequest::Help: return Answer(UsageText());
+        case CommandLineRequest::Version: return Answer(VersionLine());
         case CommandLineRequest::Run: break;
     }
     platform::FailWritesPastTheFileSizeLimit();

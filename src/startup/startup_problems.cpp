@@ -1,6 +1,7 @@
 #include "startup/startup_problems.h"
 
 #include "platform/dos_files.h"
+#include "platform/shown_text.h"
 #include "screen/messages.h"
 #include "screen/screen_dump.h"
 #include "startup/config.h"
@@ -9,19 +10,6 @@ namespace startup {
 namespace {
 
 constexpr char kProgram[] = "keyedit: ";
-
-// A DOS path as this machine writes it: "/" for "\", a drive prefix for the root, no doubled
-// and no trailing "/". The names keep the case the user wrote them in.
-std::string Shown(const std::string& dosPath) {
-    const bool drive = dosPath.size() >= 2 && dosPath[1] == ':';
-    std::string path = drive ? "/" : "";
-    for (const char c : dosPath.substr(drive ? 2 : 0)) {
-        const char shown = c == '\\' ? '/' : c;
-        if (shown != '/' || path.empty() || path.back() != '/') path += shown;
-    }
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
 
 }  // namespace
 
@@ -37,20 +25,22 @@ std::string SettingProblem(const ProgramValues& values, const std::string& setti
     const std::string config = directory + "MORV.CFG";
     if (resultCode == kNoConfigFile) {
         if (!platform::DirectoryExists(directory))
-            return kProgram + std::string("the installation directory ") + Shown(directory) +
-                   " (KELVOR) does not exist";
+            return kProgram + std::string("the installation directory ") +
+                   platform::ShownDosPath(directory) + " (KELVOR) does not exist";
         if (platform::FileExists(config))
-            return kProgram + std::string("the configuration file ") + Shown(config) +
-                   " cannot be read";
-        return kProgram + std::string("no configuration file MORV.CFG in ") + Shown(directory);
+            return kProgram + std::string("the configuration file ") +
+                   platform::ShownDosPath(config) + " cannot be read";
+        return kProgram + std::string("no configuration file MORV.CFG in ") +
+               platform::ShownDosPath(directory);
     }
-    return kProgram + std::string("the configuration file ") + Shown(config) + " has no " +
-           setting + " setting";
+    return kProgram + std::string("the configuration file ") + platform::ShownDosPath(config) +
+           " has no " + setting + " setting";
 }
 
 std::string PathTooLongProblem(const std::string& setting, const std::string& directory) {
     return kProgram + setting + " gives a directory whose path (" +
-           std::to_string(Shown(directory).size()) + " characters) is longer than the system takes";
+           std::to_string(platform::ShownDosPath(directory).size()) +
+           " characters) is longer than the system takes";
 }
 
 std::vector<std::string> MessageFileProblems(screen::ScreenLib& s) {
@@ -58,11 +48,12 @@ std::vector<std::string> MessageFileProblems(screen::ScreenLib& s) {
     for (const std::string& file : screen::MessageFilesNotFound(s)) {
         const size_t cut = file.find_last_of("\\/") + 1;
         const std::string directory = file.substr(0, cut), name = file.substr(cut);
-        problems.push_back(
-            kProgram + std::string("no message file ") + name + " in " + Shown(directory) +
-            (platform::DirectoryExists(directory) ? ""
-                                                  : ": the language directory does not exist") +
-            "; its texts read as marker texts");
+        problems.push_back(kProgram + std::string("no message file ") + platform::ShownText(name) +
+                           " in " + platform::ShownDosPath(directory) +
+                           (platform::DirectoryExists(directory)
+                                ? ""
+                                : ": the language directory does not exist") +
+                           "; its texts read as marker texts");
     }
     return problems;
 }
@@ -83,11 +74,15 @@ std::vector<std::string> DumpsWritten(const screen::ScreenLib& s) {
     }
     const size_t count = numbers.size();
     return {kProgram + std::to_string(count) + (count == 1 ? " screen dump" : " screen dumps") +
-            " written in " + Shown(s.values.installationDirectory) + ": " + names};
+            " written in " + platform::ShownDosPath(s.values.installationDirectory) + ": " + names};
 }
 
 std::vector<std::string> EndOfRunLines(screen::ScreenLib& s) {
     std::vector<std::string> lines = MessageFileProblems(s);
+    if (s.monochromeFallback)
+        lines.push_back(kProgram +
+                        std::string("the colour settings (standard messages 27 to 30) could not "
+                                    "be read; the monochrome display's were used"));
     const std::vector<std::string> dumps = DumpsWritten(s);
     lines.insert(lines.end(), dumps.begin(), dumps.end());
     return lines;

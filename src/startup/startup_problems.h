@@ -26,7 +26,8 @@ std::vector<std::string> MessageFileProblems(screen::ScreenLib& s);
 // One line naming the screen dumps of the run (none when it wrote none): a dump leaves the
 // screen as it was, so this is where the user learns their names.
 std::vector<std::string> DumpsWritten(const screen::ScreenLib& s);
-// Every line told when a run that got its screen ends, whatever ended it.
+// Every line told when a run that got its screen ends, whatever ended it: the message files, the
+// colour settings that could not be read, the dumps.
 std::vector<std::string> EndOfRunLines(screen::ScreenLib& s);
 
 }  // namespace startup

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -28,7 +29,8 @@ std::vector<std::string> Names(const TempDir& dir) {
 
 int Replace(const std::string& dosPath, const std::string& bytes) {
     int error = -1;
-    const bool replaced = platform::ReplaceWholeFile(dosPath, bytes, error);
+    const bool replaced =
+        platform::ReplaceWholeFile(platform::HostPath(dosPath), bytes, 0666, error);
     EXPECT_EQ(replaced, error == 0);
     return error;
 }

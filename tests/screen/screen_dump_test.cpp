@@ -112,16 +112,22 @@ TEST_F(DumpTest, ADumpReplacesTheFileAtItsNameAndNeverWritesIntoAnother) {
     EXPECT_TRUE(f.term.tones.empty());
 }
 
-// A new file, with the rights a newly created file gets, whatever the replaced one had.
-TEST_F(DumpTest, TheNewFileHasTheRightsOfANewFile) {
-    testsupport::WriteFile(dir / "DUMP0001.SCR", "old");
-    fs::permissions(dir / "DUMP0001.SCR", fs::perms::owner_read);
-    const mode_t mask = ::umask(022);
-    Dump();
-    ::umask(mask);
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "DUMP0001.SCR").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+// A new file for its writer alone, or less as the umask says, whatever the replaced one had: a
+// dump shows whatever the screen showed, the lines of a private key file too.
+TEST_F(DumpTest, TheNewFileIsForItsWriterAlone) {
+    const std::vector<std::pair<mode_t, mode_t>> maskAndMode = {
+        {0, 0600}, {022, 0600}, {077, 0600}, {0277, 0400}};
+    for (const auto& [umask, mode] : maskAndMode) {
+        testsupport::WriteFile(dir / "DUMP0001.SCR", "old");
+        fs::permissions(dir / "DUMP0001.SCR", fs::perms::all);
+        f.s.dumpCounter = 0;
+        const mode_t mask = ::umask(umask);
+        Dump();
+        ::umask(mask);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "DUMP0001.SCR").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << "umask " << std::oct << umask;
+    }
 }
 
 TEST_F(DumpTest, ANewRunOverwritesTheDumpsOfTheLastOne) {

@@ -69,6 +69,8 @@ TEST(LoadColourSettings, ReadsTheNineteenSettingsOfTheDisplaysMessages) {
         int videoMode;
         std::vector<int> colours;
     };
+    const std::vector<int> kMonochrome = {7, 7, 7, 15, 112, 15, 112, 7,   112, 7,
+                                          7, 7, 7, 15, 15,  1,  15,  112, 15};
     const std::map<int, std::string> bothDisplays = {
         {27, "MONO 7 "}, {28, "112"}, {29, "COLOUR 30 "}, {30, "31"}};
     const std::vector<Case> cases = {
@@ -88,7 +90,10 @@ TEST(LoadColourSettings, ReadsTheNineteenSettingsOfTheDisplaysMessages) {
          Colours({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, 0)},
         {"the monochrome display reads messages 27 and 28", bothDisplays, 7, Colours(7, 112)},
         {"the colour display reads messages 29 and 30", bothDisplays, 3, Colours(30, 31)},
-        {"no standard message file gives black on black", std::nullopt, 3, Colours(0, 0)},
+        // Without them, every text would be black on black: the monochrome display's settings.
+        {"no standard message file gives the monochrome settings", std::nullopt, 3, kMonochrome},
+        {"no colour messages give the monochrome settings", {{{1, "x"}}}, 3, kMonochrome},
+        {"one of the two missing gives them too", {{{29, "COLOURS 30 "}}}, 3, kMonochrome},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +107,7 @@ TEST(LoadColourSettings, ReadsTheNineteenSettingsOfTheDisplaysMessages) {
         std::vector<int> colours;
         for (int p = 1; p <= kColourCount; ++p) colours.push_back(f.s.colours[p]);
         EXPECT_EQ(colours, c.colours);
+        EXPECT_EQ(f.s.monochromeFallback, c.colours == kMonochrome);
     }
 }
 

@@ -51,3 +51,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A path from outside (KELVOR, MORV.CFG) reaches the terminal with its control characters
+// escaped: an escape sequence in it would set the terminal's title or colours when the user
+// leaves.
+TEST(EndOfRunLines, PathsFromOutsideShowTheirControlCharactersEscaped) {
+    platform::ScriptedTerminal term;
+    ProgramValues values;
+    values.installationDirectory = "C:\\SUITE\x1B]2;PWNED\x07\\";
+    screen::ScreenLib s(term, values);
+    s.messages.programMessageFile = "C:\\NOWHERE\x1B[41m\\UTILS.MSG";
+    s.messages.standardMessageDirectory = "C:\\GONE\x9B\\";
+    s.dumpsWritten = {1};
+    s.monochromeFallback = true;
+    EXPECT_EQ(startup::EndOfRunLines(s),
+              (std::vector<std::string>{
+                  "keyedit: no message file UTILS.MSG in /NOWHERE\\x1B[41m: the language "
+                  "directory does not exist; its texts read as marker texts",
+                  "keyedit: no message file STANDARD.MSG in /GONE\\x9B: the language directory "
+                  "does not exist; its texts read as marker texts",
+                  "keyedit: the colour settings (standard messages 27 to 30) could not be read; "
+                  "the monochrome display's were used",
+                  "keyedit: 1 screen dump written in /SUITE\\x1B]2;PWNED\\x07: DUMP0001.SCR"}));
+}
+
+}  // namespace

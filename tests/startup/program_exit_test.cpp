@@ -61,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         StartupErrorCase{"InstallationDirectoryMissing", "@/suite", "-",
                          "PATHLANGUAGE in morv.cfg ?\n",
                          "keyedit: the installation directory @/suite (KELVOR) does not exist\n"},
+        // A name from outside reaches the terminal with its control characters escaped.
+        StartupErrorCase{"InstallationDirectoryWithAnEscapeSequence", "@/su\x1B]2;X\x07ite", "-",
+                         "PATHLANGUAGE in morv.cfg ?\n",
+                         "keyedit: the installation directory @/su\\x1B]2;X\\x07ite (KELVOR) does "
+                         "not exist\n"},
         StartupErrorCase{"NoConfigurationFile", "@", "-", "PATHLANGUAGE in morv.cfg ?\n",
                          "keyedit: no configuration file MORV.CFG in @\n"},
         StartupErrorCase{"NoDirectorySettingAtAll", "@/", "DoNet=TRUE\r\n",
@@ -80,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // A complete installation but no terminal: one clear line on stderr, a non-zero exit, no hang,
-// and nothing of a full screen on stdout. The message files that are not there are named.
+// and nothing of a full screen on stdout. The message files that are not there are named, and
+// the colour settings that the standard message file lacks.
 TEST(ProgramExit, WithoutATerminalItSaysSoAndEnds) {
     TempDir dir;
     WriteFile(dir / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHMACROS=MAC\r\nPATHLOGO=LOGO\r\n");
@@ -91,7 +97,10 @@ TEST(ProgramExit, WithoutATerminalItSaysSoAndEnds) {
     EXPECT_EQ(o.err,
               "keyedit: the standard input and output must be a terminal, not redirected\n"
               "keyedit: no message file UTILS.MSG in " +
-                  dir.path().string() + "/LANG; its texts read as marker texts\n");
+                  dir.path().string() +
+                  "/LANG; its texts read as marker texts\n"
+                  "keyedit: the colour settings (standard messages 27 to 30) could not be read; "
+                  "the monochrome display's were used\n");
     EXPECT_EQ(o.exitCode, 2);
 }
 

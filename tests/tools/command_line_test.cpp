@@ -112,6 +112,22 @@ std::vector<CommandLineCase> Cases() {
                          true,
                          unknown + "--bogus; see " + tool + " --help\n"});
     }
+    // An option without a value that is given one says so.
+    for (const std::string tool : {"msgc", "hlpc", "scrview", "keycheck", "keycat"})
+        cases.push_back({tool + "ValueForAnOptionWithoutOne",
+                         tool,
+                         {"--version=yes", "a"},
+                         2,
+                         "",
+                         true,
+                         tool + ": option --version takes no value; see " + tool + " --help\n"});
+    cases.push_back({"keycheckJsonTakesNoValue",
+                     "keycheck",
+                     {"--json=yes", "X.KEY"},
+                     2,
+                     "",
+                     true,
+                     "keycheck: option --json takes no value; see keycheck --help\n"});
     // The key file tools take options among their operands; a value must follow its option.
     for (const std::string tool : {"keycheck", "keycat"})
         cases.push_back(

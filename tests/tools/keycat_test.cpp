@@ -237,7 +237,8 @@ TEST(KeycatTest, TheListingDecodesEachKindWithTheInstallationsTexts) {
           "\ngroup 01\n  C  Catalogue: another key file | code 11 ",
           "| logo GLOBE | main 1 | list line 001 Countries |",  // L with its list text
           "| main 03 | names group 03 |",                       // G with its group
-          "| main Dear customer,#i#iThank you ",                // A in the escape form
+          // A as the file holds it: its tabs are no "#i" of the entry form's escape form
+          "| main Dear customer,\\x09\\x09Thank you ",
           "  M  Macro | second mark $ | main REMIND |"}) {
         EXPECT_NE(listing.out.find(expected), std::string::npos) << expected << "\n" << listing.out;
     }
@@ -309,6 +310,18 @@ TEST(KeycatTest, AHyphenReadsTheStandardInput) {
         Shell("cat " + Quote((dir / "IN.KEY").string()) + " | " + Quote(kKeycat) + " -");
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out, Keycat(Quote((dir / "IN.KEY").string())).out);
+}
+
+// What the file holds, in a form no reader can mistake: a "#" of kind A is a "#", a tab "\x09",
+// never the entry form's escapes ("#i", or "#" and byte 0x83 for a "#").
+TEST(KeycatTest, AKindAMainTextShowsTheBytesTheFileHolds) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(
+        dir / "A.KEY", Bytes({model::SeparatorLine(), model::GroupLine("01"),
+                              model::EntryLine('A', kSeparator, "  ", "", "", "50% #1\ttab", "")}));
+    const Outcome listing = Keycat(Quote((dir / "A.KEY").string()));
+    ASSERT_EQ(listing.status, 0) << listing.out;
+    EXPECT_EQ(Lines(listing.out).back(), "  A | main 50% #1\\x09tab");
 }
 
 }  // namespace

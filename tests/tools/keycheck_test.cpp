@@ -137,6 +137,15 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
         {"character 26",
          [](L& l) { return Bytes(l) + "\x1A" + "lost"; },
          {{12, 1, "eof-character"}}},
+        // One cause, one finding: the character 26 cuts its line short, which is no finding of
+        // the line's length as well.
+        {"character 26 inside a line",
+         [](L& l) {
+             std::string bytes = Bytes(l);
+             bytes.resize(bytes.size() - 2 - 100);
+             return bytes + "\x1A" + "rest";
+         },
+         {{11, 86, "eof-character"}}},
         {"carriage return alone",
          [](L& l) {
              std::string bytes = Bytes(l);
@@ -221,6 +230,24 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
              return Bytes(l);
          },
          {{6, 24, "kind-g-group"}}},
+        {"kind G naming group 00",
+         [](L& l) {
+             l[5] = Entry('G', "00");
+             return Bytes(l);
+         },
+         {{6, 24, "kind-g-group"}}},
+        {"kind G naming group 100",
+         [](L& l) {
+             l[5] = Entry('G', "100");
+             return Bytes(l);
+         },
+         {{6, 24, "kind-g-group"}}},
+        {"kind G naming no number",
+         [](L& l) {
+             l[5] = Entry('G', "AB");
+             return Bytes(l);
+         },
+         {{6, 24, "kind-g-group"}}},
         {"kind K of two characters",
          [](L& l) {
              l[6] = Entry('K', "KK");
@@ -299,6 +326,91 @@ TEST_F(KeycheckTest, EachDamageIsNamedAtItsLineAndColumn) {
             EXPECT_EQ(found[i].line, d.expected[i].line) << d.name << "\n" << run.out;
             EXPECT_EQ(found[i].column, d.expected[i].column) << d.name << "\n" << run.out;
             EXPECT_EQ(found[i].code, d.expected[i].code) << d.name << "\n" << run.out;
+        }
+    }
+}
+
+// The README's example, run as it shows it: the lines it prints are keycheck's.
+TEST(KeycheckReadmeTest, TheExampleOfTheReadmeRunsAsShown) {
+    const std::string readme = testsupport::ReadFile(
+        fs::path(__FILE__).parent_path().parent_path().parent_path() / "README.md");
+    const std::string command = "$ keycheck LANGUAGE/ORDERS.KEY\n";
+    const size_t start = readme.find(command);
+    ASSERT_NE(start, std::string::npos);
+    const size_t from = start + command.size();
+    const std::string shown = readme.substr(from, readme.find("```", from) - from);
+    std::vector<std::string> lines = {model::FlagLine(), model::CodeLine(" A", "Orders"),
+                                      model::SeparatorLine(), model::GroupLine("01")};
+    while (lines.size() < 12) lines.push_back(Entry('D', ""));
+    lines[8] = Entry('C', "CUSTOMR");
+    std::string bytes = Bytes(lines);
+    bytes.resize(bytes.size() - 2);
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "LANGUAGE" / "ORDERS.KEY", bytes);
+    const Outcome run = Shell("cd " + Quote(dir.path().string()) + " && " +
+                              Quote(kToolsDir + "/keycheck") + " LANGUAGE/ORDERS.KEY");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, shown);
+}
+
+// A kind G entry may name a group that stands further down the file, or one of its own.
+TEST_F(KeycheckTest, KindGNamesAGroupAnywhereInTheFile) {
+    std::vector<std::string> lines = CleanLines();
+    lines[5] = Entry('G', "09");
+    for (const std::string& line :
+         {model::SeparatorLine(), model::GroupLine("09"), Entry('G', "09"), Entry('G', " 1")})
+        lines.push_back(line);
+    const Outcome run = Keycheck(Quote(write(Bytes(lines))));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "");
+}
+
+// Which lines are a group's entries is the editor's own walk: the entries under a repeated group
+// line are that group's, numbered on from the entries above, so the 41st of them, under the
+// second line, is the first that the editor does not reach.
+TEST_F(KeycheckTest, TheEntriesOfARepeatedGroupAreNumberedAsTheEditorNumbersThem) {
+    std::vector<std::string> lines = {model::SeparatorLine(), model::GroupLine("05")};
+    for (int i = 0; i < 39; ++i) lines.push_back(Entry('D', ""));
+    for (const std::string& line :
+         {model::SeparatorLine(), model::GroupLine("07"), Entry('D', ""), model::SeparatorLine(),
+          model::GroupLine("05"), Entry('D', ""), Entry('D', "")})
+        lines.push_back(line);
+    const std::string file = write(Bytes(lines));
+    const Outcome run = Keycheck(Quote(file));
+    EXPECT_EQ(run.status, 1);
+    const std::vector<Expected> found = Findings(run.out, file);
+    ASSERT_EQ(found.size(), 2u) << run.out;
+    EXPECT_EQ(found[0].line, 46);
+    EXPECT_EQ(found[0].code, "group-duplicate");
+    EXPECT_EQ(found[1].line, 48);
+    EXPECT_EQ(found[1].code, "group-over-40");
+    EXPECT_NE(
+        run.out.find("group 05 is already the group of line 2; the editor lists the entries "
+                     "under both as that group's, in the order of the file [group-duplicate]"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("entry 41 of group 05 lies beyond"), std::string::npos) << run.out;
+}
+
+// Entry codes 01 to 20 and two blanks pass; their neighbours are refused.
+TEST_F(KeycheckTest, EntryCodesOneToTwentyPassAndTheirNeighboursAreRefused) {
+    const std::vector<std::pair<std::string, bool>> codes = {
+        {"01", true},  {"09", true},  {"10", true},  {"20", true},  {"  ", true},  {"00", false},
+        {"21", false}, {"99", false}, {" 1", false}, {"1 ", false}, {"2A", false}, {"-1", false}};
+    for (const auto& [code, passes] : codes) {
+        std::vector<std::string> lines = CleanLines();
+        const std::string file = write(Replaced(lines, 11, 3, code));
+        const Outcome run = Keycheck(Quote(file));
+        const std::vector<Expected> found = Findings(run.out, file);
+        if (passes) {
+            EXPECT_EQ(run.status, 0) << "code \"" << code << "\"\n" << run.out;
+            EXPECT_TRUE(found.empty()) << "code \"" << code << "\"\n" << run.out;
+        } else {
+            EXPECT_EQ(run.status, 1) << "code \"" << code << "\"";
+            ASSERT_EQ(found.size(), 1u) << "code \"" << code << "\"\n" << run.out;
+            EXPECT_EQ(found[0].line, 11);
+            EXPECT_EQ(found[0].column, 3);
+            EXPECT_EQ(found[0].code, "entry-code");
         }
     }
 }
@@ -403,6 +515,10 @@ TEST(KeycheckInstallationTest, LogoFieldsAndKindCAreCheckedInTheInstallation) {
     EXPECT_EQ(found[0].line, 11);
     EXPECT_EQ(found[0].column, 15);
     EXPECT_EQ(found[0].code, "logo-file");
+    // The directory as this machine writes it, not "...\\LOGO\\".
+    EXPECT_NE(run.out.find("in \"" + installation.path().string() + "/LOGO\" [logo-file]"),
+              std::string::npos)
+        << run.out;
     // Without the installation the C entry's key file is looked for beside the file.
     EXPECT_NE(Keycheck(Quote(file)).out.find("[kind-c-file]"), std::string::npos);
 }

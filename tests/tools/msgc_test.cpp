@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TerminatorInText", "terminator 33\n0005 |Hello!|\n",
                     "message 5: the text holds the terminator"},
         RefusedCase{"NoTerminatorLine", "0001 |Text|\n", "a terminator line must come first"},
+        RefusedCase{"ByteOrderMark", "\xEF\xBB\xBFterminator 0\n0001 |Text|\n",
+                    ":1: the file starts with a byte order mark (EF BB BF)"},
         RefusedCase{"TerminatorTooBig", "terminator 256\n", "0 to 255"},
         RefusedCase{"NoClosingBar", "terminator 0\n0001 |Text\n", "expected a message line"},
         RefusedCase{"NumbersDescend", "terminator 0\n0002 |B|\n0001 |A|\n", "1 follows 2"},
