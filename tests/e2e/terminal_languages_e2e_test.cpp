@@ -84,10 +84,11 @@ WrittenRun RunToTheMenuAndOut(SessionOptions options) {
     return run;
 }
 
-// The descriptions in the system's database that can place the cursor and pad a string.
+// The descriptions of the system's base database (those every Debian system has; the thousands
+// of ncurses-term would take minutes) that can place the cursor and pad a string.
 std::vector<std::string> DescriptionsWithPadding() {
     std::set<std::string> names;
-    for (const char* database : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+    for (const char* database : {"/etc/terminfo", "/lib/terminfo"}) {
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(database, error)) {
             if (!entry.is_regular_file(error)) continue;
