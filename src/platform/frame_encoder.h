@@ -51,10 +51,10 @@ public:
     // its place (0-based) with its visibility (0 hidden, 1 normal, 2 very visible).
     void frame(std::string& out, const std::vector<Cell>& picture, int columns, int pictureRows,
                int cursorRow, int cursorColumn, int visibility);
-    // Appends a page cleared in the terminal's own colours, the attributes back to normal.
-    void clearPage(std::string& out);
 
 private:
+    // Appends a page cleared in the terminal's own colours, the attributes back to normal.
+    void clearPage(std::string& out);
     void row(std::string& out, int y, const Cell* cells, int count, int cursorColumn);
     bool sameLook(const Cell& a, const Cell& b, bool strict) const;
     void moveTo(std::string& out, int y, int x, const Cell* cells);

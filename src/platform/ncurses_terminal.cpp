@@ -207,7 +207,7 @@ NcursesTerminal::NcursesTerminal() {
                           MouseSuitsTerminal(Environment("STY"), Environment("KEYEDIT_MOUSE"));
         cursorAddressing_ = !Capability("cup").empty();
         metaSendsEscape_ = TakesXtermModes(Environment("TERM"));
-        // The page is cleared as restore() leaves it.
+        // How every way out leaves the terminal (see restore()).
         leaveText_ = SentCapability("rmacs") + SentCapability("sgr0") + SentCapability("clear") +
                      SentCapability("cnorm");
         resetText_ = leaveText_ + SentCapability("rmkx") + (mouseAvailable_ ? kMouseOff : "") +
@@ -314,9 +314,7 @@ void NcursesTerminal::askForButtonMotion() {
 void NcursesTerminal::restore() {
     if (!started_ || restored_) return;
     restored_ = true;
-    std::string out;
-    if (encoder_) encoder_->clearPage(out);
-    out += SentCapability("cnorm");
+    std::string out = leaveText_;
     if (mouseOn_) out += kButtonMotionOff;
     if (metaSendsEscape_) out += kMetaSendsEscapeBack;
     WriteStandardOutput(out);
