@@ -12,7 +12,8 @@ namespace platform {
 namespace {
 
 // For the bytes 0x00-0x1F, 0x7F and 0x80-0xFF of the code page: the VT100 line-drawing
-// character that stands for the glyph (a blank: none), double lines drawn single.
+// character that stands for the glyph (a blank: none), double lines drawn single, the upper and
+// lower half blocks (the window frames' edges) as the top and bottom scan lines.
 constexpr std::string_view kLineDrawingLow = "    `  ~        +,      -.+,  -.";
 constexpr std::string_view kLineDrawingHigh =
     "                "
@@ -20,7 +21,7 @@ constexpr std::string_view kLineDrawingHigh =
     "                "
     "aaaxuuukkuxkjjjk"
     "mvwtqnttmlvwtqnv"
-    "vwwmmllnnjl0    "
+    "vwwmmllnnjl0sxxo"
     "   {            "
     " gzy    f~~     ";
 // And the plain stand-in of each.

@@ -37,14 +37,17 @@ TEST(GlyphSpelling, TheLocaleFirstThenLineDrawingThenAStandIn) {
         Spelling spelling;
     };
     const Case cases[] = {
-        {U'\u00e4', kXtermAlternate, Latin1, {"\xe4"}},      // ä of the locale
-        {U'\u00e4', kXtermAlternate, Ascii, {"a"}},          // a stand-in in ASCII
-        {U'\u2500', kXtermAlternate, Latin1, {"q", true}},   // ─ drawn
-        {U'\u2554', kXtermAlternate, Latin1, {"l", true}},   // ╔ drawn single
-        {U'\u2551', kXtermAlternate, Ascii, {"x", true}},    // ║
-        {U'\u2500', "", Latin1, {"-"}},                      // no alternate set
-        {U'\u2588', kXtermAlternate, Latin1, {"#"}},         // █: xterm has no block
-        {U'\u2588', "00", Latin1, {"0", true}},              // a terminal with one
+        {U'\u00e4', kXtermAlternate, Latin1, {"\xe4"}},     // ä of the locale
+        {U'\u00e4', kXtermAlternate, Ascii, {"a"}},         // a stand-in in ASCII
+        {U'\u2500', kXtermAlternate, Latin1, {"q", true}},  // ─ drawn
+        {U'\u2554', kXtermAlternate, Latin1, {"l", true}},  // ╔ drawn single
+        {U'\u2551', kXtermAlternate, Ascii, {"x", true}},   // ║
+        {U'\u2500', "", Latin1, {"-"}},                     // no alternate set
+        {U'\u2588', kXtermAlternate, Latin1, {"#"}},        // █: xterm has no block
+        {U'\u2588', "00", Latin1, {"0", true}},             // a terminal with one
+        {U'\u2580', kXtermAlternate, Latin1, {"o", true}},  // ▀ as the top scan line
+        {U'\u2584', kXtermAlternate, Latin1, {"s", true}},  // ▄ as the bottom one
+        {U'\u2580', "", Latin1, {"#"}},
         {U'\u00b7', kXtermAlternate, Latin1, {"\xb7"}},      // · of the locale
         {U'\u00b7', kXtermAlternate, Ascii, {"~", true}},    // · as the bullet
         {U'\u2500', kXtermAlternate, LowHigh, {"q", true}},  // never a byte 0x80-0x9F
