@@ -8,7 +8,10 @@
 // - bytes of a bar move and of a full repaint, presented through the real terminal class for a
 //   main-menu-like form, with the write calls each makes.
 //
-// Goals: first frame at most 0.8 times dialog's time and no more bytes than dialog's; a key
+// The first frame's own cost is its time beyond that of a static program that only writes the
+// same bytes (terminal_floor_writer).
+//
+// Goals: a first frame's own cost at most half of dialog's and no more bytes; a key
 // answered at once (well under the 20 ms of a polling wait); a bar move in a few hundred bytes.
 #include <fcntl.h>
 #include <poll.h>
@@ -312,20 +315,29 @@ int main() {
         return 1;
     }
     const std::string keyeditFrame = FirstOutput(keyedit), dialogFrame = FirstOutput(dialog);
-    Start k, d;
+    // The floor of each: a static program that only writes the same bytes.
+    const std::vector<std::string> keyeditFloor = {KEYEDIT_FLOOR_WRITER, keyeditFrame},
+                                   dialogFloor = {KEYEDIT_FLOOR_WRITER, dialogFrame};
+    Start k, d, kFloor, dFloor;
     k.bytes = keyeditFrame.size();
     d.bytes = dialogFrame.size();
     for (int i = 0; i < kStarts; ++i) {
         k.fastestMs = std::min(k.fastestMs, TimeStart(keyedit, keyeditFrame));
         d.fastestMs = std::min(d.fastestMs, TimeStart(dialog, dialogFrame));
+        kFloor.fastestMs = std::min(kFloor.fastestMs, TimeStart(keyeditFloor, keyeditFrame));
+        dFloor.fastestMs = std::min(dFloor.fastestMs, TimeStart(dialogFloor, dialogFrame));
     }
+    const double kOwn = k.fastestMs - kFloor.fastestMs, dOwn = d.fastestMs - dFloor.fastestMs;
     std::printf("%-34s  %12s  %12s  %8s\n", "first frame (fastest of 21)", "keyedit", "dialog",
                 "ratio");
     std::printf("%-34s  %12.3f  %12.3f  %8.2f\n", "start to first frame (ms)", k.fastestMs,
                 d.fastestMs, k.fastestMs / d.fastestMs);
+    std::printf("%-34s  %12.3f  %12.3f\n", "a writer of the same bytes (ms)", kFloor.fastestMs,
+                dFloor.fastestMs);
+    std::printf("%-34s  %12.3f  %12.3f  %8.2f\n", "own cost (ms)", kOwn, dOwn, kOwn / dOwn);
     std::printf("%-34s  %12zu  %12zu  %8.2f\n", "bytes of the first frame", k.bytes, d.bytes,
                 static_cast<double>(k.bytes) / static_cast<double>(d.bytes));
-    std::printf("goal: time ratio at most 0.80, bytes ratio at most 1.00\n\n");
+    std::printf("goal: own cost ratio at most 0.50, bytes ratio at most 1.00\n\n");
 
     std::printf("%-34s  %12.3f\n", "key to its answer, median (ms)", KeyLatency());
     std::printf("goal: well under the 20 ms a polling wait would add\n\n");

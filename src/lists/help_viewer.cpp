@@ -43,6 +43,8 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
     const platform::TextWindow callerWindow = s.pc().window();
     screen::SetFullScreenTextWindow(s);
     screen::SaveBackground(s, screen::kHelpSavePage, s.colours[screen::WindowFill], false);
+    // Before the frame, whose shadow falls on the key-label bar.
+    screen::ShowKeyLabelMessages(s, {{kCloseLabel, screen::key::Esc, 1}});
     screen::SetTextAttr(s, kWindowAttr);
     // The separator line that DrawFrame puts on row 5 goes again with the interior.
     screen::DrawFrame(s, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, 1, kWindowAttr);
@@ -55,7 +57,6 @@ void ShowTopic(screen::ScreenLib& s, HelpList& h, const std::string& key) {
                   kFrameRight - kCaptionColumn - 1);
     // The interior, columns 28 to 77 and rows 4 to 22 (0-based numbers for ScrollRect).
     screen::ScrollRect(s, kFrameLeft, kFrameTop, kFrameRight - 2, kFrameBottom - 2, 0, kWindowAttr);
-    screen::ShowKeyLabelMessages(s, {{kCloseLabel, screen::key::Esc, 1}});
     ListStart start = ListStart::FirstLine;
     ListKey result;
     do {

@@ -1,6 +1,5 @@
 #include "model/messages.h"
 
-#include <array>
 #include <optional>
 
 #include "platform/dos_files.h"
@@ -9,26 +8,23 @@ namespace model {
 namespace {
 
 // One record by the file's own terminator; nullopt when the file (opened tells which) or the
-// record is not there. A failed positioning cannot happen with positioned reads here: a number
-// before the start reads as a record that is not there.
-std::optional<std::string> ReadMessage(const std::string& fileName, int16_t n, bool& opened) {
-    std::optional<platform::RecordFile> file =
-        platform::RecordFile::open(fileName, kMessageRecordSize);
-    opened = file.has_value();
-    if (!file) return std::nullopt;
-
-    std::array<uint8_t, kMessageRecordSize> record{};
+// record is not there.
+std::optional<std::string> ReadMessage(const MessageFiles& files, const std::string& fileName,
+                                       int16_t n, bool& opened) {
+    platform::FileSnapshot& file = files.read[fileName];
+    opened = platform::Refresh(file, fileName);
+    const auto records = static_cast<int64_t>(file.bytes.size()) / kMessageRecordSize;
     // A file shorter than one record holds no terminator: answered like a missing record.
-    if (!file->read(0, record.data())) return std::nullopt;
-    const uint8_t terminator = record[0];
-    if (n < 1 || !file->read(n - 1, record.data())) return std::nullopt;
-    return MessageRecordText(record.data(), terminator);
+    if (!opened || records < 1 || n < 1 || n > records) return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.bytes.data());
+    return MessageRecordText(bytes + static_cast<size_t>(n - 1) * kMessageRecordSize, bytes[0]);
 }
 
 // The text, or the marker that tells what is missing.
-std::string LookUp(const std::string& fileName, int16_t n, const char* notFoundMarker) {
+std::string LookUp(const MessageFiles& files, const std::string& fileName, int16_t n,
+                   const char* notFoundMarker) {
     bool opened = false;
-    if (std::optional<std::string> text = ReadMessage(fileName, n, opened)) return *text;
+    if (std::optional<std::string> text = ReadMessage(files, fileName, n, opened)) return *text;
     return opened ? "[" + std::to_string(n) + "]" : notFoundMarker;
 }
 
@@ -52,22 +48,22 @@ std::vector<std::string> MessageFilesNotFound(const MessageFiles& files) {
 }
 
 std::string GetMessage(const MessageFiles& files, int16_t n) {
-    return LookUp(files.programMessageFile, n, "*** PM - DATEI NICHT GEFUNDEN ***");
+    return LookUp(files, files.programMessageFile, n, "*** PM - DATEI NICHT GEFUNDEN ***");
 }
 
 std::optional<std::string> FindMessage(const MessageFiles& files, int16_t n) {
     bool opened = false;
-    return ReadMessage(files.programMessageFile, n, opened);
+    return ReadMessage(files, files.programMessageFile, n, opened);
 }
 
 std::string GetStandardMessage(const MessageFiles& files, int16_t n) {
-    return LookUp(files.standardMessageDirectory + "STANDARD.MSG", n,
+    return LookUp(files, files.standardMessageDirectory + "STANDARD.MSG", n,
                   "*** PMS - DATEI NICHT GEFUNDEN ***");
 }
 
 std::optional<std::string> FindStandardMessage(const MessageFiles& files, int16_t n) {
     bool opened = false;
-    return ReadMessage(files.standardMessageDirectory + "STANDARD.MSG", n, opened);
+    return ReadMessage(files, files.standardMessageDirectory + "STANDARD.MSG", n, opened);
 }
 
 std::string MessageRecordText(const uint8_t* record, uint8_t terminator) {

@@ -2,10 +2,13 @@
 // Numbered texts from the program message file (UTILS.MSG) and the standard one (STANDARD.MSG),
 // and the record layout of both, which the message compiler writes.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_snapshot.h"
 
 namespace model {
 
@@ -18,6 +21,9 @@ inline constexpr int kLongestMessage = kMessageTextArea - 1;  // the terminator 
 struct MessageFiles {
     std::string programMessageFile;        // full DOS path of UTILS.MSG
     std::string standardMessageDirectory;  // ends with "\"
+    // The files as the lookups last read them, by DOS path: not a setting, only what saves
+    // reading a file that has not changed since.
+    mutable std::map<std::string, platform::FileSnapshot> read;
 };
 
 void SetMessageFile(MessageFiles& files, const std::string& name);

@@ -29,17 +29,16 @@ void FrameEncoder::resize(int rows, int columns) {
 void FrameEncoder::forget() {
     pageKnown_ = false;
     styleKnown_ = false;
+    alternate_ = -1;
     cursorRow_ = cursorColumn_ = -1;
     visibility_ = -1;
 }
 
 void FrameEncoder::clearPage(std::string& out) {
-    out += strings_.sgr0;
+    resetAttributes(out);
     out += strings_.clear;
     std::fill(shown_.begin(), shown_.end(), Cell{});
     pageKnown_ = true;
-    styleKnown_ = true;
-    style_ = CellStyle{};
     cursorRow_ = cursorColumn_ = 0;
 }
 
@@ -105,6 +104,9 @@ void FrameEncoder::row(std::string& out, int y, const Cell* cells, int count, in
             ++end;
         }
         setBlankStyle(out, want.style);
+        // An erased cell takes the background alone: under the cursor its foreground counts.
+        CellStyle erased;
+        erased.background = style_.background;
         const int spaces = lastChanged - x + 1;
         // To the row's end, erasing paints the terminal's cells right of the picture too.
         const bool toRowEnd = end == count && (count == columns_ || style_.background < 0);
@@ -114,11 +116,11 @@ void FrameEncoder::row(std::string& out, int y, const Cell* cells, int count, in
         if (toRowEnd && !toEnd.empty() && toEnd.size() < static_cast<size_t>(spaces) &&
             (erase.empty() || toEnd.size() <= eraseCost)) {
             out += toEnd;
-            for (int i = x; i < columns_; ++i) shown[i] = Cell{U' ', style_};
+            for (int i = x; i < columns_; ++i) shown[i] = Cell{U' ', erased};
             x = count;
         } else if (!erase.empty() && eraseCost < static_cast<size_t>(spaces)) {
             out += erase;
-            for (int i = x; i <= lastChanged; ++i) shown[i] = Cell{U' ', style_};
+            for (int i = x; i <= lastChanged; ++i) shown[i] = Cell{U' ', erased};
             x = lastChanged + 1;
         } else {
             for (; x <= lastChanged; ++x) put(out, y, x, cells[x]);
@@ -135,7 +137,8 @@ void FrameEncoder::moveTo(std::string& out, int y, int x, const Cell* cells) {
         const Cell* const shown = shown_.data() + static_cast<size_t>(y) * columns_;
         bool cheap = true;
         for (int i = cursorColumn_; i < x && cheap; ++i)
-            cheap = shown[i].glyph < 0x80 && sameLook(Cell{shown[i].glyph, style_}, shown[i], true);
+            cheap = shown[i].glyph < 0x80 && alternate_ == 0 &&
+                    sameLook(Cell{shown[i].glyph, style_}, shown[i], true);
         if (cheap) {
             for (int i = cursorColumn_; i < x; ++i) out += static_cast<char>(shown[i].glyph);
             cursorColumn_ = x;
@@ -154,11 +157,7 @@ void FrameEncoder::setStyle(std::string& out, const CellStyle& style) {
         !styleKnown_ || (style_.bold && !style.bold) || (style_.underline && !style.underline) ||
         (style_.reverse && !style.reverse) || (style_.foreground >= 0 && style.foreground < 0) ||
         (style_.background >= 0 && style.background < 0);
-    if (reset) {
-        out += strings_.sgr0;
-        style_ = CellStyle{};
-        styleKnown_ = true;
-    }
+    if (reset) resetAttributes(out);
     if (style.bold && !style_.bold) out += strings_.bold;
     if (style.underline && !style_.underline) out += strings_.underline;
     if (style.reverse && !style_.reverse) out += strings_.reverse;
@@ -180,12 +179,37 @@ void FrameEncoder::setBlankStyle(std::string& out, const CellStyle& style) {
     setStyle(out, wanted);
 }
 
+// The attributes back to normal, the alternate character set left first: not every
+// description's sgr0 leaves it.
+void FrameEncoder::resetAttributes(std::string& out) {
+    if (alternate_ != 0) out += strings_.exitAlternate;
+    alternate_ = 0;
+    out += strings_.sgr0;
+    style_ = CellStyle{};
+    styleKnown_ = true;
+}
+
+void FrameEncoder::spell(std::string& out, char32_t glyph) {
+    if (!strings_.spellings) {
+        AppendUtf8(out, glyph);
+        return;
+    }
+    const auto found = strings_.spellings->find(glyph);
+    static const Spelling kUnknown{"?"};
+    const Spelling& spelling = found == strings_.spellings->end() ? kUnknown : found->second;
+    if (static_cast<int>(spelling.alternate) != alternate_) {
+        out += spelling.alternate ? strings_.enterAlternate : strings_.exitAlternate;
+        alternate_ = spelling.alternate ? 1 : 0;
+    }
+    out += spelling.bytes;
+}
+
 void FrameEncoder::put(std::string& out, int y, int x, const Cell& cell) {
     Cell& shown = shown_[static_cast<size_t>(y) * columns_ + x];
     shown = Cell{cell.glyph, style_};
     // Where the last cell would scroll the page it stays as it is.
     if (strings_.lastCellScrolls && y == rows_ - 1 && x == columns_ - 1) return;
-    AppendUtf8(out, cell.glyph);
+    spell(out, cell.glyph);
     cursorRow_ = y;
     // At the last column the terminal waits to wrap: where the cursor then is depends on it.
     cursorColumn_ = x + 1 < columns_ ? x + 1 : -1;

@@ -28,6 +28,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/fatal.h"
+#include "platform/glyph_spelling.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -55,17 +56,35 @@ std::string Capability(const char* name) {
     return text;
 }
 
+// A string of the description as the library sends it: its padding ($<N>) honoured with pad
+// characters or dropped, as the terminal's speed and flow control ask, never sent as text.
+// The library hands each byte to a plain function, hence the sink for the call's duration.
+std::string Sent(const std::string& text) {
+    thread_local std::string* sink = nullptr;
+    std::string out;
+    if (text.empty()) return out;
+    sink = &out;
+    tputs(text.c_str(), 1, [](int c) {
+        sink->push_back(static_cast<char>(c));
+        return c;
+    });
+    sink = nullptr;
+    return out;
+}
+
+std::string SentCapability(const char* name) { return Sent(Capability(name)); }
+
 std::optional<std::string> Environment(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr) return std::nullopt;
     return std::string(value);
 }
 
-// Box drawing and the other glyphs need a UTF-8 character set: the configured locale's when it
-// is UTF-8, otherwise C.UTF-8 (the terminal is taken to speak UTF-8 whatever is configured).
-void ChooseUtf8Locale() {
+// The terminal is taken to speak the user's locale: its character set is what the frames are
+// written in and what typed characters are read in.
+bool SpeaksUtf8() {
     std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 std::vector<std::string> WrapWords(const std::string& text, int width) {
@@ -99,29 +118,35 @@ int CursorVisibility(const PcScreen& pc) {
 bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
 // What the frame encoder needs of the description the library has read.
-TerminalStrings DescriptionStrings() {
+TerminalStrings DescriptionStrings(bool utf8) {
     TerminalStrings t;
-    t.clear = Capability("clear");
-    t.sgr0 = Capability("sgr0");
-    t.bold = Capability("bold");
-    t.underline = Capability("smul");
-    t.reverse = Capability("rev");
-    t.clearToEnd = Capability("el");
-    t.hideCursor = Capability("civis");
-    t.showCursor = Capability("cnorm");
-    t.veryVisibleCursor = Capability("cvvis");
+    t.clear = SentCapability("clear");
+    t.sgr0 = SentCapability("sgr0");
+    t.bold = SentCapability("bold");
+    t.underline = SentCapability("smul");
+    t.reverse = SentCapability("rev");
+    t.clearToEnd = SentCapability("el");
+    t.hideCursor = SentCapability("civis");
+    t.showCursor = SentCapability("cnorm");
+    t.veryVisibleCursor = SentCapability("cvvis");
     t.backgroundErase = Flag("bce");
     t.lastCellScrolls = Flag("am") && !Flag("xenl");
     const auto parameterised = [](const char* name) -> std::function<std::string(int)> {
         const std::string text = Capability(name);
         if (text.empty()) return nullptr;
-        return [text](int n) { return std::string(tiparm(text.c_str(), n)); };
+        return [text](int n) { return Sent(tiparm(text.c_str(), n)); };
     };
     t.foreground = parameterised("setaf");
     t.background = parameterised("setab");
     t.eraseCharacters = parameterised("ech");
     const std::string cup = Capability("cup");
-    t.moveTo = [cup](int row, int column) { return std::string(tiparm(cup.c_str(), row, column)); };
+    t.moveTo = [cup](int row, int column) { return Sent(tiparm(cup.c_str(), row, column)); };
+    if (!utf8) {
+        t.enterAlternate = SentCapability("smacs");
+        t.exitAlternate = SentCapability("rmacs");
+        const bool alternate = !t.enterAlternate.empty() && !t.exitAlternate.empty();
+        t.spellings = EightBitSpellings(CurrentLocaleBytes, alternate ? Capability("acsc") : "");
+    }
     return t;
 }
 
@@ -182,10 +207,11 @@ NcursesTerminal::NcursesTerminal() {
                           MouseSuitsTerminal(Environment("STY"), Environment("KEYEDIT_MOUSE"));
         cursorAddressing_ = !Capability("cup").empty();
         metaSendsEscape_ = TakesXtermModes(Environment("TERM"));
-        // The page is cleared as restore() leaves it.
-        resetText_ = Capability("sgr0") + Capability("clear") + Capability("cnorm") +
-                     Capability("rmkx") + (mouseAvailable_ ? kMouseOff : "") +
-                     (metaSendsEscape_ ? kMetaSendsEscapeBack : "") + Capability("rmcup");
+        // How every way out leaves the terminal (see restore()).
+        leaveText_ = SentCapability("rmacs") + SentCapability("sgr0") + SentCapability("clear") +
+                     SentCapability("cnorm");
+        resetText_ = leaveText_ + SentCapability("rmkx") + (mouseAvailable_ ? kMouseOff : "") +
+                     (metaSendsEscape_ ? kMetaSendsEscapeBack : "") + SentCapability("rmcup");
         del_curterm(cur_term);
     }
     screen().setVideoMode(VideoModeFor(depth_));
@@ -206,10 +232,8 @@ void NcursesTerminal::start() {
     if (described_ && !cursorAddressing_)
         Fatal(0, "terminal type \"" + Environment("TERM").value_or("") +
                      "\" cannot place the cursor; keyedit needs one that can");
-    if (described_) {
-        ChooseUtf8Locale();
-        curses_ = newterm(nullptr, stdout, stdin);
-    }
+    const bool utf8 = SpeaksUtf8();
+    if (described_) curses_ = newterm(nullptr, stdout, stdin);
     if (curses_ == nullptr)
         Fatal(0, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
     tcgetattr(STDIN_FILENO, &shellModes_);
@@ -221,8 +245,11 @@ void NcursesTerminal::start() {
     waitSignals_ = shellSignals_;
     sigdelset(&waitSignals_, SIGWINCH);
     // Ours replace the handlers the library put in for these signals.
-    // The library's suspension gives back its own modes, not these.
+    // The library's suspension gives back its own modes, not these; a suspension leaves the
+    // terminal as the end does (the page cleared, the cursor shown), and the next frame after
+    // it paints the page anew.
     SuspendTexts suspendTexts;
+    suspendTexts.suspend = leaveText_;
     if (metaSendsEscape_) {
         suspendTexts.suspend += kMetaSendsEscapeBack;
         suspendTexts.resume += kMetaSendsEscapeOn;
@@ -256,7 +283,8 @@ void NcursesTerminal::start() {
     // reading a key never draws it over them; it draws it only after a resize or a suspension,
     // and the next frame then paints everything anew.
     untouchwin(stdscr);
-    encoder_.emplace(DescriptionStrings());
+    encoder_.emplace(DescriptionStrings(utf8));
+    if (!utf8) pendingModes_ += SentCapability("enacs");
     getmaxyx(stdscr, rows_, columns_);
     encoder_->resize(rows_, columns_);
 }
@@ -286,9 +314,7 @@ void NcursesTerminal::askForButtonMotion() {
 void NcursesTerminal::restore() {
     if (!started_ || restored_) return;
     restored_ = true;
-    std::string out;
-    if (encoder_) encoder_->clearPage(out);
-    out += Capability("cnorm");
+    std::string out = leaveText_;
     if (mouseOn_) out += kButtonMotionOff;
     if (metaSendsEscape_) out += kMetaSendsEscapeBack;
     WriteStandardOutput(out);

@@ -81,6 +81,7 @@ private:
     bool described_ = false, cursorAddressing_ = false;  // the description was found; its cup
     bool mouseAvailable_ = false, mouseWanted_ = false, mouseOn_ = false;
     bool metaSendsEscape_ = false;
+    std::string leaveText_;  // the page cleared in the terminal's colours, the cursor shown
     std::string resetText_;  // puts the terminal back without the library (see signals.h)
     bool started_ = false, restored_ = false;
     std::string pendingModes_;  // modes to send with the next frame

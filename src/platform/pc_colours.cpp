@@ -69,10 +69,14 @@ constexpr std::array<int, 16> kVga256 = [] {
     return colours;
 }();
 
+constexpr int kFirstDirectColours = 8;  // the palette entries of a direct-colour description
+constexpr int kDirectColours = 1 << 24;
+
 }  // namespace
 
 ColourDepth ChooseColourDepth(int terminalColours, const std::optional<std::string>& noColor) {
     if (noColor && !noColor->empty()) return ColourDepth::Monochrome;
+    if (terminalColours >= kDirectColours) return ColourDepth::Direct;
     if (terminalColours >= 256) return ColourDepth::Vga256;
     if (terminalColours >= 16) return ColourDepth::Ansi16;
     if (terminalColours >= 8) return ColourDepth::Ansi8;
@@ -89,6 +93,12 @@ int Nearest256(int red, int green, int blue) { return Nearest256Of(red, green, b
 
 int Vga256Colour(int pcColour) { return kVga256[static_cast<size_t>(pcColour & 0x0F)]; }
 
+int DirectColour(int pcColour) {
+    const Rgb& shade = kVgaPalette[static_cast<size_t>(pcColour & 0x0F)];
+    const int colour = shade.red << 16 | shade.green << 8 | shade.blue;
+    return colour < kFirstDirectColours ? 1 << 8 : colour;
+}
+
 CellStyle StyleOf(uint8_t attribute, ColourDepth depth) {
     const int foreground = attribute & 0x0F;
     // The blink bit makes the background intense.
@@ -98,6 +108,10 @@ CellStyle StyleOf(uint8_t attribute, ColourDepth depth) {
         case ColourDepth::Vga256:
             style.foreground = Vga256Colour(foreground);
             style.background = Vga256Colour(background);
+            break;
+        case ColourDepth::Direct:
+            style.foreground = DirectColour(foreground);
+            style.background = DirectColour(background);
             break;
         case ColourDepth::Ansi16:
             style.foreground = AnsiColour(foreground);

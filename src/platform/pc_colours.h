@@ -13,9 +13,11 @@ enum class ColourDepth {
     Ansi8,       // 8 colours: intense foregrounds as bold, intense backgrounds dropped
     Ansi16,      // the 16 ANSI colours
     Vga256,      // the VGA palette's nearest entries of the fixed 256-colour cube and grey ramp
+    Direct,      // the VGA palette's own shades, as direct colours (red << 16 | green << 8 | blue)
 };
 
-// terminalColours: the terminal description's number of colours (0 or less: none);
+// terminalColours: the terminal description's number of colours (0 or less: none; 2^24 or more:
+// it takes direct colours);
 // noColor: the value of NO_COLOR, if set. A non-empty NO_COLOR asks for no colours.
 ColourDepth ChooseColourDepth(int terminalColours, const std::optional<std::string>& noColor);
 
@@ -29,6 +31,10 @@ int AnsiColour(int pcColour);
 int Nearest256(int red, int green, int blue);
 // The 256-colour index of a PC colour's VGA shade.
 int Vga256Colour(int pcColour);
+// The direct colour of a PC colour's VGA shade. Descriptions of direct colour take the values
+// below 8 as their first palette entries, which the user's theme may change: black is sent as
+// the nearest colour above them.
+int DirectColour(int pcColour);
 
 struct CellStyle {
     int foreground = -1, background = -1;  // terminal colour numbers; -1: the terminal's own

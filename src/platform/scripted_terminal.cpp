@@ -3,7 +3,7 @@
 namespace platform {
 
 ScriptedTerminal& ScriptedTerminal::key(uint8_t code) {
-    script_.push_back({false, code, 0, 0, 0});
+    script_.push_back({false, code, 0, 0, 0, 0, {}});
     return *this;
 }
 
@@ -18,7 +18,7 @@ ScriptedTerminal& ScriptedTerminal::type(const std::string& text) {
 }
 
 ScriptedTerminal& ScriptedTerminal::mouse(uint16_t buttons, int column, int row) {
-    script_.push_back({true, 0, buttons, column, row});
+    script_.push_back({true, 0, buttons, column, row, 0, {}});
     return *this;
 }
 
@@ -28,14 +28,21 @@ ScriptedTerminal& ScriptedTerminal::click(int column, int row, uint16_t button) 
 }
 
 ScriptedTerminal& ScriptedTerminal::pause(int milliseconds) {
-    if (milliseconds > 0) script_.push_back({false, 0, 0, 0, 0, milliseconds});
+    if (milliseconds > 0) script_.push_back({false, 0, 0, 0, 0, milliseconds, {}});
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::meanwhile(std::function<void()> action) {
+    script_.push_back({false, 0, 0, 0, 0, 0, std::move(action)});
     return *this;
 }
 
 void ScriptedTerminal::passPauses() {
-    while (!script_.empty() && script_.front().pauseMs > 0) {
-        clockMs += script_.front().pauseMs;
+    while (!script_.empty() && (script_.front().pauseMs > 0 || script_.front().action)) {
+        const Step step = std::move(script_.front());
         script_.pop_front();
+        clockMs += step.pauseMs;
+        if (step.action) step.action();
     }
 }
 

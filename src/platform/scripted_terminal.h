@@ -5,6 +5,7 @@
 // test never hangs, and one whose script ends too early fails instead of going on with keys it
 // never gave.
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // Time passing between the steps before and after it: the clock moves on when the next
     // key or mouse query reaches this step.
     ScriptedTerminal& pause(int milliseconds);
+    // Something done to the program's state when the next key or mouse query reaches this step,
+    // as another part of the program would have done it meanwhile.
+    ScriptedTerminal& meanwhile(std::function<void()> action);
 
     bool scriptDone() const { return script_.empty(); }
     bool mousePresent = true;
@@ -72,7 +76,8 @@ private:
         uint8_t key;
         uint16_t buttons;
         int column, row;
-        int pauseMs = 0;  // a pause: neither key nor mouse
+        int pauseMs = 0;               // a pause: neither key nor mouse
+        std::function<void()> action;  // done meanwhile: neither key nor mouse
     };
     // Key and mouse queries answered past the script's end before the loop that asks them is
     // taken for one that will never end.

@@ -27,7 +27,9 @@ void ShowKeyLabelMessages(ScreenLib& s, const KeyLabelMessages& labels) {
         entry.key = labels[i].key;
         entry.rightAligned = labels[i].rightAligned;
     }
-    if (!AnyInUse(table)) return;
+    // None of them with a text: the bar is emptied only where it shows labels, which are
+    // another screen's.
+    if (!AnyInUse(table) && !AnyInUse(s.keyLabels)) return;
     ShowKeyLabels(s, table);
 }
 

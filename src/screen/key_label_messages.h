@@ -20,8 +20,8 @@ inline constexpr int16_t kHelpLabel = 694, kCancelLabel = 700;
 
 // Fills the key-label table with the labels as entries 1, 2, ... (ten at most) and draws row 24.
 // A label whose message is missing or empty is not in use. When none of the labels has a text,
-// the table and row 24 stay as they are, so that a message file without label texts shows and
-// does what it always did.
+// the bar is emptied of the labels of the screen before, and where it shows none it stays as it
+// is, so that a message file without label texts shows and does what it always did.
 void ShowKeyLabelMessages(ScreenLib& s, const KeyLabelMessages& labels);
 
 }  // namespace screen

@@ -1,7 +1,9 @@
 // Every screen shows what it showed before the terminal wrote its frames itself: a walk through
 // the program's screens on the demo installation, in 256 colours, in 8 colours and in
 // monochrome, each picture compared with the one kept in tests/e2e/pictures/, which the
-// program drew through the curses library. The walk changes no file.
+// program drew through the curses library; and in 256 colours in a Latin-1 locale, whose
+// pictures (frames in the terminal's line drawing, the rest in Latin-1 or plain stand-ins) were
+// kept from the program's own frames. The walk changes no file.
 //
 // The terminal descriptions here offer no erasing in a colour, so that tmux's capture holds
 // every cell's background (it leaves out those an erase operation painted).
@@ -95,6 +97,17 @@ TEST_P(ScreenPictures, EveryScreenShowsWhatItShowedBefore) {
         options.term = "tmux-256color";
         options.environment.push_back("NO_COLOR=1");
     }
+    if (setting == "latin1") {
+        // A Latin-1 locale made from glibc's locale sources (the locales package).
+        const std::filesystem::path locales = dir / "locales";
+        std::filesystem::create_directories(locales);
+        const std::string make = "localedef -i de_DE -f ISO-8859-1 '" +
+                                 (locales / "de_DE.ISO-8859-1").string() + "' 2>/dev/null";
+        ASSERT_EQ(std::system(make.c_str()), 0) << "localedef cannot make de_DE.ISO-8859-1";
+        options.term = "tmux-256color";
+        options.environment.push_back("LANG=de_DE.ISO-8859-1");
+        options.environment.push_back("LOCPATH=" + locales.string());
+    }
     const std::string pictures = Walk(options);
     const std::filesystem::path kept = kPictures / (setting + ".txt");
     if (std::getenv("KEYEDIT_PICTURES_WRITE")) {
@@ -105,7 +118,8 @@ TEST_P(ScreenPictures, EveryScreenShowsWhatItShowedBefore) {
     EXPECT_EQ(pictures, testsupport::ReadFile(kept)) << setting;
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ScreenPictures, testing::Values("colour", "eight", "monochrome"),
+INSTANTIATE_TEST_SUITE_P(Depths, ScreenPictures,
+                         testing::Values("colour", "eight", "monochrome", "latin1"),
                          [](const testing::TestParamInfo<const char*>& depth) {
                              return std::string(depth.param);
                          });

@@ -320,6 +320,8 @@ TEST(ShowHelp, KeyLabelsWhileOpenAndAClickOnTheLabel) {
     lists::ShowHelp(x.s, x.h, "A", 1, true);
     ASSERT_EQ(x.term.pages.size(), 1u);  // the one plain key: the clicks before it did nothing
     EXPECT_EQ(x.shotRow(0, 24, 1, 80), std::string(72, ' ') + "│ Close ");
+    // The frame's shadow falls on the filled bar as on an empty one.
+    for (int c = 28; c <= 79; ++c) EXPECT_EQ(x.shotAttr(0, c, 24), 8) << c;
     EXPECT_EQ(x.term.readKey(), 'y');
     EXPECT_EQ(x.page(), before);
     EXPECT_EQ(screen::KeyLabelAt(x.s, 3), 13);

@@ -514,9 +514,11 @@ TEST(PickListRun, KeyLabels) {
     for (const Case c : {Case{60, 60, 1}, Case{13, 13, 2}, Case{20, 13, 3}}) {
         SCOPED_TRACE(c.key);
         PickFixture x(Numbered(3));
-        // Two overlapping labels: the later entry wins.
-        x.f.s.keyLabels[2] = {true, "F1", 59, 0, 2, 6};
-        x.f.s.keyLabels[5] = {true, "Lbl", c.key, 0, 4, 8};
+        // Two overlapping labels, put up once the list runs: the later entry wins.
+        x.term().meanwhile([&x, &c] {
+            x.f.s.keyLabels[2] = {true, "F1", 59, 0, 2, 6};
+            x.f.s.keyLabels[5] = {true, "Lbl", c.key, 0, 4, 8};
+        });
         x.term().extended(scan::Down);
         if (c.key == 13) {
             x.term().click(5, 24);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,7 +21,28 @@ using platform::TerminalStrings;
 
 struct Offers {
     bool backgroundErase = true, clearToEnd = true, eraseCharacters = true, lastCellScrolls = false;
+    bool eightBit = false;  // a Latin-1 locale with xterm's alternate character set
 };
+
+constexpr char32_t kAlternate = 0x10000;  // the emulator's mark of a cell in the alternate set
+
+// Latin-1 has the characters below 256.
+std::optional<std::string> Latin1(char32_t c) {
+    if (c >= 256) return std::nullopt;
+    return std::string(1, static_cast<char>(c));
+}
+
+platform::Spellings Latin1Spellings() {
+    return platform::EightBitSpellings(Latin1,
+                                       "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+}
+
+// What the emulator shows of a glyph: the Latin-1 byte, marked where it is of the alternate set.
+char32_t EightBitGlyph(char32_t glyph) {
+    static const platform::Spellings spellings = Latin1Spellings();
+    const platform::Spelling& s = spellings.at(glyph);
+    return static_cast<unsigned char>(s.bytes.at(0)) | (s.alternate ? kAlternate : 0);
+}
 
 TerminalStrings Strings(const Offers& offers) {
     TerminalStrings t;
@@ -41,26 +63,49 @@ TerminalStrings Strings(const Offers& offers) {
     t.background = [](int c) { return "\033[48;5;" + std::to_string(c) + "m"; };
     if (offers.eraseCharacters)
         t.eraseCharacters = [](int n) { return "\033[" + std::to_string(n) + "X"; };
+    if (offers.eightBit) {
+        t.enterAlternate = "\033(0";
+        t.exitAlternate = "\033(B";
+        t.spellings = Latin1Spellings();
+    }
     return t;
 }
 
 // Understands exactly the strings above, as xterm does.
 class Emulator {
 public:
-    Emulator(int rows, int columns, bool backgroundErase)
+    Emulator(int rows, int columns, bool backgroundErase, bool eightBit)
             : rows_(rows),
               columns_(columns),
               bce_(backgroundErase),
+              eightBit_(eightBit),
               cells_(static_cast<size_t>(rows * columns)) {}
 
     void feed(const std::string& bytes) {
-        const std::u32string text = platform::DecodeUtf8(bytes).characters;
+        std::u32string text;
+        if (eightBit_) {
+            for (const char c : bytes) {
+                const auto byte = static_cast<unsigned char>(c);
+                ASSERT_FALSE(byte >= 0x80 && byte <= 0x9F) << "a control of an 8-bit terminal";
+                text += static_cast<char32_t>(byte);
+            }
+        } else {
+            const platform::Utf8Decoding decoded = platform::DecodeUtf8(bytes);
+            ASSERT_TRUE(decoded.valid()) << decoded.fault;
+            text = decoded.characters;
+        }
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] != U'\033') {
-                put(text[i]);
+                put(alternate_ ? text[i] | kAlternate : text[i]);
                 continue;
             }
             ASSERT_LT(i + 1, text.size());
+            if (eightBit_ && text[i + 1] == U'(') {
+                ASSERT_LT(i + 2, text.size());
+                alternate_ = text[i + 2] == U'0';
+                i += 2;
+                continue;
+            }
             ASSERT_EQ(text[i + 1], U'[');
             std::string parameters;
             size_t end = i + 2;
@@ -142,7 +187,8 @@ private:
     }
 
     int rows_, columns_;
-    bool bce_;
+    bool bce_, eightBit_;
+    bool alternate_ = false;
     std::vector<Cell> cells_;
     CellStyle style_;
     int row_ = 0, column_ = 0;
@@ -170,9 +216,22 @@ CellStyle Style(int foreground, int background, bool bold = false) {
 
 // Pictures of runs, as screens are: runs of blanks and of text in a few colours.
 std::vector<Cell> RandomPicture(std::mt19937& random) {
-    const CellStyle styles[] = {Style(16, 248), Style(231, 19), Style(16, 37, true), Style(-1, -1),
-                                Style(124, 248)};
-    const char32_t glyphs[] = {U'a', U'b', U'\u2500', U'\u2588'};
+    // Reversed ones that differ in their foreground or boldness only, which a reversed blank shows.
+    const auto reversed = [](CellStyle style) {
+        style.reverse = true;
+        return style;
+    };
+    const CellStyle styles[] = {Style(16, 248),
+                                Style(231, 19),
+                                Style(16, 37, true),
+                                Style(-1, -1),
+                                Style(124, 248),
+                                Style(-1, 248),
+                                reversed(Style(16, 248)),
+                                reversed(Style(124, 248)),
+                                reversed(Style(16, 248, true))};
+    // ASCII, Latin-1 letters, line drawing and blocks.
+    const char32_t glyphs[] = {U'a', U'b', U'\u00e9', U'\u00c4', U'\u2500', U'\u2588', U'\u2554'};
     std::vector<Cell> picture(kColumns * kRows);
     for (size_t i = 0; i < picture.size();) {
         const size_t run = std::uniform_int_distribution<size_t>(1, 30)(random);
@@ -189,7 +248,7 @@ size_t ShowFrames(const Offers& offers, int terminalColumns, int frames, unsigne
     std::mt19937 random(seed);
     FrameEncoder encoder(Strings(offers));
     encoder.resize(kRows, terminalColumns);
-    Emulator terminal(kRows, terminalColumns, offers.backgroundErase);
+    Emulator terminal(kRows, terminalColumns, offers.backgroundErase, offers.eightBit);
     size_t bytes = 0;
     for (int f = 0; f < frames; ++f) {
         std::vector<Cell> picture = RandomPicture(random);
@@ -203,8 +262,8 @@ size_t ShowFrames(const Offers& offers, int terminalColumns, int frames, unsigne
         terminal.feed(out);
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < terminalColumns; ++c) {
-                const Cell want =
-                    c < kColumns ? picture[static_cast<size_t>(r * kColumns + c)] : Cell{};
+                Cell want = c < kColumns ? picture[static_cast<size_t>(r * kColumns + c)] : Cell{};
+                if (offers.eightBit) want.glyph = EightBitGlyph(want.glyph);
                 if (offers.lastCellScrolls && r == kRows - 1 && c == terminalColumns - 1) continue;
                 EXPECT_TRUE(LooksAlike(terminal.at(r, c), want))
                     << "frame " << f << " cell " << r << "," << c << " seed " << seed;
@@ -218,7 +277,10 @@ size_t ShowFrames(const Offers& offers, int terminalColumns, int frames, unsigne
             const Cell& under = terminal.at(cursorRow, cursorColumn);
             EXPECT_EQ(
                 under.style.foreground,
-                picture[static_cast<size_t>(cursorRow * kColumns + cursorColumn)].style.foreground);
+                picture[static_cast<size_t>(cursorRow * kColumns + cursorColumn)].style.foreground)
+                << "frame " << f << " seed " << seed << " eight-bit " << offers.eightBit
+                << " erase " << offers.eraseCharacters << offers.clearToEnd
+                << offers.backgroundErase << offers.lastCellScrolls;
         }
         if (testing::Test::HasFailure()) return bytes;
     }
@@ -227,8 +289,10 @@ size_t ShowFrames(const Offers& offers, int terminalColumns, int frames, unsigne
 
 TEST(FrameEncoder, TheTerminalShowsEveryPictureWhateverItsDescriptionOffers) {
     const Offers offers[] = {
-        {true, true, true, false},  {false, true, true, false},   {true, false, true, false},
-        {true, true, false, false}, {false, false, false, false}, {true, true, true, true},
+        {true, true, true, false},       {false, true, true, false},
+        {true, false, true, false},      {true, true, false, false},
+        {false, false, false, false},    {true, true, true, true},
+        {true, true, true, false, true}, {false, false, false, true, true},
     };
     for (const Offers& o : offers)
         for (const int columns : {kColumns, 100})

@@ -13,7 +13,7 @@ TEST(PcColours, DepthFromTheTerminalAndNoColor) {
         ColourDepth depth;
     };
     const Case cases[] = {
-        {256, std::nullopt, ColourDepth::Vga256},   {16777216, std::nullopt, ColourDepth::Vga256},
+        {256, std::nullopt, ColourDepth::Vga256},   {16777216, std::nullopt, ColourDepth::Direct},
         {16, std::nullopt, ColourDepth::Ansi16},    {8, std::nullopt, ColourDepth::Ansi8},
         {0, std::nullopt, ColourDepth::Monochrome}, {-1, std::nullopt, ColourDepth::Monochrome},
         {256, "1", ColourDepth::Monochrome},        {256, "", ColourDepth::Vga256},
@@ -46,6 +46,10 @@ TEST(PcColours, CellStylesAtEachDepth) {
     EXPECT_EQ(StyleOf(0x1E, ColourDepth::Ansi16), (CellStyle{11, 4}));
     EXPECT_EQ(StyleOf(0x9F, ColourDepth::Ansi16), (CellStyle{15, 12}));
     EXPECT_EQ(StyleOf(0x9F, ColourDepth::Vga256), (CellStyle{231, Vga256Colour(9)}));
+    // Direct colours are the VGA shades themselves; black stays clear of the palette entries.
+    EXPECT_EQ(StyleOf(0x71, ColourDepth::Direct), (CellStyle{0x0000AA, 0xAAAAAA}));
+    EXPECT_EQ(StyleOf(0x0F, ColourDepth::Direct), (CellStyle{0xFFFFFF, 0x000100}));
+    EXPECT_EQ(StyleOf(0xE6, ColourDepth::Direct), (CellStyle{0xAA5500, 0xFFFF55}));
     CellStyle boldYellow{3, 4};
     boldYellow.bold = true;
     EXPECT_EQ(StyleOf(0x1E, ColourDepth::Ansi8), boldYellow);

@@ -67,20 +67,22 @@ TEST(ShowKeyLabelMessages, TenLabelsAtMost) {
     EXPECT_EQ(KeyLabelAt(f.s, 42), std::nullopt);
 }
 
-TEST(ShowKeyLabelMessages, WithoutAnyLabelTextTheBarAndItsTableStayAsTheyAre) {
+// A screen without label texts shows none: the labels of the screen before neither stay on the
+// bar nor answer clicks. A bar that shows no labels stays as it is.
+TEST(ShowKeyLabelMessages, WithoutAnyLabelTextTheLabelsBeforeAreGone) {
     for (const bool withFile : {true, false}) {
         SCOPED_TRACE(withFile ? "the file lacks the texts" : "no message file");
         LabelFixture f({{1, "Esc"}, {2, ""}});
         KeyLabelTable table{};
         table[1] = {true, "Old", 27, 0, 0, 0};
         ShowKeyLabels(f.s, table);
-        const std::string before = f.bar();
         if (!withFile) SetMessageFile(f.s, f.dir.dos() + "NONE.MSG");
         ShowKeyLabelMessages(f.s, {{2, 13}, {30, 27}});
-        EXPECT_EQ(f.bar(), before);
-        EXPECT_EQ(KeyLabelAt(f.s, 3), 27);
+        EXPECT_EQ(f.bar(), std::string(80, ' '));
+        EXPECT_EQ(AttrRow(f.pc(), kKeyLabelRow), std::string(80, 'A'));
+        EXPECT_EQ(KeyLabelAt(f.s, 3), std::nullopt);
     }
-    // A screen painted over a bar that was never drawn leaves it untouched too.
+    // A screen painted over a bar that was never drawn leaves it untouched.
     LabelFixture f({});
     ShowKeyLabelMessages(f.s, {{1, 13}});
     EXPECT_EQ(f.bar(), std::string(80, '.'));
