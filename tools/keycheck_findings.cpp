@@ -449,25 +449,6 @@ void FileChecker::oneFindingForTheFile() {
     }
 }
 
-std::string JsonString(std::string_view text) {
-    static const char hex[] = "0123456789abcdef";
-    std::string json = "\"";
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (b < 32) {
-            json += "\\u00";
-            json += hex[b >> 4];
-            json += hex[b & 15];
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
-}
-
 int64_t FileSize(const std::string& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(platform::HostPath(file), error);

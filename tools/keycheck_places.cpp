@@ -109,4 +109,23 @@ std::string VisibleTrimmed(std::string_view text, bool escapeBar) {
                    escapeBar);
 }
 
+std::string JsonString(std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string json = "\"";
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (b < 32) {
+            json += "\\u00";
+            json += hex[b >> 4];
+            json += hex[b & 15];
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
 }  // namespace keytools
