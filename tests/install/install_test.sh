@@ -18,10 +18,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [ "$("$prefix/bin/keyedit" --version)" = "keyedit $version" ] || fail "keyedit --version"
-for tool in msgc hlpc scrview keycheck keycat; do
+for tool in msgc hlpc scrview keycheck keycat keyset; do
     [ "$("$prefix/bin/$tool" --version)" = "$tool (keyedit) $version" ] || fail "$tool --version"
 done
-for page in keyedit msgc hlpc scrview keycheck keycat; do
+for page in keyedit msgc hlpc scrview keycheck keycat keyset; do
     [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "man page $page.1.gz missing"
     [ "$(man -l "$prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -c "EXIT STATUS")" -ge 1 ] ||
         fail "man page $page.1.gz does not format"

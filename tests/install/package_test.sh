@@ -27,7 +27,7 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
-for program in keyedit msgc hlpc scrview keycheck keycat; do
+for program in keyedit msgc hlpc scrview keycheck keycat keyset; do
     binary="$work/root/usr/bin/$program"
     [ "$(readelf -h "$binary" | grep -c "DYN (Position-Independent")" = 1 ] || fail "$program is no PIE"
     [ "$(readelf -lW "$binary" | grep -c GNU_RELRO)" = 1 ] || fail "$program has no RELRO"
