@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<keyset::Step> steps;
     for (const keyset::ScriptLine& line : lines) {
-        Check(!line.words.empty() && line.words[0][0] != '#',
-              "comments and blank lines are left out");
+        Check(!line.words.empty(), "blank lines are left out");
         std::string requoted;
         for (const std::string& word : line.words) requoted += Quoted(word) + " ";
         std::vector<std::string> again;

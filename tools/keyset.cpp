@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -172,9 +173,11 @@ int main(int argc, char** argv) {
     const std::string operand = commandLine.operands[0];
     const bool fromStandardInput = !installation && operand == "-";
     for (const auto& [option, value] : commandLine.options)
-        if (option == "file" && value == "-" && fromStandardInput)
-            return Refused("read the key file and a script both from the standard input",
-                           "give one of them as a file");
+        if (option == "file" && value == "-" && fromStandardInput) {
+            std::cerr << kTool.name
+                      << ": the key file and a script cannot both come from the standard input\n";
+            return tools::kExitTrouble;
+        }
     const bool dryRun = commandLine.last("dry-run").has_value();
 
     std::optional<keytools::Places> places;

@@ -196,7 +196,6 @@ const RefusalCase kRefusalCases[] = {
     {"ExpectedCodeText", "-e 'expect code A Beta'", 1,
      "the key file has no code [ A] with that text"},
     {"ScriptMissing", "-f /nonexistent/SCRIPT", 2, "cannot read /nonexistent/SCRIPT: No such file"},
-    {"BothFromStandardInput", "-f - -", 1, "standard input"},
 };
 
 class KeysetRefusal : public KeysetTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -204,13 +203,6 @@ class KeysetRefusal : public KeysetTest, public ::testing::WithParamInterface<Re
 TEST_P(KeysetRefusal, SaysWhyAndWritesNothing) {
     const RefusalCase& refusal = GetParam();
     const std::string arguments = refusal.arguments;
-    if (std::string(refusal.name) == "BothFromStandardInput") {
-        // The key file operand is "-" here.
-        const Outcome outcome = Shell(Quote(kKeyset) + " -f - - </dev/null 2>&1");
-        EXPECT_EQ(outcome.status, refusal.status) << outcome.out;
-        EXPECT_NE(outcome.out.find(refusal.message), std::string::npos) << outcome.out;
-        return;
-    }
     const Outcome outcome = Keyset(arguments);
     EXPECT_EQ(outcome.status, refusal.status) << outcome.out;
     std::string message = refusal.message;
@@ -228,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(EveryRefusal, KeysetRefusal, ::testing::ValuesIn(kRefus
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(KeysetTest, AKeyFileThatCannotBeReadOrKeptIsRefused) {
+    const Outcome both = Shell(Quote(kKeyset) + " -f - - </dev/null 2>&1");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.out,
+              "keyset: the key file and a script cannot both come from the standard input\n");
     const Outcome missing =
         Shell(Quote(kKeyset) + " -e 'flag off' " + Quote((dir_ / "NONE.KEY").string()) + " 2>&1");
     EXPECT_EQ(missing.status, 2);
