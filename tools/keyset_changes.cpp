@@ -16,6 +16,7 @@ using namespace model;
 
 constexpr int kLastListNumber = 999;                // the three characters of an L list line
 constexpr size_t kLogoItem = 4, kMainTextItem = 7;  // items 5 and 8 of the entry form
+constexpr unsigned char kFirstTypedCharacter = 32;  // a prompt takes no control character
 
 // ---- the values
 
@@ -23,7 +24,7 @@ constexpr size_t kLogoItem = 4, kMainTextItem = 7;  // items 5 and 8 of the entr
 // width of them.
 bool TextFits(const std::string& name, const std::string& value, int width, std::string& reason) {
     for (const char c : value)
-        if (static_cast<unsigned char>(c) < 32) {
+        if (static_cast<unsigned char>(c) < kFirstTypedCharacter) {
             reason = name + ": the text holds a character a key file cannot keep";
             return false;
         }

@@ -44,12 +44,21 @@ std::vector<ListedChange> ListedChanges(const std::vector<model::LineChange>& ch
     std::vector<ListedChange> listed;
     long shift = 0;  // how many more lines the new contents hold before the change
     for (const model::LineChange& change : changes) {
-        ListedChange l{change.at + 1, {}, {}};
         const size_t oldAt = static_cast<size_t>(static_cast<long>(change.at) - shift);
-        for (size_t k = 0; k < change.removed.size(); ++k)
-            l.removed.push_back(before.at(oldAt + k));
-        for (size_t k = 0; k < change.added.size(); ++k) l.added.push_back(after.at(change.at + k));
         shift += static_cast<long>(change.added.size()) - static_cast<long>(change.removed.size());
+        // A line that a change removed and wrote again at its edge (a separator line a transform
+        // held back, say) is no change to show.
+        size_t first = 0, removedEnd = change.removed.size(), addedEnd = change.added.size();
+        while (first < removedEnd && first < addedEnd &&
+               change.removed[first] == change.added[first])
+            ++first;
+        while (removedEnd > first && addedEnd > first &&
+               change.removed[removedEnd - 1] == change.added[addedEnd - 1])
+            --removedEnd, --addedEnd;
+        if (first == removedEnd && first == addedEnd) continue;
+        ListedChange l{change.at + first + 1, {}, {}};
+        for (size_t k = first; k < removedEnd; ++k) l.removed.push_back(before.at(oldAt + k));
+        for (size_t k = first; k < addedEnd; ++k) l.added.push_back(after.at(change.at + k));
         listed.push_back(std::move(l));
     }
     return listed;

@@ -3,6 +3,7 @@
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
 #include "model/entry_kind_table.h"
+#include "model/entry_rules.h"
 #include "screen/messages.h"
 
 namespace keyfile {
@@ -11,7 +12,6 @@ namespace {
 constexpr int kListSlot = 5;
 constexpr int16_t kKindTitle = 498;
 constexpr int16_t kCodeTitle = 492, kFirstCode = 530, kLastCode = 549;
-constexpr int kFreeFieldWidth = 8, kSecondTextWidth = 70;
 
 // Opens the pick list in slot 5 with the messages first to last as its lines and runs it.
 // Returns whether a line was chosen; line and text are the chosen line's. The list stays open.
@@ -60,7 +60,7 @@ void ChooseEntryCode(App& app, EntryEditorState& state) {
 }
 
 void EditFreeField(App& app, EntryEditorState& state) {
-    PromptForValue(app, state.freeField, kFreeFieldWidth, 494, 495);
+    PromptForValue(app, state.freeField, kFreeField.width, 494, 495);
 }
 
 void SwitchFirstMark(EntryEditorState& state) {
@@ -76,7 +76,7 @@ void SwitchSecondMark(EntryEditorState& state) {
 // Confirmed unchanged, the second text keeps the columns beyond the prompt's width.
 void EditSecondText(App& app, EntryEditorState& state) {
     std::string value;
-    if (PromptOverText(app, state.secondText, kSecondTextWidth, 487, 488, value) == Answer::Changed)
+    if (PromptOverText(app, state.secondText, kTextWidth, 487, 488, value) == Answer::Changed)
         state.secondText = value;
 }
 
