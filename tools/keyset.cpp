@@ -79,6 +79,38 @@ private:
     std::string directory_;
 };
 
+// The key file an operand names: a path, or with --installation a name in the installation's
+// language directory (with or without ".KEY").
+struct KeyFile {
+    model::KeyFilePaths paths;
+    std::string name;  // in messages
+    std::optional<keytools::Places> places;
+};
+
+std::optional<int> FindKeyFile(const tools::ToolCommandLine& commandLine, KeyFile& keyFile) {
+    const std::string& operand = commandLine.operands[0];
+    const std::optional<std::string> installation = commandLine.last("installation");
+    if (!installation) {
+        keyFile.paths = {operand, keytools::DirectoryOf(operand) + model::kTempFileName};
+        keyFile.name = tools::InputName(operand);
+        return std::nullopt;
+    }
+    std::string problem;
+    keyFile.places = keytools::InstallationPlaces(*installation, problem);
+    if (!keyFile.places) {
+        std::cerr << kTool.name << ": " << problem << "\n";
+        return tools::kExitTrouble;
+    }
+    std::string keyName = operand;
+    const size_t extension = std::string(model::kKeyExtension).size();
+    if (keyName.size() > extension &&
+        ::strcasecmp(keyName.c_str() + keyName.size() - extension, model::kKeyExtension) == 0)
+        keyName.resize(keyName.size() - extension);
+    keyFile.paths = model::PathsOf(keyFile.places->languageDirectory, keyName);
+    keyFile.name = platform::HostPath(keyFile.paths.keyFile);
+    return std::nullopt;
+}
+
 // The steps of the -e and -f options, in their order; the exit code when one cannot be read.
 std::optional<int> ReadSteps(const tools::ToolCommandLine& commandLine,
                              std::vector<keyset::Step>& steps) {
@@ -166,12 +198,11 @@ int main(int argc, char** argv) {
     tools::ToolCommandLine commandLine;
     if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
         return *exitCode;
-    const std::optional<std::string> installation = commandLine.last("installation");
     if (commandLine.operands.size() != 1 ||
         (!commandLine.last("change") && !commandLine.last("file")))
         return tools::UsageError(kTool);
     const std::string operand = commandLine.operands[0];
-    const bool fromStandardInput = !installation && operand == "-";
+    const bool fromStandardInput = !commandLine.last("installation") && operand == "-";
     for (const auto& [option, value] : commandLine.options)
         if (option == "file" && value == "-" && fromStandardInput) {
             std::cerr << kTool.name
@@ -180,26 +211,11 @@ int main(int argc, char** argv) {
         }
     const bool dryRun = commandLine.last("dry-run").has_value();
 
-    std::optional<keytools::Places> places;
-    model::KeyFilePaths paths;
-    std::string name = tools::InputName(operand);
-    if (installation) {
-        std::string problem;
-        places = keytools::InstallationPlaces(*installation, problem);
-        if (!places) {
-            std::cerr << kTool.name << ": " << problem << "\n";
-            return tools::kExitTrouble;
-        }
-        std::string keyName = operand;
-        const size_t extension = std::string(model::kKeyExtension).size();
-        if (keyName.size() > extension &&
-            ::strcasecmp(keyName.c_str() + keyName.size() - extension, model::kKeyExtension) == 0)
-            keyName.resize(keyName.size() - extension);
-        paths = model::PathsOf(places->languageDirectory, keyName);
-        name = platform::HostPath(paths.keyFile);
-    } else {
-        paths = {operand, keytools::DirectoryOf(operand) + model::kTempFileName};
-    }
+    KeyFile keyFile;
+    if (const std::optional<int> exitCode = FindKeyFile(commandLine, keyFile)) return *exitCode;
+    const std::string& name = keyFile.name;
+    model::KeyFilePaths paths = keyFile.paths;
+    const std::optional<keytools::Places>& places = keyFile.places;
 
     std::vector<keyset::Step> steps;
     if (const std::optional<int> exitCode = ReadSteps(commandLine, steps)) return *exitCode;
