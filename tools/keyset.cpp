@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
@@ -120,7 +121,8 @@ std::optional<int> ReadSteps(const tools::ToolCommandLine& commandLine,
         keyset::ScriptFault fault;
         bool read = true;
         if (option == "change") {
-            read = keyset::ReadScript(value, "<command line>", lines, fault, ++changes);
+            read = keyset::ReadScript(value, "<command line>", lines, fault, changes + 1);
+            changes += 1 + static_cast<size_t>(std::count(value.begin(), value.end(), '\n'));
         } else if (option == "file") {
             std::string bytes;
             int error = 0;
