@@ -1,7 +1,8 @@
 // keyset against keyedit: the same changes typed into keyedit on a copy of the demo
 // installation and given to keyset on a copy of the same key file leave the two files the same,
 // byte for byte, after every change: the flag line, a group created and deleted, an entry of
-// each kind inserted, an entry stored over and deleted, a code line stored and deleted.
+// each kind inserted, an entry stored over and deleted, a code line stored and deleted. And the
+// two at one file: keyedit never overwrites a line keyset wrote after keyedit listed the entries.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -238,6 +239,41 @@ TEST(KeysetE2E, EveryChangeOfKeyeditAndOfKeysetWritesTheSameFile) {
     ASSERT_TRUE(s.waitFor("Leave keyedit")) << s.screenText();
     s.sendKeys({"F7"});
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
+}
+
+// keyset and keyedit at one file: a line keyset put where keyedit's listed entry stood is never
+// overwritten; keyedit refuses its store, and its next store keeps keyset's line.
+TEST(KeysetE2E, KeyeditNeverOverwritesWhatKeysetWroteMeanwhile) {
+    KeysetAgainstKeyedit run;
+    TmuxSession& s = run.session();
+    ASSERT_TRUE(s.waitFor("Leave keyedit")) << s.screenText();
+    e2e::ChooseKeyFile(s, "CUSTOMER");
+    run.openGroup("F4", "01");
+    s.sendKeys({"F4"});
+    ASSERT_TRUE(s.waitFor("Back to the group screen")) << s.screenText();
+    run.chooseEntry("01  C");
+    ASSERT_TRUE(s.waitFor("Entry [01]")) << s.screenText();
+
+    const std::string keysetLine = "-e 'entry insert 1 1 kind=E free=KEYSET' ";
+    const testsupport::Outcome outcome =
+        testsupport::Shell(testsupport::Quote(kKeyset) + " -q " + keysetLine +
+                           testsupport::Quote(run.edited().string()) + " 2>&1");
+    ASSERT_EQ(outcome.status, 0) << outcome.out;
+    const std::string withKeysetsLine = ReadFile(run.edited());
+    s.sendKeys({"F10"});
+    ASSERT_TRUE(s.waitFor("File changed meanwhile: nothing written")) << s.screenText();
+    EXPECT_EQ(ReadFile(run.edited()), withKeysetsLine);
+
+    // Chosen again, the entry is stored beside keyset's line.
+    run.chooseEntry("02  C");
+    ASSERT_TRUE(s.waitFor("Entry [02]")) << s.screenText();
+    run.answer("F9", "Second text of the entry", "Changed");
+    s.sendKeys({"F10"});
+    ASSERT_TRUE(e2e::Eventually([&] {
+        const std::string now = ReadFile(run.edited());
+        return now != withKeysetsLine && now.find("|KEYSET  |") != std::string::npos &&
+               now.find("|Changed ") != std::string::npos;
+    })) << ReadFile(run.edited());
 }
 
 }  // namespace
