@@ -199,30 +199,100 @@ std::optional<std::string> EntryCodeOf(const std::optional<std::string>& code,
     return TwoDigits(*n);
 }
 
-// The entry line the entry editor stores for these values: a kind is chosen, and only the items
-// that the kind's form enables are given.
-std::optional<std::string> EntryLineOf(const EntryFields& fields, std::string& reason) {
-    if (!fields.kind) {
+// The main text of a loaded entry as the entry editor stores it back untouched: kind L its list
+// number (a blank text stays blank), every other kind the whole field as it stands.
+std::string LoadedMainText(const EntryKind& kind, const std::string& line) {
+    if (kind.form != MainTextForm::ListNumber) return WholeMainText(line);
+    const std::string number = WithoutTrailingBlanks(MainText(line));
+    return number.empty() ? number : std::to_string(NumberOf(number));
+}
+
+// The entry line the entry editor stores for these values: only the items that the kind's form
+// enables are given. A new entry (loaded: none) needs its kind and has every other field blank;
+// a loaded one (mode 3) keeps each field not given as it was loaded, except that a kind chosen
+// anew empties the main text, the second text and the logo field, as the kind list does.
+std::optional<std::string> EntryLineOf(const EntryFields& fields,
+                                       const std::optional<std::string>& loaded,
+                                       std::string& reason) {
+    if (!fields.kind && !loaded) {
         reason = "an entry needs its kind=";
         return std::nullopt;
     }
-    const EntryKind& kind = EntryKindOf(*fields.kind);
+    const char letter = fields.kind.value_or(loaded ? LineKind(*loaded) : ' ');
+    const EntryKind& kind = EntryKindOf(letter);
+    const bool keeps = loaded && letter == LineKind(*loaded);  // the kind's fields stay
+    const auto kept = [&](const std::optional<std::string>& given, bool kindField,
+                          std::string (*read)(std::string_view)) {
+        if (given) return *given;
+        return loaded && (keeps || !kindField) ? read(*loaded) : std::string();
+    };
     if (fields.logo && kind.enableMask[kLogoItem] == '0') {
-        reason = std::string("kind ") + kind.letter + " has no logo field";
+        reason = std::string("kind ") + letter + " has no logo field";
         return std::nullopt;
     }
-    const std::optional<char> marker = MarkerOfField(fields.mark, reason);
-    const std::optional<std::string> code =
-        marker ? EntryCodeOf(fields.code, reason) : std::nullopt;
-    if (!code || !TextFits("free", fields.free.value_or(""), kFreeField.width, reason) ||
-        !TextFits("logo", fields.logo.value_or(""), kLogoField.width, reason) ||
-        !TextFits("second", fields.second.value_or(""), kTextWidth, reason))
+    std::optional<char> marker;
+    if (fields.mark || !loaded)
+        marker = MarkerOfField(fields.mark, reason);
+    else
+        marker = MarkerOf((*loaded)[1] == kFirstMark, (*loaded)[1] == kSecondMark);
+    std::optional<std::string> code;
+    if (marker)
+        code = fields.code || !loaded ? EntryCodeOf(fields.code, reason) : CodeField(*loaded);
+    const std::string free = kept(fields.free, false, FreeField),
+                      logo = kept(fields.logo, true, LogoField),
+                      second = kept(fields.second, true, WholeSecondText);
+    if (!code || !TextFits("free", free, kFreeField.width, reason) ||
+        !TextFits("logo", logo, kLogoField.width, reason) ||
+        !TextFits("second", second, fields.second || !loaded ? kTextWidth : kSecondTextField.width,
+                  reason))
         return std::nullopt;
-    const std::optional<std::string> main = StoredMainTextOf(kind, fields, reason);
+    std::optional<std::string> main;
+    const bool parts = fields.firstPart || fields.secondPart;
+    if (keeps && !fields.main && !parts)
+        main = LoadedMainText(kind, *loaded);
+    else
+        main = StoredMainTextOf(kind, fields, reason);
     if (!main) return std::nullopt;
-    return EntryLine(kind.letter, *marker, *code, fields.free.value_or(""),
-                     fields.logo.value_or(""), *main, fields.second.value_or(""));
+    // Kind P loaded: a part not given is the loaded one; parts that are still the loaded ones
+    // leave the text as it stands.
+    if (keeps && parts && kind.edit == MainTextEdit::PartPrompts) {
+        const std::string whole = WholeMainText(*loaded);
+        const std::pair<std::string, std::string> loadedParts = MainTextParts(whole);
+        const std::pair<std::string, std::string> now{
+            fields.firstPart.value_or(loadedParts.first),
+            fields.secondPart.value_or(loadedParts.second)};
+        main = now == loadedParts ? whole : JoinedParts(now.first, now.second);
+    }
+    return EntryLine(letter, *marker, *code, free, logo, *main, second);
 }
+
+// Mode 3 of the entry form as a transform: the entry at the number loaded, the fields given
+// changed, the line stored over it. Abandons where there is no such entry, or where a value does
+// not suit the entry's kind (reason then says why).
+class ChangeEntryTransform final : public LineTransform {
+public:
+    ChangeEntryTransform(int group, int number, EntryFields fields, std::string& reason)
+            : walk_(group), number_(number), fields_(std::move(fields)), reason_(reason) {}
+    void eachLine(const std::string& line, LineWriter& out) override {
+        if (walk_.visit(line) != GroupWalk::Step::Entry || walk_.entryCounter() != number_)
+            return out.writeLine(line);
+        walk_.leave();
+        changed_ = true;
+        const std::optional<std::string> changed = EntryLineOf(fields_, line, reason_);
+        if (!changed) return out.abandon();
+        out.writeLine(*changed);
+    }
+    void atEnd(LineWriter& out) override {
+        if (!changed_) out.abandon();
+    }
+
+private:
+    GroupWalk walk_;
+    int number_;
+    EntryFields fields_;
+    std::string& reason_;
+    bool changed_ = false;
+};
 
 // ---- what a script expects to find
 
@@ -351,7 +421,8 @@ std::optional<std::function<bool(const std::string&)>> EntryMatch(const EntryFie
 
 template <typename T, typename... Args>
 void Add(Step& step, std::string refusal, Args&&... args) {
-    step.checks.push_back({std::make_unique<T>(std::forward<Args>(args)...), std::move(refusal)});
+    step.checks.push_back({std::make_unique<T>(std::forward<Args>(args)...),
+                           std::make_shared<std::string>(std::move(refusal))});
 }
 
 std::string GroupName(int group) { return "group " + TwoDigits(group); }
@@ -428,10 +499,11 @@ bool CompileGroup(Words& words, Step& step, std::string& reason) {
 
 bool CompileEntry(Words& words, const std::vector<std::string>& all, Step& step,
                   std::string& reason) {
-    const std::optional<std::string> verb = words.word("entry change (insert, store or delete)");
+    const std::optional<std::string> verb =
+        words.word("entry change (insert, store, change or delete)");
     if (!verb) return false;
-    if (*verb != "insert" && *verb != "store" && *verb != "delete") {
-        reason = "entry \"" + *verb + "\": insert, store or delete";
+    if (*verb != "insert" && *verb != "store" && *verb != "change" && *verb != "delete") {
+        reason = "entry \"" + *verb + "\": insert, store, change or delete";
         return false;
     }
     const std::optional<int> group = words.group();
@@ -445,7 +517,16 @@ bool CompileEntry(Words& words, const std::vector<std::string>& all, Step& step,
     }
     EntryFields fields;
     if (!ReadFields(all, words.at(), fields, reason)) return false;
-    std::optional<std::string> line = EntryLineOf(fields, reason);
+    if (*verb == "change") {
+        // With a kind, the values are checked now as for a new entry of it; without one, against
+        // the loaded entry's kind in the rewrite's turn.
+        if (fields.kind && !EntryLineOf(fields, std::nullopt, reason)) return false;
+        auto refusal = std::make_shared<std::string>(EntryName(*group, *entry));
+        step.checks.push_back(
+            {std::make_unique<ChangeEntryTransform>(*group, *entry, fields, *refusal), refusal});
+        return true;
+    }
+    std::optional<std::string> line = EntryLineOf(fields, std::nullopt, reason);
     if (!line) return false;
     const EntryStore how = *verb == "insert" ? EntryStore::Insert : EntryStore::Replace;
     // A store replaces the entry that stands at the number; an insert puts the line before it,

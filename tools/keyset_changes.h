@@ -11,10 +11,11 @@
 
 namespace keyset {
 
-// One transform of a change, and why the change cannot be made when it abandons the rewrite.
+// One transform of a change, and why the change cannot be made when it abandons the rewrite (a
+// transform that learns why only in the rewrite's turn writes it there).
 struct Check {
     std::unique_ptr<model::LineTransform> transform;
-    std::string refusal;
+    std::shared_ptr<std::string> refusal;
 };
 
 struct Step {

@@ -84,7 +84,7 @@ RunResult RunSteps(const model::KeyFilePaths& paths, std::vector<Step>& steps,
     if (batch.outcome.kind == model::RewriteOutcome::Kind::Abandoned &&
         batch.abandonedBy < owners.size() && owners[batch.abandonedBy].first) {
         result.refusedBy = owners[batch.abandonedBy].first;
-        result.refusal = owners[batch.abandonedBy].second->refusal;
+        result.refusal = *owners[batch.abandonedBy].second->refusal;
         if (result.refusal.empty()) result.refusal = "the key file does not hold what it needs";
     }
     if (!batch.outcome.done()) return result;

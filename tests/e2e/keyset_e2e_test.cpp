@@ -198,6 +198,21 @@ TEST(KeysetE2E, EveryChangeOfKeyeditAndOfKeysetWritesTheSameFile) {
     s.sendKeys({"F10"});
     run.sameAs(
         "entry store 9 2 kind=C code=5 free=FREE logo=STAR mark=first main=ORDERS second=Changed");
+    // The same, given to keyset as the fields that change: the free field of the L entry, the
+    // second part of the P entry (its first part confirmed as it stands).
+    run.chooseEntry("07  L");
+    ASSERT_TRUE(s.waitFor("Entry [07]")) << s.screenText();
+    run.answer("F4", "(up to 8 characters)", "LIST");
+    s.sendKeys({"F10"});
+    run.sameAs("entry change 9 7 free=LIST");
+    run.chooseEntry("09  P");
+    ASSERT_TRUE(s.waitFor("Entry [09]")) << s.screenText();
+    s.sendKeys({"F8"});
+    ASSERT_TRUE(s.waitFor("Name: the part before the comma")) << s.screenText();
+    s.sendKeys({"Enter"});
+    run.answer("", "Value: the part after the comma", "9.9");
+    s.sendKeys({"F10"});
+    run.sameAs("entry change 9 9 second-part=9.9");
 
     // Mode 2: an entry deleted.
     s.sendKeys({"S-F1"});

@@ -95,6 +95,12 @@ const ChangeCase kChangeCases[] = {
     {"EntryDeleted", "entry delete 1 2", With(5, {}, 1)},
     {"EntryStored", "entry store 1 1 kind=D free=NEW",
      With(4, {KeyLine('D', '|', "  ", "NEW")}, 1)},
+    // A change keeps what it is not given, as the entry form keeps a loaded entry's fields; a
+    // kind chosen anew empties the main text, the second text and the logo field.
+    {"EntryChanged", "entry change 1 2 second=new mark=second",
+     With(5, {KeyLine('K', '$', "  ", "SECOND", "", "k", "new")}, 1)},
+    {"EntryChangedToAnotherKind", "entry change 1 1 kind=G main=3",
+     With(4, {KeyLine('G', '|', "01", "FIRST", "", "03")}, 1)},
     {"EntryInsertedBefore", "entry insert 1 2 kind=E", With(5, {KeyLine('E', '|', "  ")})},
     {"EntryInsertedLast", "entry insert 2 40 kind=M second=last",
      With(9, {KeyLine('M', '|', "  ", "", "", "", "last")})},
@@ -186,6 +192,9 @@ const RefusalCase kRefusalCases[] = {
     {"NoGroupToDelete", "-e 'group delete 3'", 1, "group 03 does not exist"},
     {"NoGroupForTheEntry", "-e 'entry insert 3 1 kind=E'", 1, "group 03 does not exist"},
     {"NoEntryToStore", "-e 'entry store 2 2 kind=E'", 1, "group 02 has no entry 02"},
+    {"NoEntryToChange", "-e 'entry change 2 2 free=X'", 1, "group 02 has no entry 02"},
+    {"ValueTheLoadedKindRefuses", "-e 'entry change 2 1 main=x'", 1,
+     "<command line>:1: kind E has no main text; nothing written"},
     {"NoEntryToDelete", "-e 'entry delete 1 3'", 1, "group 01 has no entry 03"},
     {"NoCodeToDelete", "-e 'code delete B'", 1, "the key file has no code [ B]"},
     {"ExpectedFlag", "-e 'expect flag off'", 1, "the flag line is on"},
