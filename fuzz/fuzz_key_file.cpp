@@ -8,8 +8,10 @@
 
 #include "fuzz_support.h"
 #include "key_file_model.h"
+#include "model/change_batch.h"
 #include "model/key_file.h"
 #include "model/key_file_changes.h"
+#include "model/key_file_transforms.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ enum Operation {
     kDeleteEntry,
     kStoreCode,
     kDeleteCode,
+    kBatch,
     kOperations
 };
 
@@ -167,6 +170,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             outcome =
                 ::model::StoreCodeLine(paths, code, ::model::CodeLine(code, text), listedForChange);
             expected = m::StoreCode(lines, code, text, listed);
+            break;
+        }
+        case kBatch: {
+            // A group appended, an entry stored in it and the flag line switched, in one rewrite:
+            // each change sees what the one before it wrote, and all land or none does.
+            bool flagState = false;
+            const m::Result appended = m::AppendGroup(lines, group);
+            const m::Lines& between = appended ? *appended : lines;
+            for (const std::string& line : between) flagState = flagState || m::Kind(line) == 'R';
+            const std::string listed = m::ListedEntry(between, group, entryNumber);
+            const std::string newLine =
+                ::model::EntryLine('E', '|', "  ", free, logo, first, second);
+            const bool insert = (variant & 2) != 0;
+            ::model::AppendGroupTransform append(group);
+            ::model::StoreEntryTransform store(
+                group, entryNumber,
+                insert ? ::model::EntryStore::Insert : ::model::EntryStore::Replace, newLine,
+                listed);
+            ::model::SwitchFlagLineTransform flag(!flagState);
+            outcome = ::model::RewriteWithAll(paths, {&append, &store, &flag}).outcome;
+            if (appended)
+                expected = m::StoreEntry(between, group, entryNumber, insert, listed, newLine);
+            if (expected) expected = m::SwitchFlag(*expected);
             break;
         }
     }

@@ -56,8 +56,9 @@ its old or its new contents.
 
 The tools around it come along: msgc and hlpc compile message and help files
 from text and back, scrview shows screen dumps as text, ANSI colours or HTML,
-keycheck checks key files as keyedit reads them, and keycat lists them as text
-for review and as a textconv driver of git. A demo installation to copy and try
+keycheck checks key files as keyedit reads them, keycat lists them as text
+for review and as a textconv driver of git, and keyset makes keyedit's changes
+from the command line and from scripts. A demo installation to copy and try
 keyedit on is in /usr/share/keyedit/demo.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -116,4 +116,28 @@ std::string VisibleTrimmed(std::string_view text, bool escapeBar) {
                    escapeBar);
 }
 
+std::string JsonString(std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string json = "\"";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        // The C1 controls (U+0080 to U+009F, in UTF-8 0xC2 0x80 to 0xC2 0x9F) are escaped as the
+        // C0 ones are, so that no control reaches a terminal that shows the document.
+        const bool c1 = b == 0xC2 && i + 1 < text.size() &&
+                        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : b;
+        if (b == '"' || b == '\\') {
+            json += '\\';
+            json += text[i];
+        } else if (b < 32 || b == 127 || c1) {
+            json += "\\u00";
+            json += hex[code >> 4];
+            json += hex[code & 15];
+        } else {
+            json += text[i];
+        }
+    }
+    return json + "\"";
+}
+
 }  // namespace keytools

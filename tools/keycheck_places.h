@@ -1,5 +1,5 @@
 #pragma once
-// What keycheck and keycat share: where a key file's companions are (the language directory with
+// What keycheck, keycat and keyset share: where a key file's companions are (the language directory with
 // its message files, the logo directory) and the visible form of a text.
 #include <optional>
 #include <string>
@@ -58,5 +58,8 @@ std::string DirectoryOf(const std::string& path);
 std::string Visible(std::string_view text, bool escapeBar = false);
 // The same without the trailing blanks of text.
 std::string VisibleTrimmed(std::string_view text, bool escapeBar = false);
+
+// A JSON string: quotes, "\" and control characters escaped, other bytes as they stand.
+std::string JsonString(std::string_view text);
 
 }  // namespace keytools

@@ -2,6 +2,7 @@
 #include "keyfile/code_line_operations.h"
 #include "keyfile/screen_support.h"
 #include "lists/pick_list.h"
+#include "model/entry_rules.h"
 #include "model/key_file.h"
 #include "screen/messages.h"
 #include "screen/video.h"
@@ -45,9 +46,7 @@ void EnterNewCode(App& app, CodeLineState& state) {
     state.codeText.clear();
     state.listedLine.reset();
     if (!answered || answer.empty() || answer[0] == ' ') return;
-    char character = answer[0];
-    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-    state.currentCode = std::string(" ") + character;
+    state.currentCode = NewCode(answer[0]);
 }
 
 void TakeListedCode(CodeLineState& state, const std::string& codeLine) {

@@ -4,11 +4,11 @@
 #include "keyfile/code_line_operations.h"
 #include "keyfile/screen_support.h"
 #include "keyfile/undo.h"
+#include "model/entry_rules.h"
 
 namespace keyfile {
 namespace {
 
-constexpr int kTextWidth = 70;
 constexpr size_t kStoredTextLength = 80;
 
 // The code line as the list showed it, when the code was chosen from the list.

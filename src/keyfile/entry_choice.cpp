@@ -3,6 +3,7 @@
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
 #include "model/entry_kind_table.h"
+#include "model/entry_rules.h"
 #include "screen/messages.h"
 #include "screen/window_slots.h"
 
@@ -40,7 +41,7 @@ void TypeNewEntryNumber(App& app, EntryEditorState& state) {
     std::string value = state.entryNumberText;
     if (!PromptForValue(app, value, kNumberWidth, 490, 491)) return;
     const std::optional<int> number = DecimalValue(value);
-    if (!number || *number < 1 || *number > kLineTableSlots) {
+    if (!number || !IsEntryNumber(*number)) {
         Refuse(app, kNotAValidNumberMessage);
         return;
     }
@@ -53,7 +54,7 @@ void TypeNewEntryNumber(App& app, EntryEditorState& state) {
 bool TakeListedEntry(App& app, EntryEditorState& state, const std::string& text) {
     state.entryNumberText = text.substr(0, 2);
     const int number = NumberOf(state.entryNumberText);
-    if (number < 1 || number > kLineTableSlots) {
+    if (!IsEntryNumber(number)) {
         Refuse(app, kNotAValidNumberMessage);
         return false;
     }

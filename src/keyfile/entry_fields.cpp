@@ -6,6 +6,7 @@
 #include "keyfile/entry_operations.h"
 #include "lists/pick_list.h"
 #include "model/entry_kind_table.h"
+#include "model/entry_rules.h"
 #include "screen/messages.h"
 #include "screen/window_slots.h"
 
@@ -21,7 +22,6 @@ constexpr auto kCodeMessages = [] {
         messages[i] = static_cast<int16_t>(kFirstCode + static_cast<int>(i));
     return messages;
 }();
-constexpr int kFreeFieldWidth = 8, kSecondTextWidth = 70;
 
 // Opens the pick list in slot 5 with the messages as its lines and runs it. The list stays open.
 std::optional<ListChoice> ChooseFromMessages(App& app, int left, int width, int height,
@@ -65,7 +65,7 @@ void ChooseEntryCode(App& app, EntryEditorState& state) {
 }
 
 void EditFreeField(App& app, EntryEditorState& state) {
-    PromptForValue(app, state.freeField, kFreeFieldWidth, 494, 495);
+    PromptForValue(app, state.freeField, kFreeField.width, 494, 495);
 }
 
 void SwitchFirstMark(EntryEditorState& state) {
@@ -81,7 +81,7 @@ void SwitchSecondMark(EntryEditorState& state) {
 // Confirmed unchanged, the second text keeps the columns beyond the prompt's width.
 void EditSecondText(App& app, EntryEditorState& state) {
     std::string value;
-    if (PromptOverText(app, state.secondText, kSecondTextWidth, 487, 488, value) == Answer::Changed)
+    if (PromptOverText(app, state.secondText, kTextWidth, 487, 488, value) == Answer::Changed)
         state.secondText = value;
 }
 

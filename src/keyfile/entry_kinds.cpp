@@ -9,38 +9,21 @@
 #include "keyfile/group_operations.h"
 #include "lists/pick_list.h"
 #include "model/entry_kind_table.h"
+#include "model/entry_rules.h"
 #include "screen/messages.h"
 #include "screen/window_slots.h"
 
 namespace keyfile {
 namespace {
 
-constexpr char kCarriageReturn = 13, kEndOfFile = 26;  // end a line or the file when read back
 constexpr size_t kEditedLength = kTextReadLength;
-constexpr size_t kStoredLength = kMainTextField.width;
-constexpr int kFirstPartWidth = 40, kSecondPartWidth = 30;
-constexpr char kPartSeparator = ',';
 constexpr int kTypeNumberLine = 1;
-constexpr int kNameWidth = 8;
 constexpr int kFileSize = 3076;  // the size of every logo file
 
 // A text of length blanks over which text is written from position 1; a longer text stays whole.
 std::string PaddedTo(std::string text, size_t length) {
     if (text.size() < length) text.resize(length, ' ');
     return text;
-}
-
-// Kind P: the text before its first "," and all of it after; without a "," the whole text is
-// the second part.
-std::pair<std::string, std::string> Parts(const std::string& mainText) {
-    const size_t comma = mainText.find(kPartSeparator);
-    if (comma == std::string::npos) return {std::string(), mainText};
-    return {mainText.substr(0, comma), mainText.substr(comma + 1)};
-}
-
-bool KeepsTheFileReadable(const std::string& stored) {
-    return stored.find(kCarriageReturn) == std::string::npos &&
-           stored.find(kEndOfFile) == std::string::npos;
 }
 
 void ChooseKeyFileName(App& app, EntryEditorState& state) {
@@ -50,7 +33,7 @@ void ChooseKeyFileName(App& app, EntryEditorState& state) {
 
 void PromptHotKey(App& app, EntryEditorState& state) {
     std::string value = state.mainText.substr(0, 1);
-    if (PromptForValue(app, value, 1, 514, 515)) state.mainText = value;
+    if (PromptForValue(app, value, kCharacterWidth, 514, 515)) state.mainText = value;
 }
 
 void ChooseGroupNumber(App& app, EntryEditorState& state) {
@@ -65,7 +48,7 @@ void ChooseGroupNumber(App& app, EntryEditorState& state) {
     std::string value = state.mainText.substr(0, 2);
     if (!PromptForValue(app, value, 2, 471, 472)) return;
     const std::optional<int> number = DecimalValue(value);
-    if (!number || *number < 1 || *number > 99) {
+    if (!number || !IsGroupNumber(*number)) {
         Refuse(app, kNotAValidNumberMessage);
         return;
     }
@@ -96,8 +79,7 @@ void PromptParts(App& app, EntryEditorState& state) {
         case Answer::None: return;
         case Answer::Unchanged: break;
         case Answer::Changed:
-            if (value.find(kPartSeparator) != std::string::npos)
-                return Refuse(app, kCharacterNotKeptMessage);
+            if (!FirstPartIsKept(value)) return Refuse(app, kCharacterNotKeptMessage);
             state.firstPart = value;
             break;
     }
@@ -108,8 +90,8 @@ void PromptParts(App& app, EntryEditorState& state) {
     }
     // Parts that are still those of the main text leave it as it stands: a text without ","
     // gains none.
-    if (Parts(state.mainText) != std::pair(state.firstPart, state.secondPart))
-        state.mainText = state.firstPart + kPartSeparator + state.secondPart;
+    if (MainTextParts(state.mainText) != std::pair(state.firstPart, state.secondPart))
+        state.mainText = JoinedParts(state.firstPart, state.secondPart);
 }
 
 // Kind A texts are typed in the escape form; a text that would hold character 13 or 26 is refused,
@@ -186,7 +168,7 @@ void LoadMainText(App& app, EntryEditorState& state, const std::string& line) {
             break;
         case MainTextForm::TwoParts:
             state.mainText = WholeMainText(line);
-            std::tie(state.firstPart, state.secondPart) = Parts(state.mainText);
+            std::tie(state.firstPart, state.secondPart) = MainTextParts(state.mainText);
             break;
         case MainTextForm::AsStored: state.mainText = WholeMainText(line); break;
     }
@@ -197,9 +179,7 @@ std::string StoredMainText(const EntryEditorState& state) {
         // The number held, whatever its list line reads: a line may be empty.
         case MainTextForm::ListNumber:
             return state.listNumberHeld ? std::to_string(state.listNumber) : std::string();
-        case MainTextForm::Escaped:
-            return PaddedTo(DecodeEscapeForm(state.mainText), kStoredLength)
-                .substr(0, kStoredLength);
+        case MainTextForm::Escaped: return StoredEscapedText(state.mainText);
         case MainTextForm::TwoParts:
         case MainTextForm::AsStored: return state.mainText;
     }

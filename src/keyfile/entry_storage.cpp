@@ -3,13 +3,11 @@
 #include "keyfile/entry_operations.h"
 #include "keyfile/screen_support.h"
 #include "keyfile/undo.h"
+#include "model/entry_rules.h"
 
 namespace keyfile {
 
-char Marker(const EntryEditorState& state) {
-    if (state.firstMark) return kFirstMark;
-    return state.secondMark ? kSecondMark : kSeparator;
-}
+char Marker(const EntryEditorState& state) { return MarkerOf(state.firstMark, state.secondMark); }
 
 std::string NewEntryLine(const EntryEditorState& state) {
     return EntryLine(state.entryKind, Marker(state), state.entryCode, state.freeField,

@@ -6,6 +6,7 @@
 #include "keyfile/screen_support.h"
 #include "keyfile/undo.h"
 #include "lists/pick_list.h"
+#include "model/entry_rules.h"
 #include "model/key_file.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
@@ -36,7 +37,7 @@ void CreateGroup(App& app) {
     std::string value = app.group.groupText;
     if (!PromptForValue(app, value, kNumberWidth, 471, 472)) return;
     const std::optional<int> number = DecimalValue(value);
-    if (!number || *number < 1) {
+    if (!number || !IsGroupNumber(*number)) {
         Refuse(app, kNotAValidNumberMessage);
         return;
     }

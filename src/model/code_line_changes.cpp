@@ -1,5 +1,6 @@
 // The code lines at the head of a key file: a store and a deletion.
 #include "model/key_file_changes.h"
+#include "model/key_file_transforms.h"
 
 namespace model {
 namespace {
@@ -8,70 +9,59 @@ bool HasCode(const std::string& line, const std::string& code) {
     return LineKind(line) == kCodeLine && CodeField(line) == code;
 }
 
-// A code chosen from the list is changed only while its line still stands as it was listed (the
-// same line at the same place among the file's code lines), so that a line another user put
-// there meanwhile is never overwritten or deleted.
-class ListedLineGuard {
-public:
-    explicit ListedLineGuard(const std::optional<ListedCodeLine>& listed)
-            : listed_(listed), found_(!listed) {}
-    // Sees every line in order; false when the file holds another line where the listed one was.
-    bool accepts(const std::string& line) {
-        if (!listed_ || LineKind(line) != kCodeLine) return true;
-        if (codeLines_++ != listed_->position) return true;
-        found_ = line == listed_->line;
-        return found_;
-    }
-    bool found() const { return found_; }
-
-private:
-    const std::optional<ListedCodeLine>& listed_;
-    size_t codeLines_ = 0;
-    bool found_;
-};
-
 }  // namespace
+
+// A line another user put where the listed one was is never overwritten or deleted.
+bool ListedLineGuard::accepts(const std::string& line) {
+    if (!listed_ || LineKind(line) != kCodeLine) return true;
+    if (codeLines_++ != listed_->position) return true;
+    found_ = line == listed_->line;
+    return found_;
+}
+
+void StoreCodeLineTransform::eachLine(const std::string& line, LineWriter& out) {
+    if (!guard_.accepts(line)) return out.abandon();
+    if (HasCode(line, code_)) {
+        out.writeLine(newLine_);
+        written_ = true;
+    } else if (LineKind(line) == kGroupLine && !written_) {
+        out.writeLine(newLine_);
+        out.writeLine(line);
+        written_ = true;
+    } else {
+        out.writeLine(line);
+    }
+}
+
+// A file with neither a line of the code nor a group line (a new key file, say) gets the
+// code line at its end, so that the text the user stored is never dropped.
+void StoreCodeLineTransform::atEnd(LineWriter& out) {
+    if (!guard_.found()) return out.abandon();
+    if (!written_) out.writeLine(newLine_);
+}
 
 RewriteOutcome StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
                              const std::string& newLine,
                              const std::optional<ListedCodeLine>& listed,
                              const RewriteSettings& settings) {
-    ListedLineGuard guard(listed);
-    bool written = false;
-    const auto eachLine = [&](const std::string& line, LineWriter& out) {
-        if (!guard.accepts(line)) return out.abandon();
-        if (HasCode(line, code)) {
-            out.writeLine(newLine);
-            written = true;
-        } else if (LineKind(line) == kGroupLine && !written) {
-            out.writeLine(newLine);
-            out.writeLine(line);
-            written = true;
-        } else {
-            out.writeLine(line);
-        }
-    };
-    // A file with neither a line of the code nor a group line (a new key file, say) gets the
-    // code line at its end, so that the text the user stored is never dropped.
-    const auto atEnd = [&](LineWriter& out) {
-        if (!guard.found()) return out.abandon();
-        if (!written) out.writeLine(newLine);
-    };
-    return RewriteKeyFile(paths, eachLine, atEnd, settings);
+    StoreCodeLineTransform transform(code, newLine, listed);
+    return RewriteWith(paths, transform, settings);
+}
+
+void DeleteCodeLineTransform::eachLine(const std::string& line, LineWriter& out) {
+    if (!guard_.accepts(line)) return out.abandon();
+    if (!HasCode(line, code_)) out.writeLine(line);
+}
+
+void DeleteCodeLineTransform::atEnd(LineWriter& out) {
+    if (!guard_.found()) out.abandon();
 }
 
 RewriteOutcome DeleteCodeLine(const KeyFilePaths& paths, const std::string& code,
                               const std::optional<ListedCodeLine>& listed,
                               const RewriteSettings& settings) {
-    ListedLineGuard guard(listed);
-    const auto eachLine = [&](const std::string& line, LineWriter& out) {
-        if (!guard.accepts(line)) return out.abandon();
-        if (!HasCode(line, code)) out.writeLine(line);
-    };
-    const auto atEnd = [&](LineWriter& out) {
-        if (!guard.found()) out.abandon();
-    };
-    return RewriteKeyFile(paths, eachLine, atEnd, settings);
+    DeleteCodeLineTransform transform(code, listed);
+    return RewriteWith(paths, transform, settings);
 }
 
 }  // namespace model

@@ -1,5 +1,6 @@
 // The entries of a group: a store (insert or replace) and a deletion.
 #include "model/key_file_changes.h"
+#include "model/key_file_transforms.h"
 
 namespace model {
 namespace {
@@ -11,63 +12,66 @@ using Step = GroupWalk::Step;
 // A store or a deletion takes place only while the file still holds, at the entry number, the
 // line that stood there when the entries were listed, so that a line another user put in its
 // place meanwhile is never overwritten.
+void StoreEntryTransform::appendToGroup(LineWriter& out) {
+    // The group has fewer entries than the entry number: the new line becomes its last one,
+    // unless an entry was expected at that number.
+    if (expectsEntry()) return out.abandon();
+    out.writeLine(newLine_);
+    landedAt_ = walk_.entryCounter() + 1;
+    walk_.leave();
+}
+
+void StoreEntryTransform::eachLine(const std::string& line, LineWriter& out) {
+    const bool wasInside = walk_.inside();
+    const Step step = walk_.visit(line);
+    if (landedAt_ == 0 && step == Step::Entry && walk_.entryCounter() == entryNumber_) {
+        if (listedLine_ && line != *listedLine_) return out.abandon();
+        out.writeLine(newLine_);
+        if (how_ == EntryStore::Insert) out.writeLine(line);  // inserted before the old entry
+        landedAt_ = entryNumber_;
+        walk_.leave();
+        return;
+    }
+    // The group's entries end at a separator line, or at the next group's line where no
+    // separator line stands before it.
+    const bool groupEnds = step == Step::EndOfEntries || (wasInside && !walk_.inside());
+    if (landedAt_ == 0 && groupEnds) appendToGroup(out);
+    out.writeLine(line);
+}
+
+void StoreEntryTransform::atEnd(LineWriter& out) {
+    if (landedAt_ != 0) return;
+    if (!walk_.inside()) return out.abandon();  // the group is gone
+    appendToGroup(out);                         // the group is the last one of the file
+}
+
 EntryStoring StoreEntry(const KeyFilePaths& paths, int group, int entryNumber, EntryStore how,
                         const std::string& newLine, const std::string& listedLine,
                         const RewriteSettings& settings) {
-    GroupWalk walk(group);
-    int landedAt = 0;  // the new line's position in the group
-    const auto appendToGroup = [&](LineWriter& out) {
-        // The group has fewer entries than the entry number: the new line becomes its last one,
-        // unless an entry was expected at that number.
-        if (!listedLine.empty()) return out.abandon();
-        out.writeLine(newLine);
-        landedAt = walk.entryCounter() + 1;
-        walk.leave();
-    };
-    const auto eachLine = [&](const std::string& line, LineWriter& out) {
-        const bool wasInside = walk.inside();
-        const Step step = walk.visit(line);
-        if (landedAt == 0 && step == Step::Entry && walk.entryCounter() == entryNumber) {
-            if (line != listedLine) return out.abandon();
-            out.writeLine(newLine);
-            if (how == EntryStore::Insert) out.writeLine(line);  // inserted before the old entry
-            landedAt = entryNumber;
-            walk.leave();
-            return;
-        }
-        // The group's entries end at a separator line, or at the next group's line where no
-        // separator line stands before it.
-        const bool groupEnds = step == Step::EndOfEntries || (wasInside && !walk.inside());
-        if (landedAt == 0 && groupEnds) appendToGroup(out);
-        out.writeLine(line);
-    };
-    const auto atEnd = [&](LineWriter& out) {
-        if (landedAt != 0) return;
-        if (!walk.inside()) return out.abandon();  // the group is gone
-        appendToGroup(out);                        // the group is the last one of the file
-    };
-    EntryStoring storing{RewriteKeyFile(paths, eachLine, atEnd, settings)};
-    if (storing.outcome) storing.landedAt = landedAt;
+    StoreEntryTransform transform(group, entryNumber, how, newLine, listedLine);
+    EntryStoring storing{RewriteWith(paths, transform, settings)};
+    if (storing.outcome) storing.landedAt = transform.landedAt();
     return storing;
+}
+
+void DeleteEntryTransform::eachLine(const std::string& line, LineWriter& out) {
+    if (walk_.visit(line) == Step::Entry && walk_.entryCounter() == entryNumber_) {
+        if (listedLine_ && line != *listedLine_) return out.abandon();
+        deleted_ = true;
+        walk_.leave();
+        return;
+    }
+    out.writeLine(line);
+}
+
+void DeleteEntryTransform::atEnd(LineWriter& out) {
+    if (!deleted_) out.abandon();  // the entry is gone
 }
 
 RewriteOutcome DeleteEntry(const KeyFilePaths& paths, int group, int entryNumber,
                            const std::string& listedLine, const RewriteSettings& settings) {
-    GroupWalk walk(group);
-    bool deleted = false;
-    const auto eachLine = [&](const std::string& line, LineWriter& out) {
-        if (walk.visit(line) == Step::Entry && walk.entryCounter() == entryNumber) {
-            if (line != listedLine) return out.abandon();
-            deleted = true;
-            walk.leave();
-            return;
-        }
-        out.writeLine(line);
-    };
-    const auto atEnd = [&](LineWriter& out) {
-        if (!deleted) out.abandon();  // the entry is gone
-    };
-    return RewriteKeyFile(paths, eachLine, atEnd, settings);
+    DeleteEntryTransform transform(group, entryNumber, listedLine);
+    return RewriteWith(paths, transform, settings);
 }
 
 }  // namespace model

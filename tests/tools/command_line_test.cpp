@@ -89,7 +89,7 @@ std::vector<CommandLineCase> Cases() {
          true,
          kKelvorLine},
     };
-    for (const std::string tool : {"msgc", "hlpc", "scrview", "keycheck", "keycat"}) {
+    for (const std::string tool : {"msgc", "hlpc", "scrview", "keycheck", "keycat", "keyset"}) {
         const std::string versionLine = tool + " (keyedit) " + kVersion + "\n";
         const std::string unknown = tool + ": unknown option ";
         cases.push_back({tool + "ShortHelp", tool, {"-h"}, 0, "usage: " + tool + " ", false, ""});
@@ -129,7 +129,7 @@ std::vector<CommandLineCase> Cases() {
                      true,
                      "keycheck: option --json takes no value; see keycheck --help\n"});
     // The key file tools take options among their operands; a value must follow its option.
-    for (const std::string tool : {"keycheck", "keycat"})
+    for (const std::string tool : {"keycheck", "keycat", "keyset"})
         cases.push_back(
             {tool + "OptionWithoutItsValue",
              tool,
