@@ -114,11 +114,25 @@ void TmuxSession::resize(int width, int height) {
 }
 
 int TmuxSession::programPid() {
-    const std::string shell = paneFormat("#{pane_pid}");
-    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-    int pid = 0;
-    children >> pid;
-    return pid;
+    const std::vector<int> children = ChildrenOf(std::atoi(paneFormat("#{pane_pid}").c_str()));
+    return children.empty() ? 0 : children.front();
+}
+
+std::vector<int> ChildrenOf(int pid) {
+    const std::string id = std::to_string(pid);
+    std::ifstream list("/proc/" + id + "/task/" + id + "/children");
+    std::vector<int> children;
+    for (int child = 0; list >> child;) children.push_back(child);
+    return children;
+}
+
+bool HasEnded(int pid) {
+    // The state follows the name in parentheses, which may itself hold blanks and parentheses.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t nameEnd = text.rfind(')');
+    return nameEnd == std::string::npos || text.compare(nameEnd, 3, ") Z") == 0;
 }
 
 void TmuxSession::signal(int signalNumber) {

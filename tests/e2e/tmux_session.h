@@ -92,6 +92,10 @@ std::map<std::string, std::string> DirectoryContents(const std::filesystem::path
 // one a line; empty when they are the same.
 std::string DifferingFiles(const std::map<std::string, std::string>& actual,
                            const std::map<std::string, std::string>& expected);
+// The process ids of a process's children; none once it has ended.
+std::vector<int> ChildrenOf(int pid);
+// Whether a process has ended: it is gone, or a zombie that only waits for its parent.
+bool HasEnded(int pid);
 // Polls until the condition holds; false after the timeout.
 bool Eventually(const std::function<bool()>& condition,
                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
