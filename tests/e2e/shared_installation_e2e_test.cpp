@@ -103,10 +103,12 @@ protected:
     fs::path language() const { return dir / "LANGUAGE"; }
     fs::path keyFile(const std::string& name) const { return language() / (name + ".KEY"); }
 
-    std::unique_ptr<TmuxSession> start(const std::string& shellPrefix = "") const {
+    std::unique_ptr<TmuxSession> start(const std::string& shellPrefix = "",
+                                       const std::string& program = KEYEDIT_BINARY) const {
         e2e::SessionOptions options;
         options.environment = {"KELVOR=" + dir.path().string() + "/"};
         options.shellPrefix = shellPrefix;
+        options.program = program;
         auto session = std::make_unique<TmuxSession>(options);
         EXPECT_TRUE(session->waitFor("Leave keyedit")) << session->screenText();
         return session;
@@ -178,13 +180,16 @@ protected:
 TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReason) {
     if (::geteuid() != 0) GTEST_SKIP() << "running keyedit as other users needs root";
     shareWithTeam();
+    const e2e::ProgramForOtherUsers program;
+    for (const std::string& why : {program.unreachable(), e2e::WhyOthersCannotReach(language())})
+        if (!why.empty()) GTEST_SKIP() << "other users cannot run keyedit here: " << why;
     SetOwner(keyFile("CUSTOMER"), kDaemon, kTeamGroup, 0664);
     SetOwner(keyFile("ORDERS"), kDaemon, kSysGroup, 0664);  // daemon is not in group sys
     SetOwner(keyFile("PRODUCTS"), kBin, kBin, 0220);        // its user may write it, not read it
     const FileFacts orders = FactsOf(keyFile("ORDERS")), products = FactsOf(keyFile("PRODUCTS"));
     const std::string customer = ReadFile(keyFile("CUSTOMER"));
 
-    auto bin = start(AsUser(kBin));
+    auto bin = start(AsUser(kBin), program.path());
     e2e::ChooseKeyFile(*bin, "CUSTOMER");
     ASSERT_TRUE(FlagMarkShown(*bin));
     bin->sendKeys({"F5"});
@@ -204,7 +209,7 @@ TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReas
     EXPECT_EQ(bin->waitForExit(), 0);
 
     // The file's first owner changes it again after the other user.
-    auto daemon = start(AsUser(kDaemon));
+    auto daemon = start(AsUser(kDaemon), program.path());
     e2e::ChooseKeyFile(*daemon, "CUSTOMER");
     daemon->sendKeys({"F5"});
     const std::string flagged = Text({kFlagLine}) + withoutFlag;

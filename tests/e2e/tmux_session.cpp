@@ -224,6 +224,28 @@ bool TmuxSession::bellRang(std::chrono::milliseconds timeout) {
     return true;
 }
 
+std::string WhyOthersCannotReach(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    fs::path way;
+    for (const fs::path& part : fs::absolute(path)) {
+        way /= part;
+        if ((fs::status(way).permissions() & fs::perms::others_exec) == fs::perms::none)
+            return way.string() + (fs::is_directory(way) ? " does not let other users in"
+                                                         : " may not be run by other users");
+    }
+    return {};
+}
+
+ProgramForOtherUsers::ProgramForOtherUsers() {
+    namespace fs = std::filesystem;
+    constexpr fs::perms kEveryone = fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec;
+    fs::permissions(dir_.path(), kEveryone);
+    fs::copy_file(KEYEDIT_BINARY, path());
+    fs::permissions(path(), kEveryone);
+}
+
 void CopyDemoInstallation(const std::filesystem::path& to) {
     const std::filesystem::path demo = KEYEDIT_DEMO_DIR;
     for (const char* entry : {"MORV.CFG", "LANGUAGE", "LOGO", "MACROS"})

@@ -83,6 +83,24 @@ private:
     bool spareWindow_ = false;  // a second window, to clear the bell flag by switching
 };
 
+// Why users other than its owner cannot reach a file or directory: the first directory on its
+// way that does not let them in, or the file itself when they may not run it; empty when they
+// can.
+std::string WhyOthersCannotReach(const std::filesystem::path& path);
+
+// keyedit copied where other users may run it, for a test that starts it as one of them: the
+// build may lie where only its owner may enter (a checkout in a home directory of mode 0700).
+class ProgramForOtherUsers {
+public:
+    ProgramForOtherUsers();
+    std::string path() const { return (dir_ / "keyedit").string(); }
+    // Empty when other users may run the copy, else why they cannot (for the test to say so).
+    std::string unreachable() const { return WhyOthersCannotReach(path()); }
+
+private:
+    testsupport::TempDir dir_;
+};
+
 // Copies the generated demo installation (configuration, language, logo and macros
 // directories) into a directory, for a test that changes its files.
 void CopyDemoInstallation(const std::filesystem::path& to);
