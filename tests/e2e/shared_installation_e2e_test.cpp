@@ -205,7 +205,7 @@ TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReas
     e2e::ChooseKeyFile(*bin, "PRODUCTS");
     SwitchIsRefused(*bin, "Key file not changed: Permission denied");
     EXPECT_EQ(FactsOf(keyFile("PRODUCTS")), products);
-    bin->sendKeys({"F7"});
+    e2e::LeaveKeyedit(*bin);
     EXPECT_EQ(bin->waitForExit(), 0);
 
     // The file's first owner changes it again after the other user.
@@ -306,7 +306,7 @@ TEST_F(SharedInstallation, AFileSizeLimitRefusesTheChangeAndTheProgramGoesOn) {
     SwitchIsRefused(*session, "Key file not changed: File too large");
     EXPECT_EQ(FactsOf(keyFile("CUSTOMER")), before);
     EXPECT_FALSE(fs::exists(language() / "$TMP$.KEY"));
-    session->sendKeys({"F7"});
+    e2e::LeaveKeyedit(*session);
     EXPECT_EQ(session->waitForExit(), 0) << session->screenText();
     EXPECT_NE(session->screenText().find(" icanon"), std::string::npos) << session->screenText();
 }

@@ -315,7 +315,7 @@ TEST(TerminalE2E, EveryWayOutLeavesATerminalWithoutAnAlternateScreenCleared) {
     const auto keys = [](std::string key) { return [key](TmuxSession& s) { s.sendKeys({key}); }; };
     const auto signal = [](int number) { return [number](TmuxSession& s) { s.signal(number); }; };
     const WayOut waysOut[] = {
-        {"F7", keys("F7"), 0},
+        {"F7", e2e::LeaveKeyedit, 0},
         {"Esc", keys("Escape"), 0},
         {"Ctrl+C", keys("C-c"), 128 + SIGINT},
         {"SIGTERM", signal(SIGTERM), 128 + SIGTERM},

@@ -362,6 +362,8 @@ void ChooseKeyFile(TmuxSession& session, const std::string& name) {
     ASSERT_TRUE(session.waitFor("Key file [" + name)) << session.screenText();
 }
 
+void LeaveKeyedit(TmuxSession& session) { session.sendKeys({"F7"}); }
+
 void DemoSession::pickListLine(const std::string& text, int column, int firstRow) {
     PickListLine(*session_, text, column, firstRow);
 }

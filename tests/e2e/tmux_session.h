@@ -132,6 +132,9 @@ void PickListLine(TmuxSession& session, const std::string& text, int column, int
 // Main menu item 1 and the key file list's line of the name; the main menu then shows it chosen.
 void ChooseKeyFile(TmuxSession& session, const std::string& name);
 
+// The main menu's last item, Leave keyedit, chosen by its key.
+void LeaveKeyedit(TmuxSession& session);
+
 // A copy of the demo installation in a temporary directory with keyedit started on it; what the
 // language directory held at the start is kept for comparisons.
 class DemoSession {
