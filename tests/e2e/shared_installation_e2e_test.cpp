@@ -167,6 +167,13 @@ protected:
         EXPECT_TRUE(session.waitFor(message)) << session.screenText();
         EXPECT_TRUE(session.bellRang());
     }
+    // Both programs hold the language directory open: each waits for its turn there.
+    bool BothWaitForTheTurn(TmuxSession& first, TmuxSession& second) const {
+        return Eventually([&] {
+            return e2e::HasOpen(first.programPid(), language()) &&
+                   e2e::HasOpen(second.programPid(), language());
+        });
+    }
     static bool FlagMarkShown(TmuxSession& session) {
         return session.rowText(kMainItemRow1 + 4).find("\u221a") != std::string::npos;
     }
@@ -237,7 +244,7 @@ TEST_F(SharedInstallation, TwoUsersCreatingTheSameGroupGetOneGroupLine) {
     second->sendKeys({"Enter"});
     // Both reach the directory's turn and wait for it; the order in which they get it is the
     // system's.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(BothWaitForTheTurn(*first, *second));
     turn.release();
     ASSERT_TRUE(Eventually([&] {
         return first->screenText().find("already exists") != std::string::npos ||
@@ -266,7 +273,7 @@ TEST_F(SharedInstallation, TwoUsersSwitchingTheFlagWriteOneFlagLine) {
     DirectoryTurn turn(language());
     first->sendKeys({"F5"});
     second->sendKeys({"F5"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // both wait for the turn
+    ASSERT_TRUE(BothWaitForTheTurn(*first, *second));
     turn.release();
     ASSERT_TRUE(Eventually([&] {
         return first->screenText().find("File changed meanwhile") != std::string::npos ||

@@ -224,6 +224,15 @@ bool TmuxSession::bellRang(std::chrono::milliseconds timeout) {
     return true;
 }
 
+bool HasOpen(int pid, const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(path);
+    for (const auto& fd :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (std::filesystem::read_symlink(fd.path(), error) == target) return true;
+    return false;
+}
+
 std::string WhyOthersCannotReach(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     fs::path way;

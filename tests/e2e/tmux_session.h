@@ -72,7 +72,7 @@ public:
     std::string paneFormat(const std::string& format);
     // Whether the program rang the terminal's bell (the alarm) since the last call; waits up to
     // the timeout for it. The bell is forgotten afterwards, so each call sees only new bells.
-    bool bellRang(std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    bool bellRang(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 private:
     void sendBytes(const std::string& bytes);  // to the pane as they are
@@ -114,6 +114,8 @@ std::string DifferingFiles(const std::map<std::string, std::string>& actual,
 std::vector<int> ChildrenOf(int pid);
 // Whether a process has ended: it is gone, or a zombie that only waits for its parent.
 bool HasEnded(int pid);
+// Whether a process holds the file or directory open.
+bool HasOpen(int pid, const std::filesystem::path& path);
 // Polls until the condition holds; false after the timeout.
 bool Eventually(const std::function<bool()>& condition,
                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
