@@ -17,7 +17,7 @@ echo "== configuring $build"
 # The demo needs no test framework; ./test.sh turns the tests on again in the same directory.
 cmake -S "$here" -B "$build" -G Ninja -DBUILD_TESTING=OFF
 echo "== building keyedit and the demo installation"
-cmake --build "$build" -j "$(nproc)" --target keyedit demo_installation
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target keyedit demo_installation
 
 if [ -z "${KELVOR:-}" ]; then
     run="$build/demo-run"

@@ -209,12 +209,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         Check(exists, "the key file is there");
         const std::string after = ReadBytes(keyFile);
-        // A character 26 that ended the file stays at its end.
-        const std::string end = reading.endMark ? "\x1a" : "";
         if (rewriteTried && expected)
-            Check(after == m::Bytes(*expected) + end,
+            Check(after == m::Bytes(*expected, reading.endMark),
                   "operation " + std::to_string(operation) + " wrote what the model says:\n" +
-                      Shown(after) + "\nexpected:\n" + Shown(m::Bytes(*expected) + end));
+                      Shown(after) + "\nexpected:\n" + Shown(m::Bytes(*expected, reading.endMark)));
         else
             Check(after == original, "operation " + std::to_string(operation) +
                                          " left the key file unchanged:\n" + Shown(after));

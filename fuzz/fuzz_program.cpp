@@ -1,8 +1,8 @@
 // The whole program on the scripted terminal: start-up, the real main menu and every screen it
 // reaches, with a fuzzed key file and fuzzed keys and mouse states. It never crashes, hangs or
 // ends with an error report, leaves no temporary file, and the key file afterwards is
-// unchanged, or, where it could be kept whole, a file that reads whole again and holds only its
-// old lines and lines of the fixed layout.
+// unchanged, or, where it could be kept whole, a file that reads whole again, holds only its
+// old lines and lines of the fixed layout and keeps a character 26 that ended it.
 #include <map>
 #include <string>
 
@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const m::Reading before = m::Read(original);
     Check(before.whole, "a key file that does not read whole is never changed");
     const m::Reading now = m::Read(after);
-    Check(now.whole && after == m::Bytes(now.lines), "a changed key file reads whole");
+    Check(now.whole && after == m::Bytes(now.lines, before.endMark),
+          "a changed key file reads whole, a character 26 that ended it still at its end");
     for (const std::string& line : now.lines) {
         bool old = false;
         for (const std::string& kept : before.lines) old = old || kept == line;

@@ -47,6 +47,12 @@ inline std::string Bytes(const Lines& lines) {
     return bytes;
 }
 
+// What a rewrite of a file that read whole leaves: the lines, and the character 26 that ended
+// the file it read, which stays at its end.
+inline std::string Bytes(const Lines& lines, bool endMark) {
+    return Bytes(lines) + (endMark ? "\x1a" : "");
+}
+
 inline char Kind(const std::string& line) { return line.empty() ? ' ' : line[0]; }
 
 // Columns first to last (from 1), blanks past the end of the line.

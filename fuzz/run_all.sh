@@ -5,7 +5,8 @@
 # build-fuzz/logs/. Ends non-zero when any target found something.
 #
 #   fuzz/run_all.sh [DURATION] [TARGET...]     e.g. fuzz/run_all.sh 600, fuzz/run_all.sh 30 key_file
-#   FUZZ_JOBS=4 fuzz/run_all.sh ...            how many run at once (default 8)
+#   FUZZ_JOBS=4 fuzz/run_all.sh ...            how many run at once (default 8), and how many
+#                                              build at once unless CMAKE_BUILD_PARALLEL_LEVEL says
 set -euo pipefail
 cd "$(dirname "$0")/.."
 duration=${1:-60}
@@ -16,7 +17,7 @@ build=build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DKEYEDIT_FUZZ=ON >/dev/null
 fi
-cmake --build "$build" --target fuzz_targets -j "$jobs" >/dev/null
+cmake --build "$build" --target fuzz_targets -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}" >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

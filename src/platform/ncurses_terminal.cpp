@@ -409,8 +409,9 @@ void NcursesTerminal::pump(int waitMs) {
 }
 
 // One question of a polling loop (a key? the mouse?), answered from what has arrived. A loop
-// that asks twice in a row without news is idle: nothing can change the next answer but input,
-// a resize or a signal, so the second question waits for one of them in the kernel.
+// that asks twice in a row without news, and without input taken in between, is idle: nothing
+// can change the next answer but input, a resize or a signal, so the second question waits for
+// one of them in the kernel. Input of the other kind taken in is news to the next question.
 void NcursesTerminal::ask(const std::function<bool()>& hasNews) {
     present();
     pump(0);
@@ -429,6 +430,7 @@ bool NcursesTerminal::drain() {
         const int kind = wget_wch(stdscr, &ch);
         if (kind == ERR) break;
         any = true;
+        idle_ = false;
         if (kind != KEY_CODE_YES) {
             items.push_back(InputItem::Character(static_cast<char32_t>(ch)));
         } else if (ch == KEY_RESIZE) {

@@ -88,7 +88,7 @@ private:
     void* curses_ = nullptr;    // the library's SCREEN, opaque so that curses stays out of here
     termios shellModes_{};
     sigset_t shellSignals_{}, waitSignals_{};  // the signal mask found, and the one of a wait
-    bool idle_ = false;  // the last question of a polling loop found nothing new
+    bool idle_ = false;  // a polling loop's last question found nothing new, and no input came
     std::unordered_map<int, PcKey> keyCodes_;  // the library's key codes of our sequences
 
     int rows_ = 0, columns_ = 0;

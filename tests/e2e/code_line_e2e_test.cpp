@@ -97,7 +97,7 @@ public:
     void leaveAll() {
         session_->sendKeys({"F5"});
         ASSERT_TRUE(session_->waitFor("Leave keyedit")) << session_->screenText();
-        session_->sendKeys({"F7"});
+        e2e::LeaveKeyedit(*session_);
         EXPECT_EQ(session_->waitForExit(), 0) << session_->screenText();
     }
 

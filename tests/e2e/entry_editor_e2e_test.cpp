@@ -115,7 +115,7 @@ public:
         ASSERT_TRUE(session_->waitFor("Back to the main menu")) << session_->screenText();
         session_->sendKeys({"F6"});
         ASSERT_TRUE(session_->waitFor("Leave keyedit")) << session_->screenText();
-        session_->sendKeys({"F7"});
+        e2e::LeaveKeyedit(*session_);
         EXPECT_EQ(session_->waitForExit(), 0) << session_->screenText();
     }
 

@@ -52,7 +52,7 @@ public:
         ASSERT_TRUE(s.waitFor("Back to the main menu")) << s.screenText();
         s.sendKeys({"F6"});
         ASSERT_TRUE(s.waitFor("Leave keyedit")) << s.screenText();
-        s.sendKeys({"F7"});
+        e2e::LeaveKeyedit(s);
         EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     }
 

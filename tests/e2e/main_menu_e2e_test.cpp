@@ -160,7 +160,7 @@ TEST(MainMenuE2E, ChooseCreateSwitchDeleteAndLeaveChangeTheFilesAsTheUserAsked) 
     ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
     EXPECT_NE(session.rowText(kMainItemRow1).find("[PRODUCTS]"), std::string::npos);
 
-    session.sendKeys({"F7"});
+    e2e::LeaveKeyedit(session);
     ExpectCleanExit(session);
     std::map<std::string, std::string> expected = run.originalFiles();
     expected["PRODUCTS.KEY"] = afterDeletion;
@@ -274,7 +274,7 @@ TEST(MainMenuE2E, AListedNameIsPaddedToEightCharactersAndEscInTheListChangesNoth
     EXPECT_TRUE(e2e::Eventually([&] {
         return session.rowText(kMainItemRow1 + 4).find("\u221a") == std::string::npos;
     })) << session.screenText();
-    session.sendKeys({"F7"});
+    e2e::LeaveKeyedit(session);
     ExpectCleanExit(session);
     std::map<std::string, std::string> expected = run.originalFiles();
     expected["CUSTOMER.KEY"] = withoutFlag;

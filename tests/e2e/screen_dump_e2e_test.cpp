@@ -63,7 +63,7 @@ TEST(ScreenDumpE2E, TwoDumpsChangeNothingOnTheScreenAndNeverWriteIntoALinkedKeyF
     EXPECT_EQ(keyAfter.st_gid, keyBefore.st_gid);
     EXPECT_EQ(keyAfter.st_nlink, 1u);  // the dump's name is the dump's alone now
 
-    session.sendKeys({"F7"});
+    e2e::LeaveKeyedit(session);
     EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
     // The line, wrapped at the pane's width, right before the shell's.
     std::string shown = session.screenText();
@@ -80,7 +80,7 @@ TEST(ScreenDumpE2E, ARunWithoutDumpsEndsWithoutALineAboutThem) {
     e2e::DemoSession run;
     TmuxSession& session = run.session();
     ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
-    session.sendKeys({"F7"});
+    e2e::LeaveKeyedit(session);
     EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
     EXPECT_EQ(session.screenText().find("keyedit:"), std::string::npos) << session.screenText();
 }

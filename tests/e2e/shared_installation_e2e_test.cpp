@@ -103,10 +103,12 @@ protected:
     fs::path language() const { return dir / "LANGUAGE"; }
     fs::path keyFile(const std::string& name) const { return language() / (name + ".KEY"); }
 
-    std::unique_ptr<TmuxSession> start(const std::string& shellPrefix = "") const {
+    std::unique_ptr<TmuxSession> start(const std::string& shellPrefix = "",
+                                       const std::string& program = KEYEDIT_BINARY) const {
         e2e::SessionOptions options;
         options.environment = {"KELVOR=" + dir.path().string() + "/"};
         options.shellPrefix = shellPrefix;
+        options.program = program;
         auto session = std::make_unique<TmuxSession>(options);
         EXPECT_TRUE(session->waitFor("Leave keyedit")) << session->screenText();
         return session;
@@ -165,6 +167,13 @@ protected:
         EXPECT_TRUE(session.waitFor(message)) << session.screenText();
         EXPECT_TRUE(session.bellRang());
     }
+    // Both programs hold the language directory open: each waits for its turn there.
+    bool BothWaitForTheTurn(TmuxSession& first, TmuxSession& second) const {
+        return Eventually([&] {
+            return e2e::HasOpen(first.programPid(), language()) &&
+                   e2e::HasOpen(second.programPid(), language());
+        });
+    }
     static bool FlagMarkShown(TmuxSession& session) {
         return session.rowText(kMainItemRow1 + 4).find("\u221a") != std::string::npos;
     }
@@ -178,13 +187,16 @@ protected:
 TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReason) {
     if (::geteuid() != 0) GTEST_SKIP() << "running keyedit as other users needs root";
     shareWithTeam();
+    const e2e::ProgramForOtherUsers program;
+    for (const std::string& why : {program.unreachable(), e2e::WhyOthersCannotReach(language())})
+        if (!why.empty()) GTEST_SKIP() << "other users cannot run keyedit here: " << why;
     SetOwner(keyFile("CUSTOMER"), kDaemon, kTeamGroup, 0664);
     SetOwner(keyFile("ORDERS"), kDaemon, kSysGroup, 0664);  // daemon is not in group sys
     SetOwner(keyFile("PRODUCTS"), kBin, kBin, 0220);        // its user may write it, not read it
     const FileFacts orders = FactsOf(keyFile("ORDERS")), products = FactsOf(keyFile("PRODUCTS"));
     const std::string customer = ReadFile(keyFile("CUSTOMER"));
 
-    auto bin = start(AsUser(kBin));
+    auto bin = start(AsUser(kBin), program.path());
     e2e::ChooseKeyFile(*bin, "CUSTOMER");
     ASSERT_TRUE(FlagMarkShown(*bin));
     bin->sendKeys({"F5"});
@@ -200,11 +212,11 @@ TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReas
     e2e::ChooseKeyFile(*bin, "PRODUCTS");
     SwitchIsRefused(*bin, "Key file not changed: Permission denied");
     EXPECT_EQ(FactsOf(keyFile("PRODUCTS")), products);
-    bin->sendKeys({"F7"});
+    e2e::LeaveKeyedit(*bin);
     EXPECT_EQ(bin->waitForExit(), 0);
 
     // The file's first owner changes it again after the other user.
-    auto daemon = start(AsUser(kDaemon));
+    auto daemon = start(AsUser(kDaemon), program.path());
     e2e::ChooseKeyFile(*daemon, "CUSTOMER");
     daemon->sendKeys({"F5"});
     const std::string flagged = Text({kFlagLine}) + withoutFlag;
@@ -232,7 +244,7 @@ TEST_F(SharedInstallation, TwoUsersCreatingTheSameGroupGetOneGroupLine) {
     second->sendKeys({"Enter"});
     // Both reach the directory's turn and wait for it; the order in which they get it is the
     // system's.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(BothWaitForTheTurn(*first, *second));
     turn.release();
     ASSERT_TRUE(Eventually([&] {
         return first->screenText().find("already exists") != std::string::npos ||
@@ -261,7 +273,7 @@ TEST_F(SharedInstallation, TwoUsersSwitchingTheFlagWriteOneFlagLine) {
     DirectoryTurn turn(language());
     first->sendKeys({"F5"});
     second->sendKeys({"F5"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // both wait for the turn
+    ASSERT_TRUE(BothWaitForTheTurn(*first, *second));
     turn.release();
     ASSERT_TRUE(Eventually([&] {
         return first->screenText().find("File changed meanwhile") != std::string::npos ||
@@ -301,7 +313,7 @@ TEST_F(SharedInstallation, AFileSizeLimitRefusesTheChangeAndTheProgramGoesOn) {
     SwitchIsRefused(*session, "Key file not changed: File too large");
     EXPECT_EQ(FactsOf(keyFile("CUSTOMER")), before);
     EXPECT_FALSE(fs::exists(language() / "$TMP$.KEY"));
-    session->sendKeys({"F7"});
+    e2e::LeaveKeyedit(*session);
     EXPECT_EQ(session->waitForExit(), 0) << session->screenText();
     EXPECT_NE(session->screenText().find(" icanon"), std::string::npos) << session->screenText();
 }

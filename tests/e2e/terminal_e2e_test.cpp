@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/tmux_session.h"
 #include "support/test_support.h"
@@ -314,7 +315,7 @@ TEST(TerminalE2E, EveryWayOutLeavesATerminalWithoutAnAlternateScreenCleared) {
     const auto keys = [](std::string key) { return [key](TmuxSession& s) { s.sendKeys({key}); }; };
     const auto signal = [](int number) { return [number](TmuxSession& s) { s.signal(number); }; };
     const WayOut waysOut[] = {
-        {"F7", keys("F7"), 0},
+        {"F7", e2e::LeaveKeyedit, 0},
         {"Esc", keys("Escape"), 0},
         {"Ctrl+C", keys("C-c"), 128 + SIGINT},
         {"SIGTERM", signal(SIGTERM), 128 + SIGTERM},
@@ -338,27 +339,68 @@ TEST(TerminalE2E, EveryWayOutLeavesATerminalWithoutAnAlternateScreenCleared) {
     }
 }
 
-// GNU screen holds a lone Esc back while the program has mouse reporting on; under it (its
-// STY set) keyedit starts without the mouse, so that Esc leaves a list at once.
+// keyedit inside a GNU screen session of its own name and socket directory. The end of the tmux
+// server only detaches screen (it takes the hangup for a lost terminal) and leaves both running:
+// the session is ended by name.
+class GnuScreen {
+public:
+    GnuScreen() {  // screen wants its socket directory for the user alone
+        std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
+    }
+    ~GnuScreen() { quit(); }
+    GnuScreen(const GnuScreen&) = delete;
+    GnuScreen& operator=(const GnuScreen&) = delete;
+    void runIn(SessionOptions& options) const {
+        options.environment.push_back("SCREENDIR=" + dir_.path().string());
+        options.launcher = {"screen", "-q", "-S", kName};
+    }
+    // screen's own process, which runs keyedit (the socket is named "PID.NAME"); 0 before.
+    int pid() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            if (entry.path().extension() == std::string(".") + kName)
+                return std::atoi(entry.path().stem().c_str());
+        return 0;
+    }
+    void quit() const {
+        const std::string command = "SCREENDIR='" + dir_.path().string() + "' screen -S " + kName +
+                                    " -X quit >/dev/null 2>&1";
+        [[maybe_unused]] const int ignored = std::system(command.c_str());
+    }
+
+private:
+    static constexpr const char* kName = "keyedit-e2e";
+    TempDir dir_;
+};
+
+// GNU screen holds a lone Esc back while the program has mouse reporting on (until more input
+// comes); under it (its STY set) keyedit starts without the mouse, so that Esc leaves a list at
+// once. Ending the session ends keyedit.
 TEST(TerminalE2E, InsideGnuScreenOneEscClosesAList) {
     if (std::system("command -v screen >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "GNU screen is not installed (apt-get install screen): the test of Esc "
                         "inside it cannot run";
     DemoInstallation installation;
-    TempDir screenDir;  // screen's sockets; it wants the directory for the user alone
-    std::filesystem::permissions(screenDir.path(), std::filesystem::perms::owner_all);
     SessionOptions options = installation.options();
-    options.environment.push_back("SCREENDIR=" + screenDir.path().string());
-    options.launcher = {"screen", "-q"};
+    const GnuScreen screen;
+    screen.runIn(options);
     TmuxSession session(options);
     ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
     const std::string menu = session.screenText();
     session.sendKeys({"F1"});
     ASSERT_TRUE(session.waitFor("PRODUCTS")) << session.screenText();
     session.sendKeys({"Escape"});
-    EXPECT_TRUE(e2e::Eventually([&] { return session.screenText() == menu; },
-                                std::chrono::milliseconds(500)))
+    EXPECT_TRUE(e2e::Eventually([&] { return session.screenText() == menu; }))
         << session.screenText();
+
+    const int screenPid = screen.pid();
+    const std::vector<int> program = e2e::ChildrenOf(screenPid);
+    ASSERT_EQ(program.size(), 1u) << "screen " << screenPid;
+    screen.quit();
+    EXPECT_NE(session.waitForExit(), -1) << session.screenText();
+    EXPECT_TRUE(e2e::Eventually([&] {
+        return e2e::HasEnded(screenPid) && e2e::HasEnded(program.front());
+    })) << "screen "
+        << screenPid << ", keyedit " << program.front();
 }
 
 // KEYEDIT_MOUSE=1 asks for the mouse there anyway; without it the mouse stays off.

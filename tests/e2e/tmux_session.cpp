@@ -114,11 +114,25 @@ void TmuxSession::resize(int width, int height) {
 }
 
 int TmuxSession::programPid() {
-    const std::string shell = paneFormat("#{pane_pid}");
-    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-    int pid = 0;
-    children >> pid;
-    return pid;
+    const std::vector<int> children = ChildrenOf(std::atoi(paneFormat("#{pane_pid}").c_str()));
+    return children.empty() ? 0 : children.front();
+}
+
+std::vector<int> ChildrenOf(int pid) {
+    const std::string id = std::to_string(pid);
+    std::ifstream list("/proc/" + id + "/task/" + id + "/children");
+    std::vector<int> children;
+    for (int child = 0; list >> child;) children.push_back(child);
+    return children;
+}
+
+bool HasEnded(int pid) {
+    // The state follows the name in parentheses, which may itself hold blanks and parentheses.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t nameEnd = text.rfind(')');
+    return nameEnd == std::string::npos || text.compare(nameEnd, 3, ") Z") == 0;
 }
 
 void TmuxSession::signal(int signalNumber) {
@@ -208,6 +222,37 @@ bool TmuxSession::bellRang(std::chrono::milliseconds timeout) {
     tmux({"select-window", "-t", ":9"});
     tmux({"select-window", "-t", ":0"});
     return true;
+}
+
+bool HasOpen(int pid, const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(path);
+    for (const auto& fd :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (std::filesystem::read_symlink(fd.path(), error) == target) return true;
+    return false;
+}
+
+std::string WhyOthersCannotReach(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    fs::path way;
+    for (const fs::path& part : fs::absolute(path)) {
+        way /= part;
+        if ((fs::status(way).permissions() & fs::perms::others_exec) == fs::perms::none)
+            return way.string() + (fs::is_directory(way) ? " does not let other users in"
+                                                         : " may not be run by other users");
+    }
+    return {};
+}
+
+ProgramForOtherUsers::ProgramForOtherUsers() {
+    namespace fs = std::filesystem;
+    constexpr fs::perms kEveryone = fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec;
+    fs::permissions(dir_.path(), kEveryone);
+    fs::copy_file(KEYEDIT_BINARY, path());
+    fs::permissions(path(), kEveryone);
 }
 
 void CopyDemoInstallation(const std::filesystem::path& to) {
@@ -325,6 +370,8 @@ void ChooseKeyFile(TmuxSession& session, const std::string& name) {
     PickListLine(session, name + " ", kFileListColumn, kFileListRow1);
     ASSERT_TRUE(session.waitFor("Key file [" + name)) << session.screenText();
 }
+
+void LeaveKeyedit(TmuxSession& session) { session.sendKeys({"F7"}); }
 
 void DemoSession::pickListLine(const std::string& text, int column, int firstRow) {
     PickListLine(*session_, text, column, firstRow);

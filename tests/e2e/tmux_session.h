@@ -72,7 +72,7 @@ public:
     std::string paneFormat(const std::string& format);
     // Whether the program rang the terminal's bell (the alarm) since the last call; waits up to
     // the timeout for it. The bell is forgotten afterwards, so each call sees only new bells.
-    bool bellRang(std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    bool bellRang(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 private:
     void sendBytes(const std::string& bytes);  // to the pane as they are
@@ -81,6 +81,24 @@ private:
     testsupport::TempDir socketDir_;  // before socket_: it names a file in it
     std::string socket_;
     bool spareWindow_ = false;  // a second window, to clear the bell flag by switching
+};
+
+// Why users other than its owner cannot reach a file or directory: the first directory on its
+// way that does not let them in, or the file itself when they may not run it; empty when they
+// can.
+std::string WhyOthersCannotReach(const std::filesystem::path& path);
+
+// keyedit copied where other users may run it, for a test that starts it as one of them: the
+// build may lie where only its owner may enter (a checkout in a home directory of mode 0700).
+class ProgramForOtherUsers {
+public:
+    ProgramForOtherUsers();
+    std::string path() const { return (dir_ / "keyedit").string(); }
+    // Empty when other users may run the copy, else why they cannot (for the test to say so).
+    std::string unreachable() const { return WhyOthersCannotReach(path()); }
+
+private:
+    testsupport::TempDir dir_;
 };
 
 // Copies the generated demo installation (configuration, language, logo and macros
@@ -92,6 +110,12 @@ std::map<std::string, std::string> DirectoryContents(const std::filesystem::path
 // one a line; empty when they are the same.
 std::string DifferingFiles(const std::map<std::string, std::string>& actual,
                            const std::map<std::string, std::string>& expected);
+// The process ids of a process's children; none once it has ended.
+std::vector<int> ChildrenOf(int pid);
+// Whether a process has ended: it is gone, or a zombie that only waits for its parent.
+bool HasEnded(int pid);
+// Whether a process holds the file or directory open.
+bool HasOpen(int pid, const std::filesystem::path& path);
 // Polls until the condition holds; false after the timeout.
 bool Eventually(const std::function<bool()>& condition,
                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -109,6 +133,9 @@ bool InputChangesNothing(TmuxSession& session, const std::function<void()>& inpu
 void PickListLine(TmuxSession& session, const std::string& text, int column, int firstRow);
 // Main menu item 1 and the key file list's line of the name; the main menu then shows it chosen.
 void ChooseKeyFile(TmuxSession& session, const std::string& name);
+
+// The main menu's last item, Leave keyedit, chosen by its key.
+void LeaveKeyedit(TmuxSession& session);
 
 // A copy of the demo installation in a temporary directory with keyedit started on it; what the
 // language directory held at the start is kept for comparisons.

@@ -96,7 +96,7 @@ TEST_P(PromptEditing, TheFieldFollowsTheKeysAndEnterCreatesTheNamedEmptyKeyFile)
     session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor("Key file [" + c.created + "]")) << session.screenText();
     EXPECT_EQ(session.rowText(kItem1Row + 4).find("\u221a"), std::string::npos);  // flag off
-    session.sendKeys({"F7"});
+    e2e::LeaveKeyedit(session);
     EXPECT_EQ(session.waitForExit(), 0);
     // The program has ended, so tmux has read all it wrote: no key of the run sounded the alarm.
     EXPECT_FALSE(session.bellRang(std::chrono::milliseconds(0)));
@@ -174,7 +174,7 @@ TEST(ValuePromptE2E, ABlankAnswerLeavesNoKeyFileChosen) {
                                          {"F1"}, "<Type a name>",  // disabled again
                                          {"Escape"}))
         << session.screenText();
-    session.sendKeys({"F7"});
+    e2e::LeaveKeyedit(session);
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
 }
@@ -201,7 +201,7 @@ TEST(ValuePromptE2E, ARefusedNameSoundsTheAlarmShowsTheMessageAndCreatesNothing)
             << name << ": " << session.rowText(kItem1Row);
         EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "") << name;
     }
-    session.sendKeys({"F7"});
+    e2e::LeaveKeyedit(session);
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(run.language()), fs::directory_iterator()),
@@ -236,7 +236,7 @@ TEST(ValuePromptE2E, AClickOnTheValueLineTakesTheValueAndTheRightButtonCancels) 
     EXPECT_TRUE(session.waitFor("Name of the key file"));
     session.click(60, kFieldRow);  // the value line, right of the field
     ASSERT_TRUE(session.waitFor("Key file [MOUSE]")) << session.screenText();
-    session.sendKeys({"F7"});
+    e2e::LeaveKeyedit(session);
     EXPECT_EQ(session.waitForExit(), 0);
     std::map<std::string, std::string> expected = run.originalFiles();
     expected["MOUSE.KEY"] = "";

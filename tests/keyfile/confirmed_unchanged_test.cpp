@@ -10,6 +10,7 @@
 #include "key_file_screens_fixture.h"
 #include "keyfile/code_line_screen.h"
 #include "keyfile/group_maintenance.h"
+#include "model/entry_kind_table.h"
 #include "model/key_file.h"
 #include "support/key_lines.h"
 
@@ -22,8 +23,21 @@ constexpr int kCasesPerKind = 40;
 constexpr int kCodeLineCases = 60;
 constexpr size_t kFieldWidth = 8, kTextWidth = 70, kStoredWidth = 80;
 constexpr int kListLines = 107;  // messages 551 to 657
+constexpr size_t kLogoItem = 5;  // the entry form's logo file choice
 
-const std::string kKinds = "CDEGKLMPUIAQ";  // the eleven kinds and a letter outside them
+using model::MainTextEdit;
+
+// Every kind of the program's table, and a letter that is none (nor a flag or a code line).
+std::string KindsToTry() {
+    std::string kinds;
+    for (const model::EntryKind& kind : model::kEntryKinds) kinds += kind.letter;
+    char other = 'A';
+    while (model::IsEntryKind(other) || other == model::kFlagLine || other == model::kCodeLine)
+        ++other;
+    return kinds + other;
+}
+
+MainTextEdit EditOf(char kind) { return model::EntryKindOf(kind).edit; }
 
 std::string PaddedTo(std::string text, size_t width) {
     text.resize(width, ' ');
@@ -103,8 +117,8 @@ EntryCase RandomEntry(Fields& f, char kind) {
     c.free = f.text(kFieldWidth);
     c.logo = f.text(kFieldWidth);
     c.second = f.text(kStoredWidth);
-    switch (kind) {
-        case 'G': {
+    switch (EditOf(kind)) {
+        case MainTextEdit::GroupChoice: {
             const std::string number = std::to_string(f.number(1, 99));
             const std::string two = number.size() == 2 ? number
                                     : f.number(0, 1)   ? " " + number
@@ -112,7 +126,7 @@ EntryCase RandomEntry(Fields& f, char kind) {
             c.mainText = two + f.text(kStoredWidth - 2);
             break;
         }
-        case 'L':
+        case MainTextEdit::ListLineChoice:
             switch (f.number(0, 3)) {
                 case 0: c.mainText = ""; break;                                // no line was chosen
                 case 1: c.mainText = f.text(kTextWidth, "0123456789"); break;  // not a number
@@ -125,7 +139,7 @@ EntryCase RandomEntry(Fields& f, char kind) {
                 }
             }
             break;
-        case 'P':
+        case MainTextEdit::PartPrompts:
             if (f.number(0, 4) == 0) {
                 c.mainText = f.text(kStoredWidth, ",");  // no comma: all of it is the second part
             } else {
@@ -143,27 +157,34 @@ EntryCase RandomEntry(Fields& f, char kind) {
     return c;
 }
 
-// The line as the editor stores it back. What the kinds prescribe:
+// The line as the editor stores it back. What the kinds' item 8 prescribes:
 // - a marker other than "*" and "$" is stored as "|" (no mark set);
-// - kind C keeps the key file name it offers, the first 8 characters;
-// - kind K keeps its one character;
-// - kind G keeps its group number, as two digits with a leading zero;
-// - kind L stores its list number in decimal without leading zeros or blanks ("0" for a text
-//   that is no number), whatever its list line reads; a blank one stays blank;
-// - kind A stores its text in 80 columns from the escape form, which gives the same characters.
+// - a key file choice (kind C) keeps the key file name it offers, the first 8 characters;
+// - a character prompt (kind K) keeps its one character;
+// - a group choice (kind G) keeps its group number, as two digits with a leading zero;
+// - a list line choice (kind L) stores its list number in decimal without leading zeros or
+//   blanks ("0" for a text that is no number), whatever its list line reads; a blank one stays
+//   blank;
+// - the text prompt (kind A, in the escape form, and a letter that is no kind) stores its text
+//   in 80 columns, which gives the same characters.
 // Every other field stands as it was: the two text fields whole, also the columns that no screen
 // shows; the two parts of kind P, confirmed as they stand, give the text they were split from.
 std::string Expected(const EntryCase& c) {
     EntryCase e = c;
     if (e.marker != '*' && e.marker != '$') e.marker = '|';
-    switch (c.kind) {
-        case 'C': e.mainText = c.mainText.substr(0, kFieldWidth); break;
-        case 'K': e.mainText = c.mainText.substr(0, 1); break;
-        case 'G': e.mainText = TwoDigits(ListNumber(c.mainText.substr(0, 2))); break;
-        case 'L':
+    switch (EditOf(c.kind)) {
+        case MainTextEdit::KeyFileChoice: e.mainText = c.mainText.substr(0, kFieldWidth); break;
+        case MainTextEdit::CharacterPrompt: e.mainText = c.mainText.substr(0, 1); break;
+        case MainTextEdit::GroupChoice:
+            e.mainText = TwoDigits(ListNumber(c.mainText.substr(0, 2)));
+            break;
+        case MainTextEdit::ListLineChoice:
             e.mainText = Trimmed(c.mainText).empty() ? "" : std::to_string(ListNumber(c.mainText));
             break;
-        default: break;
+        case MainTextEdit::PartPrompts:
+        case MainTextEdit::TextPrompt:
+        case MainTextEdit::NoEdit:
+        case MainTextEdit::Count: break;
     }
     return e.line();
 }
@@ -201,14 +222,14 @@ protected:
         }
         item(4);
         term.key(kEnter);
-        if (std::string("EMU").find(c.kind) == std::string::npos) confirmFileChoice(5);
-        switch (c.kind) {
-            case 'C': confirmFileChoice(8); break;
-            case 'G':  // the line for typing a number, and the number as it stands
+        if (model::EntryKindOf(c.kind).enableMask[kLogoItem - 1] != '0') confirmFileChoice(5);
+        switch (EditOf(c.kind)) {
+            case MainTextEdit::KeyFileChoice: confirmFileChoice(8); break;
+            case MainTextEdit::GroupChoice:  // the line for typing a number, and the number
                 item(8);
                 term.key(kEnter).key(kEnter);
                 break;
-            case 'L':
+            case MainTextEdit::ListLineChoice:
                 if (const int n = ListNumber(c.mainText);
                     !Trimmed(c.mainText).empty() && n >= 1 && n <= kListLines) {
                     item(8);
@@ -216,17 +237,17 @@ protected:
                     term.key(kEnter);
                 }
                 break;
-            case 'P':
+            case MainTextEdit::PartPrompts:
                 item(8);
                 term.key(kEnter).key(kEnter);
                 break;
-            case 'K':
-            case 'A':
-            case 'Q':
+            case MainTextEdit::CharacterPrompt:
+            case MainTextEdit::TextPrompt:
                 item(8);
                 term.key(kEnter);
                 break;
-            default: break;  // D, E, I, M and U have no main text of their own
+            case MainTextEdit::NoEdit:  // no main text of its own
+            case MainTextEdit::Count: break;
         }
         item(9);
         term.key(kEnter);
@@ -256,7 +277,7 @@ std::string Printable(const std::string& line) {
 TEST_F(ConfirmedUnchangedTest, EveryKindOfEntryIsStoredBackAsItWas) {
     Fields fields(kSeed);
     const std::string other = KeyLine('E', '|', "01", "OTHER", "", "another entry", "");
-    for (const char kind : kKinds) {
+    for (const char kind : KindsToTry()) {
         for (int i = 0; i < kCasesPerKind; ++i) {
             const EntryCase c = RandomEntry(fields, kind);
             SCOPED_TRACE(Printable(c.line()));

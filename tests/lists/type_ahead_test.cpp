@@ -79,4 +79,39 @@ TEST(TypeAheadLine, AnEmptyListHasNoLine) {
     EXPECT_EQ(TypeAheadLine(t, 'a', 0, lines, 1), std::nullopt);
 }
 
+// --- Where the page goes ---------------------------------------------------------------------
+
+// A list of 12 lines in 4 rows. The line found goes to the bar's row wherever the list has lines
+// to fill the page around it; a line the page shows moves the bar only.
+TEST(TopLineFor, TheLineFoundTakesTheBarsRowWhereThePageCanBeFilled) {
+    constexpr int kCount = 12, kRows = 4;
+    struct Case {
+        const char* name;
+        int n, topLine, barRow;
+        std::optional<int> top;
+    };
+    const std::vector<Case> cases = {
+        {"the first line of the page", 1, 1, 3, std::nullopt},
+        {"the last line of the page", 4, 1, 1, std::nullopt},
+        {"just below the page, the bar in the last row", 5, 1, 4, 2},
+        {"just below the page, the bar in the first row", 5, 1, 1, 5},
+        {"just below the page, the bar in the second row", 5, 1, 2, 4},
+        {"just above the page, the bar in the first row", 4, 5, 1, 4},
+        {"just above the page, the bar in the third row", 4, 5, 3, 2},
+        {"far below: the last page stays full", 11, 1, 1, 9},
+        {"just below the last page but one: the last page", 12, 8, 2, 9},
+        {"far above: the first page", 2, 5, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lists::TopLineFor(c.n, c.topLine, c.barRow, kCount, kRows), c.top);
+    }
+}
+
+TEST(TopLineFor, AListShorterThanThePageNeverScrolls) {
+    for (int n = 1; n <= 3; ++n)
+        for (int barRow = 1; barRow <= 3; ++barRow)
+            EXPECT_EQ(lists::TopLineFor(n, 1, barRow, 3, 4), std::nullopt) << n << " " << barRow;
+}
+
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/pc_screen.h"
 #include "pseudo_terminal.h"
@@ -81,6 +85,42 @@ TEST(NcursesTerminal, UnderGnuScreenTheMouseStaysOffUnlessAskedFor) {
         EXPECT_EQ(Holds(sent.atStart, "\033[?1002h"), c.mouse) << label;
         EXPECT_EQ(Holds(sent.atStart, "1000h"), c.mouse) << label;
     }
+}
+
+// A screen's polling loop asks for a key and for the mouse in turn, and the terminal sleeps when
+// a question finds nothing new twice in a row. A key that arrives just before a mouse question
+// (the user answers a frame as soon as it shows) is taken in by it: that question must not
+// sleep, or the key waits for whatever input comes next.
+TEST(NcursesTerminal, AKeyTakenInByAMouseQuestionIsNotSleptOver) {
+    ptytest::PseudoTerminal pty({{"TERM", "xterm-256color"}, {"STY", std::nullopt}});
+    NcursesTerminal terminal;
+    ASSERT_TRUE(terminal.mouseReset());
+    EXPECT_FALSE(terminal.keyPressed());
+    pty.takeOutput();
+    pty.type("a");
+    // Should the mouse question sleep, this wakes it with a second key, late.
+    std::mutex mutex;
+    std::condition_variable answeredOrLate;
+    bool answered = false, woken = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (answeredOrLate.wait_for(lock, std::chrono::seconds(10), [&] { return answered; }))
+            return;
+        woken = true;
+        EXPECT_EQ(write(pty.master(), "b", 1), 1);
+    });
+    int x = 0, y = 0;
+    EXPECT_EQ(terminal.mouseGetState(x, y), 0);
+    {
+        const std::lock_guard lock(mutex);
+        answered = true;
+    }
+    answeredOrLate.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(woken) << "the mouse question slept with a key waiting";
+    ASSERT_TRUE(terminal.keyPressed());
+    EXPECT_EQ(terminal.readKey(), 'a');
+    terminal.restore();
 }
 
 TEST(NcursesTerminal, TheSizeNoticeFitsEveryTooSmallSize) {
