@@ -1,4 +1,4 @@
-// The walk over a group region.
+// The walk over a group region, and the place of a line among the groups.
 #include "model/key_file.h"
 
 namespace model {
@@ -14,6 +14,14 @@ GroupWalk::Step GroupWalk::visit(std::string_view line) {
     if (!IsEntryLine(line)) return Step::Other;
     ++counter_;
     return Step::Entry;
+}
+
+void PlaceWalk::pass(std::string_view line) {
+    if (LineKind(line) == kGroupLine) {
+        next_ = {std::string(line), 0};
+    } else if (IsEntryLine(line)) {
+        ++next_.entriesBefore;
+    }
 }
 
 }  // namespace model
