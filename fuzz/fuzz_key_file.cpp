@@ -165,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             outcome =
-                ::model::StoreCodeLine(paths, code, ::model::CodeLine(code, text), listedForChange);
+                ::model::StoreCodeLine(paths, code, ::model::CodeLine(code, text), listedForChange)
+                    .outcome;
             expected = m::StoreCode(lines, code, text, listed);
             break;
         }

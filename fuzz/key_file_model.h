@@ -223,11 +223,14 @@ inline bool ListedStillThere(const Lines& lines, const std::optional<Listed>& li
     return listed->at < codes.size() && codes[listed->at] == listed->line;
 }
 
-// Every line of the code gets the new text; without one, the new line goes before the first
-// group line, or at the end of a file without one.
+// Every line of a listed code gets the new text; a new code's line goes before the first group
+// line, or at the end of a file without one.
 inline Result StoreCode(const Lines& lines, const std::string& code, const std::string& text,
                         const std::optional<Listed>& listed) {
     if (!ListedStillThere(lines, listed)) return std::nullopt;
+    // A typed code is new: a line of it is another user's.
+    for (const std::string& line : lines)
+        if (!listed && Kind(line) == 'X' && Cols(line, 3, 4) == code) return std::nullopt;
     const std::string newLine = FixedLine('X', code, text);
     Lines out;
     bool written = false;

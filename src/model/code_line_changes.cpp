@@ -32,32 +32,43 @@ private:
 
 }  // namespace
 
-RewriteOutcome StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
-                             const std::string& newLine,
-                             const std::optional<ListedCodeLine>& listed,
-                             const RewriteSettings& settings) {
+CodeLineStoring StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
+                              const std::string& newLine,
+                              const std::optional<ListedCodeLine>& listed,
+                              const RewriteSettings& settings) {
     ListedLineGuard guard(listed);
-    bool written = false;
+    std::optional<size_t> landedAt;
+    size_t codeLines = 0;  // written so far
+    const auto write = [&](const std::string& line, LineWriter& out) {
+        out.writeLine(line);
+        if (LineKind(line) == kCodeLine) ++codeLines;
+    };
+    const auto writeNewLine = [&](LineWriter& out) {
+        if (!landedAt) landedAt = codeLines;
+        write(newLine, out);
+    };
     const auto eachLine = [&](const std::string& line, LineWriter& out) {
         if (!guard.accepts(line)) return out.abandon();
         if (HasCode(line, code)) {
-            out.writeLine(newLine);
-            written = true;
-        } else if (LineKind(line) == kGroupLine && !written) {
-            out.writeLine(newLine);
-            out.writeLine(line);
-            written = true;
+            // A typed code is new: a line of it is another user's, made since.
+            if (!listed) return out.abandon();
+            writeNewLine(out);
+        } else if (LineKind(line) == kGroupLine && !landedAt) {
+            writeNewLine(out);
+            write(line, out);
         } else {
-            out.writeLine(line);
+            write(line, out);
         }
     };
     // A file with neither a line of the code nor a group line (a new key file, say) gets the
     // code line at its end, so that the text the user stored is never dropped.
     const auto atEnd = [&](LineWriter& out) {
         if (!guard.found()) return out.abandon();
-        if (!written) out.writeLine(newLine);
+        if (!landedAt) writeNewLine(out);
     };
-    return RewriteKeyFile(paths, eachLine, atEnd, settings);
+    CodeLineStoring storing{RewriteKeyFile(paths, eachLine, atEnd, settings)};
+    if (storing.outcome) storing.landedAt = landedAt.value_or(0);
+    return storing;
 }
 
 RewriteOutcome DeleteCodeLine(const KeyFilePaths& paths, const std::string& code,

@@ -147,7 +147,8 @@ TEST_F(UndoChangesTest, AnUndoAfterAnotherUsersChangeTakesPlaceOnlyWhereItKeepsT
          [&] {
              return DeleteCodeLine(paths, " O", ListedCodeLine{1, codeO});
          },
-         [&] { ASSERT_TRUE(StoreCodeLine(paths, " O", otherO, std::nullopt)); }, std::nullopt},
+         [&] { ASSERT_TRUE(StoreCodeLine(paths, " O", otherO, std::nullopt).outcome); },
+         std::nullopt},
         {"a code's two lines deleted, nothing meanwhile",
          {codeO, codeA, otherO, kSep, group1},
          [&] {
