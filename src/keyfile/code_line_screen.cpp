@@ -43,7 +43,7 @@ void CodeLineScreen(App& app) {
         .slot = kCodeLineSlot,
         .helpNumber = kCodeLineHelp,
         .leaveItem = kLeaveItem,
-        .enableMask = [&] { return EnableMask(state); },
+        .enableMask = [&] { return KeyFileScreenMask(app, EnableMask(state), kLeaveItem); },
         .paint = [&] { PaintCodeLineForm(app, state); },
         .items = {{1, [&] { ChooseCode(app, state); }},
                   {2, [&] { EditCodeText(app, state); }},

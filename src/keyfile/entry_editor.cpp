@@ -89,7 +89,7 @@ void EntryEditor(App& app, int mode) {
         .helpNumber = kEntryHelp,
         .leaveItem = kLeaveItem,
         .prepare = [&] { PrepareEntryForm(state); },
-        .enableMask = [&] { return EnableMask(state); },
+        .enableMask = [&] { return KeyFileScreenMask(app, EnableMask(state), kLeaveItem); },
         .paint = [&] { PaintEntryForm(app, state); },
         .items = {{1, [&] { ChooseEntry(app, state); }},
                   {2, [&] { ChooseEntryKind(app, state); }},

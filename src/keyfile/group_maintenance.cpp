@@ -55,7 +55,7 @@ void GroupMaintenance(App& app, int mode) {
         .slot = kGroupSlot,
         .helpNumber = kGroupHelp,
         .leaveItem = kLeaveItem,
-        .enableMask = [&] { return EnableMask(app, mode); },
+        .enableMask = [&] { return KeyFileScreenMask(app, EnableMask(app, mode), kLeaveItem); },
         .paint = [&] { PaintGroupForm(app, mode); },
         .items = {{1, [&] { ChooseGroup(app, mode); }},
                   {2, [&] { OpenEntryEditor(app, kInsertMode); }},

@@ -33,8 +33,6 @@ void OpenCodeLineScreen(App& app) {
 
 }  // namespace
 
-bool KeyFileChosen(const App& app) { return !app.values.currentKeyFileName.empty(); }
-
 void PaintMainForm(App& app, bool flagState) {
     screen::ScreenLib& s = app.screen;
     const auto item = [&](int n, const std::string& label, int check = screen::kCheckLeftAlone) {

@@ -9,7 +9,6 @@ namespace keyfile {
 // Runs until the user leaves with item 7 or Esc; window slot 1 is defined by the caller and
 // closed here.
 void MainMenu(App& app);
-bool KeyFileChosen(const App& app);
 // flagState decides the check mark of item 5.
 void PaintMainForm(App& app, bool flagState);
 // Adds the flag line (first) or drops every flag line; flagState follows when the rewrite

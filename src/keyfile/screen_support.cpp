@@ -25,6 +25,16 @@ void Refuse(App& app, int16_t message, int error) {
     screen::Alarm(app.screen);
 }
 
+bool KeyFileChosen(const App& app) { return !app.values.currentKeyFileName.empty(); }
+
+std::string KeyFileScreenMask(const App& app, const std::string& mask, int leaveItem) {
+    if (KeyFileChosen(app)) return mask;
+    std::string onlyLeave(mask.size(), '0');
+    const auto leave = static_cast<size_t>(leaveItem - 1);
+    onlyLeave.at(leave) = mask.at(leave);
+    return onlyLeave;
+}
+
 KeyFilePaths KeyFilePathsOf(const App& app) {
     return PathsOf(app.values.languageDirectory, app.values.currentKeyFileName);
 }
