@@ -106,6 +106,13 @@ TEST_F(UndoChangesTest, AnUndoAfterAnotherUsersChangeTakesPlaceOnlyWhereItKeepsT
              write({kSep, group1, a1, a2, kSep, group9, b1});
          },
          std::nullopt},
+        {"an entry deleted, an entry before it made a blank-start line",
+         {kSep, group2, b1, b2, c1, a1},
+         [&] { return DeleteEntry(paths, 2, 3, c1); },
+         [&] {
+             write({kSep, group2, " " + b1.substr(1), b2, a1});
+         },
+         std::nullopt},
         {"an entry deleted, the file replaced by another one", twoGroups,
          [&] { return DeleteEntry(paths, 1, 2, a2); },
          [&] {
