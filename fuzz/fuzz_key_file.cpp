@@ -72,7 +72,6 @@ void CheckScan(const std::string& keyFilePath, const m::Lines& expected, size_t 
           "the scan delivers the file's lines");
 }
 
-
 // The parameters of one change: the operation and what it is made of.
 struct ChangeRequest {
     int operation = kScan;
