@@ -348,14 +348,12 @@ TEST(UndoE2E, AnUndoBesideAnotherUsersChangeKeepsThatChange) {
     ASSERT_TRUE(other->waitFor("Leave keyedit")) << other->screenText();
     e2e::ChooseKeyFile(*other, "LINES");
     UndoRun::createGroup(*other, "05");
-    std::vector<std::string> expected = lines;
-    expected.insert(expected.end(), {kSep, Group("05")});
-    ASSERT_TRUE(FileBecomes(run.keyFile("LINES"), [&] {
-        std::vector<std::string> withoutA1 = expected;
-        withoutA1.erase(withoutA1.begin() + 2);
-        return Text(withoutA1);
-    }()));
+    const std::vector<std::string> theirs = {kSep,        Group("01"), Entry("A2"), kSep,
+                                             Group("02"), Entry("B1"), kSep,        Group("05")};
+    ASSERT_TRUE(FileBecomes(run.keyFile("LINES"), Text(theirs)));
     UndoRun::undo(session, "the entry deleted");
+    std::vector<std::string> expected = theirs;
+    expected.insert(expected.begin() + 2, Entry("A1"));
     EXPECT_EQ(run.text("LINES"), Text(expected));
 }
 
