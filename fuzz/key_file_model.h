@@ -339,7 +339,7 @@ inline std::optional<std::string> OneOfAKind(const std::string& line) {
 
 // What an undo of the changes makes of the lines the file holds now; none: it is refused. Every
 // change must find at its line number what it left there (the line before, its added lines, the
-// line after); its removed lines must go back to the place they had; every entry line that stays
+// line after); its removed lines, if any, must go back to the place they had; every entry line that stays
 // keeps the group line it stands under; no line that goes back may be of the kind of a line that
 // stays (a flag line, a group's or a code's line).
 inline Result Undo(const Lines& now, const std::vector<Change>& changes) {
@@ -368,8 +368,9 @@ inline Result Undo(const Lines& now, const std::vector<Change>& changes) {
     }
     keep(now.size());
     for (size_t n = 0; n < changes.size(); ++n)
-        if (PlaceOf(out, starts[n]) !=
-            std::make_pair(changes[n].groupLine, changes[n].entriesBefore))
+        if (!changes[n].removed.empty() &&
+            PlaceOf(out, starts[n]) !=
+                std::make_pair(changes[n].groupLine, changes[n].entriesBefore))
             return std::nullopt;
     for (size_t k = 0; k < out.size(); ++k) {
         const std::optional<std::string> kind = OneOfAKind(out[k]);

@@ -58,7 +58,8 @@ private:
     bool startChanges(const std::string* line, LineWriter& out) {
         while (!takingAway_ && next_ < changes_.size() && changes_[next_].at == index_) {
             const LineChange& change = changes_[next_];
-            if (change.before != previous_ || change.place != out_.next()) return false;
+            if (change.before != previous_) return false;
+            if (!change.removed.empty() && change.place != out_.next()) return false;
             for (const std::string& removed : change.removed) {
                 if (const std::optional<std::string> kind = OneOfAKind(removed))
                     putBack_.insert(*kind);
@@ -96,14 +97,14 @@ private:
     }
 
     const std::vector<LineChange>& changes_;
-    size_t index_ = 0;                     // of the file's line at hand
-    std::optional<std::string> previous_;  // the file's line before it
-    size_t next_ = 0;                      // the change to take back next
-    bool takingAway_ = false;              // among the lines it added
-    size_t matched_ = 0;                   // of those, the ones found
-    const LineChange* awaitingAfter_ = nullptr;
-    PlaceWalk in_, out_;                    // the file as it is, and as the undo writes it
-    std::set<std::string> kept_, putBack_;  // one-of-a-kind lines that stay, and that go back
+    size_t index_ = 0;                           // of the file's line at hand
+    std::optional<std::string> previous_;        // the file's line before it
+    size_t next_ = 0;                            // the change to take back next
+    bool takingAway_ = false;                    // among the lines it added
+    size_t matched_ = 0;                         // of those, the ones found
+    const LineChange* awaitingAfter_ = nullptr;  // taken back: the next line must be its after
+    PlaceWalk in_, out_;                         // the file as it is, and as the undo writes it
+    std::set<std::string> kept_, putBack_;       // one-of-a-kind lines that stay, and that go back
 };
 
 }  // namespace
