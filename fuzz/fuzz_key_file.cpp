@@ -1,10 +1,18 @@
 // The key file reader, the field reads and every change (flag line on and off, group append and
 // deletion, entry store and delete, code line store and delete) on a fuzzed key file, each
 // compared with the independent model: the file afterwards is exactly what the model says, or
-// byte for byte what it was, and no temporary file is left.
+// byte for byte what it was, and no temporary file is left. Then two writers go on changing the
+// file and taking their own changes back, newest first, with another program writing in
+// between: each undo does exactly what the model's undo says, never leaves a second flag, group
+// or code line the file did not hold, nor an entry under a group it was in neither before the
+// change nor before the undo, and takes back in full a change that nothing touched since.
+#include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "key_file_model.h"
@@ -67,79 +75,90 @@ void CheckScan(const std::string& keyFilePath, const m::Lines& expected, size_t 
           "the scan delivers the file's lines");
 }
 
-}  // namespace
+// The parameters of one change: the operation and what it is made of.
+struct ChangeRequest {
+    int operation = kScan;
+    int group = 1, entryNumber = 1;
+    uint8_t variant = 0;
+    std::string first, second, free, logo;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzInput in(data, size);
-    const int operation = in.ConsumeIntegralInRange(0, kOperations - 1);
-    const int group = in.ConsumeIntegralInRange(1, 99);
-    const int entryNumber = in.ConsumeIntegralInRange(1, 40);
-    const uint8_t variant = in.ConsumeIntegral<uint8_t>();
-    const std::string first = FieldText(in, 70), second = FieldText(in, 70);
-    const std::string free = FieldText(in, 8), logo = FieldText(in, 8);
-    const std::string original = in.ConsumeRemainingBytesAsString();
+ChangeRequest TakeRequest(FuzzInput& in, int fewest) {
+    ChangeRequest r;
+    r.operation = in.ConsumeIntegralInRange(fewest, kOperations - 1);
+    r.group = in.ConsumeIntegralInRange(1, 99);
+    r.entryNumber = in.ConsumeIntegralInRange(1, 40);
+    r.variant = in.ConsumeIntegral<uint8_t>();
+    r.first = FieldText(in, 70);
+    r.second = FieldText(in, 70);
+    r.free = FieldText(in, 8);
+    r.logo = FieldText(in, 8);
+    return r;
+}
 
-    const fs::path lang = Scratch().fresh("LANG");
-    const fs::path keyFile = lang / "AB.KEY";
-    WriteBytes(keyFile, original);
-    // Names chosen from the key file list carry trailing blanks up to 8 characters.
-    const ::model::KeyFilePaths paths =
-        ::model::PathsOf(Scratch().dos() + "LANG\\", variant & 1 ? "AB      " : "AB");
-
-    const m::Reading reading = m::Read(original);
-    const m::Lines& lines = reading.lines;
+// What a change did, as the program reports it and as the model expects it.
+struct ChangeMade {
+    std::optional<::model::RewriteOutcome> outcome;
     m::Result expected;
     bool rewriteTried = true;
     bool fileDeleted = false;
-    std::optional<::model::RewriteOutcome> outcome;
-    switch (operation) {
+};
+
+ChangeMade MakeChange(const ::model::KeyFilePaths& paths, const ChangeRequest& r,
+                      const m::Lines& lines) {
+    ChangeMade made;
+    const uint8_t variant = r.variant;
+    switch (r.operation) {
         case kScan:
             CheckScan(paths.keyFile, lines, variant & 2 ? variant : lines.size() + 1);
-            rewriteTried = false;
+            made.rewriteTried = false;
             break;
         case kFlag: {
             bool flagState = false;
             for (const std::string& line : lines) flagState = flagState || m::Kind(line) == 'R';
-            outcome = ::model::SwitchFlagLine(paths, !flagState);
-            expected = m::SwitchFlag(lines);
+            made.outcome = ::model::SwitchFlagLine(paths, !flagState);
+            made.expected = m::SwitchFlag(lines);
             break;
         }
         case kAppendGroup:
-            outcome = ::model::AppendGroup(paths, group);
-            expected = m::AppendGroup(lines, group);
+            made.outcome = ::model::AppendGroup(paths, r.group);
+            made.expected = m::AppendGroup(lines, r.group);
             break;
         case kDeleteGroup: {
-            const ::model::GroupDeletion deletion = ::model::DeleteGroup(paths, group);
-            outcome = deletion.outcome;
-            fileDeleted = deletion.fileDeleted;
-            expected = m::DeleteGroup(lines, group);
+            const ::model::GroupDeletion deletion = ::model::DeleteGroup(paths, r.group);
+            made.outcome = deletion.outcome;
+            made.fileDeleted = deletion.fileDeleted;
+            made.expected = m::DeleteGroup(lines, r.group);
             break;
         }
         case kInsertEntry:
         case kChangeEntry:
         case kDeleteEntry: {
             // As listed, or as another user's change would have left the list behind the file.
-            std::string listed = m::ListedEntry(lines, group, entryNumber);
+            std::string listed = m::ListedEntry(lines, r.group, r.entryNumber);
             if (variant & 2) listed = variant & 4 ? std::string() : listed + "x";
-            if (operation == kDeleteEntry) {
-                outcome = ::model::DeleteEntry(paths, group, entryNumber, listed);
-                expected = m::DeleteEntry(lines, group, entryNumber, listed);
+            if (r.operation == kDeleteEntry) {
+                made.outcome = ::model::DeleteEntry(paths, r.group, r.entryNumber, listed);
+                made.expected = m::DeleteEntry(lines, r.group, r.entryNumber, listed);
                 break;
             }
             const char kind = "CDEGKMUI"[variant % 8];
             const char marker = variant & 8 ? '*' : variant & 16 ? '$' : '|';
             const std::string code = variant & 32 ? TwoDigits(1 + variant % 20) : "  ";
             const std::string newLine = std::string(1, kind) + marker + code + "|" +
-                                        m::Padded(free, 8) + "|" + m::Padded(logo, 8) + "|" +
-                                        m::Padded(first, 80) + "|" + m::Padded(second, 80) + "|";
-            Check(::model::EntryLine(kind, marker, code, free, logo, first, second) == newLine,
+                                        m::Padded(r.free, 8) + "|" + m::Padded(r.logo, 8) + "|" +
+                                        m::Padded(r.first, 80) + "|" + m::Padded(r.second, 80) +
+                                        "|";
+            Check(::model::EntryLine(kind, marker, code, r.free, r.logo, r.first, r.second) ==
+                      newLine,
                   "the entry line has the layout of the file");
-            const ::model::EntryStore how = operation == kInsertEntry
+            const ::model::EntryStore how = r.operation == kInsertEntry
                                                 ? ::model::EntryStore::Insert
                                                 : ::model::EntryStore::Replace;
-            outcome = ::model::StoreEntry(paths, group, entryNumber, how, newLine, listed).outcome;
-            expected = m::StoreEntry(lines, group, entryNumber, operation == kInsertEntry, listed,
-                                     newLine);
+            made.outcome =
+                ::model::StoreEntry(paths, r.group, r.entryNumber, how, newLine, listed).outcome;
+            made.expected = m::StoreEntry(lines, r.group, r.entryNumber,
+                                          r.operation == kInsertEntry, listed, newLine);
             break;
         }
         case kStoreCode:
@@ -157,85 +176,268 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             } else {
                 code = std::string(" ") + char('A' + variant % 26);
             }
-            if (operation == kDeleteCode) {
-                expected = m::DeleteCode(lines, code, listed);
-                outcome = ::model::DeleteCodeLine(paths, code, listedForChange);
+            if (r.operation == kDeleteCode) {
+                made.expected = m::DeleteCode(lines, code, listed);
+                made.outcome = ::model::DeleteCodeLine(paths, code, listedForChange);
                 break;
             }
-            const std::string text = WithoutTrailingBlanks(first);
+            const std::string text = WithoutTrailingBlanks(r.first);
             if (text.empty()) {
-                rewriteTried = false;  // an empty text is not stored
+                made.rewriteTried = false;  // an empty text is not stored
                 break;
             }
-            outcome =
-                ::model::StoreCodeLine(paths, code, ::model::CodeLine(code, text), listedForChange);
-            expected = m::StoreCode(lines, code, text, listed);
+            made.outcome =
+                ::model::StoreCodeLine(paths, code, ::model::CodeLine(code, text), listedForChange)
+                    .outcome;
+            made.expected = m::StoreCode(lines, code, text, listed);
             break;
         }
         case kBatch: {
             // A group appended, an entry stored in it and the flag line switched, in one rewrite:
             // each change sees what the one before it wrote, and all land or none does.
             bool flagState = false;
-            const m::Result appended = m::AppendGroup(lines, group);
+            const m::Result appended = m::AppendGroup(lines, r.group);
             const m::Lines& between = appended ? *appended : lines;
             for (const std::string& line : between) flagState = flagState || m::Kind(line) == 'R';
-            const std::string listed = m::ListedEntry(between, group, entryNumber);
+            const std::string listed = m::ListedEntry(between, r.group, r.entryNumber);
             const std::string newLine =
-                ::model::EntryLine('E', '|', "  ", free, logo, first, second);
+                ::model::EntryLine('E', '|', "  ", r.free, r.logo, r.first, r.second);
             const bool insert = (variant & 2) != 0;
-            ::model::AppendGroupTransform append(group);
+            ::model::AppendGroupTransform append(r.group);
             ::model::StoreEntryTransform store(
-                group, entryNumber,
+                r.group, r.entryNumber,
                 insert ? ::model::EntryStore::Insert : ::model::EntryStore::Replace, newLine,
                 listed);
             ::model::SwitchFlagLineTransform flag(!flagState);
-            outcome = ::model::RewriteWithAll(paths, {&append, &store, &flag}).outcome;
+            made.outcome = ::model::RewriteWithAll(paths, {&append, &store, &flag}).outcome;
             if (appended)
-                expected = m::StoreEntry(between, group, entryNumber, insert, listed, newLine);
-            if (expected) expected = m::SwitchFlag(*expected);
+                made.expected =
+                    m::StoreEntry(between, r.group, r.entryNumber, insert, listed, newLine);
+            if (made.expected) made.expected = m::SwitchFlag(*made.expected);
             break;
         }
     }
-    if (!reading.whole) expected.reset();  // lines that a rewrite would cut or drop
-    if (outcome)
-        Check(outcome->done() == expected.has_value(),
-              "operation " + std::to_string(operation) + " took place (outcome " +
-                  std::to_string(static_cast<int>(outcome->kind)) + ") where the model says");
+    return made;
+}
 
+std::vector<m::Change> ModelChanges(const std::vector<::model::LineChange>& changes) {
+    std::vector<m::Change> model;
+    for (const ::model::LineChange& c : changes)
+        model.push_back({c.at, c.removed, c.added, c.before, c.after, c.place.groupLine,
+                         c.place.entriesBefore});
+    return model;
+}
+
+// A change that took place, kept for its writer's undo.
+struct Remembered {
+    std::vector<::model::LineChange> changes;
+    m::Lines before, after;  // the lines of the file before and after it
+    bool fileDeleted = false;
+};
+
+// The file on the disk as lines: none when it is not there.
+struct OnDisk {
+    bool exists = false;
+    std::string bytes;
+    m::Reading reading;
+};
+
+OnDisk Look(const fs::path& keyFile) {
+    OnDisk disk;
+    disk.exists = fs::exists(keyFile);
+    if (disk.exists) {
+        disk.bytes = ReadBytes(keyFile);
+        disk.reading = m::Read(disk.bytes);
+    }
+    return disk;
+}
+
+void CheckNothingLeftBehind(const fs::path& lang) {
+    for (const auto& entry : fs::directory_iterator(lang))
+        Check(entry.path().filename() == "AB.KEY", "left behind: " + entry.path().string());
+}
+
+// A change on the file as it is: what the model says, or the file unchanged. The one that took
+// place is remembered.
+std::optional<Remembered> ChangeAndCheck(const ::model::KeyFilePaths& paths,
+                                         const fs::path& keyFile, const ChangeRequest& r) {
+    const OnDisk disk = Look(keyFile);
+    const m::Lines& lines = disk.reading.lines;
+    ChangeMade made = MakeChange(paths, r, lines);
+    if (!disk.exists || !disk.reading.whole) made.expected.reset();
+    const std::string what = "operation " + std::to_string(r.operation);
+    if (made.outcome)
+        Check(made.outcome->done() == made.expected.has_value(),
+              what + " took place (outcome " +
+                  std::to_string(static_cast<int>(made.outcome->kind)) + ") where the model says");
     const bool exists = fs::exists(keyFile);
-    if (rewriteTried && expected && expected->empty() && operation == kDeleteGroup) {
+    if (made.rewriteTried && made.expected && made.expected->empty() &&
+        r.operation == kDeleteGroup) {
         Check(!exists, "a key file left without lines is deleted");
-        Check(fileDeleted, "and the deletion says so");
+        Check(made.fileDeleted, "and the deletion says so");
+    } else if (!disk.exists) {
+        Check(!exists, "no key file is made by " + what);
     } else {
         Check(exists, "the key file is there");
         const std::string after = ReadBytes(keyFile);
-        if (rewriteTried && expected)
-            Check(after == m::Bytes(*expected, reading.endMark),
-                  "operation " + std::to_string(operation) + " wrote what the model says:\n" +
-                      Shown(after) + "\nexpected:\n" + Shown(m::Bytes(*expected, reading.endMark)));
+        // A character 26 that ended the file stays at its end.
+        if (made.rewriteTried && made.expected)
+            Check(after == m::Bytes(*made.expected, disk.reading.endMark),
+                  what + " wrote what the model says:\n" + Shown(after) + "\nexpected:\n" +
+                      Shown(m::Bytes(*made.expected, disk.reading.endMark)));
         else
-            Check(after == original, "operation " + std::to_string(operation) +
-                                         " left the key file unchanged:\n" + Shown(after));
+            Check(after == disk.bytes, what + " left the key file unchanged:\n" + Shown(after));
     }
-    for (const auto& entry : fs::directory_iterator(lang))
-        Check(entry.path().filename() == "AB.KEY", "left behind: " + entry.path().string());
+    CheckNothingLeftBehind(keyFile.parent_path());
+    if (!made.outcome || !made.outcome->done()) return std::nullopt;
+    Check(m::Recorded(lines, *made.expected, ModelChanges(made.outcome->changes)),
+          what + " records what it changed, the lines next to it and its place");
+    return Remembered{made.outcome->changes, lines, *made.expected, made.fileDeleted};
+}
 
-    // Every change that took place can be taken back to the lines the file held.
-    if (outcome && outcome->done()) {
-        const std::string before = m::Bytes(lines) + (reading.endMark ? "\x1a" : "");
-        if (fileDeleted) {
-            m::Lines all;
-            for (const ::model::LineChange& change : outcome->changes)
-                all.insert(all.end(), change.removed.begin(), change.removed.end());
-            Check(::model::RestoreKeyFile(paths, all).done(), "a deleted file is brought back");
-            Check(ReadBytes(keyFile) == m::Bytes(lines), "with the lines it held");
-        } else {
-            Check(::model::UndoChanges(paths, outcome->changes).done(), "the change is taken back");
-            Check(ReadBytes(keyFile) == before, "operation " + std::to_string(operation) +
-                                                    " taken back gives the lines it changed:\n" +
-                                                    Shown(ReadBytes(keyFile)) + "\nexpected:\n" +
-                                                    Shown(before));
+// Takes the change back on the file as it is now; whether it was taken back.
+bool UndoAndCheck(const ::model::KeyFilePaths& paths, const fs::path& keyFile,
+                  const Remembered& change) {
+    const OnDisk disk = Look(keyFile);
+    if (change.fileDeleted) {
+        m::Lines all;
+        for (const ::model::LineChange& c : change.changes)
+            all.insert(all.end(), c.removed.begin(), c.removed.end());
+        const bool done = ::model::RestoreKeyFile(paths, all).done();
+        Check(done == !disk.exists, "a deleted file is brought back only where none is there");
+        if (done) Check(ReadBytes(keyFile) == m::Bytes(change.before), "with the lines it held");
+        if (!done) Check(ReadBytes(keyFile) == disk.bytes, "the file there is kept");
+        CheckNothingLeftBehind(keyFile.parent_path());
+        return done;
+    }
+    const m::Lines& now = disk.reading.lines;
+    m::Result expected = m::Undo(now, ModelChanges(change.changes));
+    if (!disk.exists || !disk.reading.whole) expected.reset();
+    const bool done = ::model::UndoChanges(paths, change.changes).done();
+    Check(done == expected.has_value(), "the undo takes place where the model says");
+    CheckNothingLeftBehind(keyFile.parent_path());
+    if (!disk.exists) {
+        Check(!fs::exists(keyFile), "no file is made by an undo");
+        return false;
+    }
+    const std::string after = ReadBytes(keyFile);
+    if (!done) {
+        Check(after == disk.bytes, "a refused undo writes nothing:\n" + Shown(after));
+        // Nothing touched the change since: only a file that held two lines of a kind before
+        // the change may keep it from being taken back.
+        Check(now != change.after || m::HasSecondOfAKind(change.before) || !disk.reading.whole,
+              "a change that nothing touched since is taken back");
+        return false;
+    }
+    Check(after == m::Bytes(*expected, disk.reading.endMark),
+          "the undo writes what the model says:\n" + Shown(after) + "\nexpected:\n" +
+              Shown(m::Bytes(*expected, disk.reading.endMark)));
+    if (now == change.after) Check(*expected == change.before, "the file is as before the change");
+    const auto counts = m::KindCounts(*expected), held = m::KindCounts(change.before),
+               heldNow = m::KindCounts(now);
+    const auto countOf = [](const std::map<std::string, size_t>& of, const std::string& kind) {
+        const auto found = of.find(kind);
+        return found == of.end() ? size_t{0} : found->second;
+    };
+    for (const auto& [kind, count] : counts)
+        Check(count <= std::max({size_t{1}, countOf(held, kind), countOf(heldNow, kind)}),
+              "an undo leaves no second line of " + kind + " the file did not hold");
+    const auto entries = m::EntriesInGroups(*expected), before = m::EntriesInGroups(change.before),
+               beforeUndo = m::EntriesInGroups(now);
+    for (const auto& entry : entries)
+        Check(before.contains(entry) || beforeUndo.contains(entry),
+              "an entry stands under a group it was in neither before the change nor before the "
+              "undo: " +
+                  entry.second.substr(0, 30));
+    return true;
+}
+
+// A line another program puts into the file, or takes out of it.
+void AnotherProgramWrites(const fs::path& keyFile, uint8_t what, uint8_t where) {
+    if (!fs::exists(keyFile)) return;
+    const std::string bytes = ReadBytes(keyFile);
+    const m::Reading reading = m::Read(bytes);
+    if (!reading.whole) return;
+    m::Lines lines = reading.lines;
+    const size_t at = where % (lines.size() + 1);
+    if (what & 1 && at < lines.size()) {
+        lines.erase(lines.begin() + static_cast<long>(at));
+    } else {
+        const std::array<std::string, 6> kinds = {
+            m::Flag(),
+            m::Separator(),
+            m::FixedLine('*', TwoDigits(1 + what % 9), ""),
+            m::FixedLine('X', std::string(" ") + char('A' + what % 5), "other"),
+            m::FixedLine('E', "01", "other entry"),
+            m::FixedLine(' ', "", "blank start")};
+        lines.insert(lines.begin() + static_cast<long>(at), kinds[(what >> 1) % kinds.size()]);
+    }
+    WriteBytes(keyFile, m::Bytes(lines, reading.endMark));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    const ChangeRequest firstChange = TakeRequest(in, kScan);
+    const uint8_t pathVariant = firstChange.variant;
+    // The steps after it: by which writer, and what.
+    enum StepKind { kChange, kUndo, kOtherProgram };
+    struct Step {
+        int writer;
+        StepKind kind;
+        ChangeRequest change;
+        uint8_t what = 0, where = 0;
+    };
+    std::vector<Step> steps(in.ConsumeIntegralInRange<size_t>(0, 8));
+    for (Step& step : steps) {
+        const uint8_t choice = in.ConsumeIntegral<uint8_t>();
+        step.writer = choice & 1;
+        step.kind = static_cast<StepKind>((choice >> 1) % 3);
+        if (step.kind == kChange) step.change = TakeRequest(in, kFlag);
+        step.what = in.ConsumeIntegral<uint8_t>();
+        step.where = in.ConsumeIntegral<uint8_t>();
+    }
+    const std::string original = in.ConsumeRemainingBytesAsString();
+
+    const fs::path lang = Scratch().fresh("LANG");
+    const fs::path keyFile = lang / "AB.KEY";
+    WriteBytes(keyFile, original);
+    // Names chosen from the key file list carry trailing blanks up to 8 characters.
+    const ::model::KeyFilePaths paths =
+        ::model::PathsOf(Scratch().dos() + "LANG\\", pathVariant & 1 ? "AB      " : "AB");
+
+    // Each writer's changes that took place and are not taken back, oldest first.
+    std::array<std::vector<Remembered>, 2> histories;
+    if (const std::optional<Remembered> made = ChangeAndCheck(paths, keyFile, firstChange)) {
+        // With nothing in between, every change is taken back to the bytes the file held.
+        Check(UndoAndCheck(paths, keyFile, *made) || m::HasSecondOfAKind(made->before),
+              "the change is taken back");
+        WriteBytes(keyFile, original);  // as it was, for the steps
+    }
+    bool otherProgramWrote = false;
+    for (const Step& step : steps) {
+        std::vector<Remembered>& history = histories[static_cast<size_t>(step.writer)];
+        switch (step.kind) {
+            case kChange:
+                if (std::optional<Remembered> made = ChangeAndCheck(paths, keyFile, step.change))
+                    history.push_back(*made);
+                break;
+            case kUndo:
+                if (!history.empty() && UndoAndCheck(paths, keyFile, history.back()))
+                    history.pop_back();
+                break;
+            case kOtherProgram:
+                AnotherProgramWrites(keyFile, step.what, step.where);
+                otherProgramWrote = true;
+                break;
         }
     }
+    // Changes and undos alone never make a second flag, group or code line.
+    const m::Reading start = m::Read(original);
+    if (!otherProgramWrote && start.whole && !m::HasSecondOfAKind(start.lines) &&
+        fs::exists(keyFile))
+        Check(!m::HasSecondOfAKind(m::Read(ReadBytes(keyFile)).lines),
+              "changes and undos leave no second flag, group or code line");
     return 0;
 }

@@ -2,8 +2,11 @@
 // An independent model of the key file: how a file's bytes read as lines, and what each change
 // must write. Written from the file rules alone, deliberately plain, so that a fault in the
 // program's reader or transforms shows as a difference.
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fuzzing::model {
@@ -229,11 +232,14 @@ inline bool ListedStillThere(const Lines& lines, const std::optional<Listed>& li
     return listed->at < codes.size() && codes[listed->at] == listed->line;
 }
 
-// Every line of the code gets the new text; without one, the new line goes before the first
-// group line, or at the end of a file without one.
+// Every line of a listed code gets the new text; a new code's line goes before the first group
+// line, or at the end of a file without one.
 inline Result StoreCode(const Lines& lines, const std::string& code, const std::string& text,
                         const std::optional<Listed>& listed) {
     if (!ListedStillThere(lines, listed)) return std::nullopt;
+    // A typed code is new: a line of it is another user's.
+    for (const std::string& line : lines)
+        if (!listed && Kind(line) == 'X' && Cols(line, 3, 4) == code) return std::nullopt;
     const std::string newLine = FixedLine('X', code, text);
     Lines out;
     bool written = false;
@@ -260,6 +266,159 @@ inline Result DeleteCode(const Lines& lines, const std::string& code,
     for (const std::string& line : lines)
         if (Kind(line) != 'X' || Cols(line, 3, 4) != code) out.push_back(line);
     return out;
+}
+
+// ---- Undo
+
+// A change as a rewrite records it: from line `at` of the new contents the lines `added` stand
+// where the old contents had `removed`; the lines next to it in the new contents (none: the
+// start or the end of the file); the last group line before it in the old contents and the entry
+// lines between that one (or the start) and it.
+struct Change {
+    size_t at = 0;
+    Lines removed, added;
+    std::optional<std::string> before, after;
+    std::optional<std::string> groupLine;
+    size_t entriesBefore = 0;
+};
+
+// The last group line before line i, and the entry lines between it (or the start) and line i.
+inline std::pair<std::optional<std::string>, size_t> PlaceOf(const Lines& lines, size_t i) {
+    std::optional<std::string> group;
+    size_t entries = 0;
+    for (size_t k = 0; k < i && k < lines.size(); ++k) {
+        if (Kind(lines[k]) == '*') {
+            group = lines[k];
+            entries = 0;
+        } else if (IsEntry(lines[k])) {
+            ++entries;
+        }
+    }
+    return {group, entries};
+}
+
+inline bool SameLines(const Lines& lines, size_t from, const Lines& expected) {
+    if (from + expected.size() > lines.size()) return false;
+    for (size_t k = 0; k < expected.size(); ++k)
+        if (lines[from + k] != expected[k]) return false;
+    return true;
+}
+
+// The line before position at and the line at position at, as a change keeps them.
+inline std::optional<std::string> LineBefore(const Lines& lines, size_t at) {
+    return at == 0 ? std::nullopt : std::optional<std::string>(lines[at - 1]);
+}
+inline std::optional<std::string> LineAt(const Lines& lines, size_t at) {
+    return at >= lines.size() ? std::nullopt : std::optional<std::string>(lines[at]);
+}
+
+// Whether the changes are what a rewrite from `before` to `after` did: in file order with a
+// line between any two, taken back they give `before`, with the neighbours and places kept.
+inline bool Recorded(const Lines& before, const Lines& after, const std::vector<Change>& changes) {
+    Lines rebuilt;
+    size_t next = 0;  // of after
+    for (size_t n = 0; n < changes.size(); ++n) {
+        const Change& c = changes[n];
+        if (c.at < next || (n > 0 && c.at == next) || !SameLines(after, c.at, c.added))
+            return false;
+        if (c.before != LineBefore(after, c.at) || c.after != LineAt(after, c.at + c.added.size()))
+            return false;
+        rebuilt.insert(rebuilt.end(), after.begin() + static_cast<long>(next),
+                       after.begin() + static_cast<long>(c.at));
+        if (PlaceOf(before, rebuilt.size()) != std::make_pair(c.groupLine, c.entriesBefore))
+            return false;
+        rebuilt.insert(rebuilt.end(), c.removed.begin(), c.removed.end());
+        next = c.at + c.added.size();
+    }
+    rebuilt.insert(rebuilt.end(), after.begin() + static_cast<long>(next), after.end());
+    return rebuilt == before;
+}
+
+// The kind of line a file holds one of: the flag line, a group's line (its number, never 0),
+// a code's line.
+inline std::optional<std::string> OneOfAKind(const std::string& line) {
+    if (Kind(line) == 'R') return "R";
+    if (Kind(line) == 'X') return "X" + Cols(line, 3, 4);
+    if (Kind(line) == '*' && GroupNumber(line) != 0) return "*" + std::to_string(GroupNumber(line));
+    return std::nullopt;
+}
+
+// What an undo of the changes makes of the lines the file holds now; none: it is refused. Every
+// change must find at its line number what it left there (the line before, its added lines, the
+// line after); its removed lines, if any, must go back to the place they had; every entry line that stays
+// keeps the group line it stands under; no line that goes back may be of the kind of a line that
+// stays (a flag line, a group's or a code's line).
+inline Result Undo(const Lines& now, const std::vector<Change>& changes) {
+    Lines out;
+    std::vector<std::optional<size_t>> from;  // for each line of out: its line in now, if kept
+    std::set<std::string> putBack, kept;
+    std::vector<size_t> starts;  // where each change's removed lines go in out
+    size_t next = 0;
+    const auto keep = [&](size_t until) {
+        for (; next < until; ++next) {
+            out.push_back(now[next]);
+            from.push_back(next);
+        }
+    };
+    for (const Change& c : changes) {
+        if (c.at < next || !SameLines(now, c.at, c.added)) return std::nullopt;
+        if (c.before != LineBefore(now, c.at) || c.after != LineAt(now, c.at + c.added.size()))
+            return std::nullopt;
+        keep(c.at);
+        starts.push_back(out.size());
+        for (const std::string& line : c.removed) {
+            out.push_back(line);
+            from.push_back(std::nullopt);
+        }
+        next = c.at + c.added.size();
+    }
+    keep(now.size());
+    for (size_t n = 0; n < changes.size(); ++n)
+        if (!changes[n].removed.empty() &&
+            PlaceOf(out, starts[n]) !=
+                std::make_pair(changes[n].groupLine, changes[n].entriesBefore))
+            return std::nullopt;
+    for (size_t k = 0; k < out.size(); ++k) {
+        const std::optional<std::string> kind = OneOfAKind(out[k]);
+        if (!from[k]) {
+            if (kind) putBack.insert(*kind);
+            continue;
+        }
+        if (kind) kept.insert(*kind);
+        if (IsEntry(out[k]) && PlaceOf(out, k).first != PlaceOf(now, *from[k]).first)
+            return std::nullopt;
+    }
+    for (const std::string& kind : putBack)
+        if (kept.contains(kind)) return std::nullopt;
+    return out;
+}
+
+// How many lines of each one-of-a-kind kind the lines hold.
+inline std::map<std::string, size_t> KindCounts(const Lines& lines) {
+    std::map<std::string, size_t> counts;
+    for (const std::string& line : lines)
+        if (const std::optional<std::string> kind = OneOfAKind(line)) ++counts[*kind];
+    return counts;
+}
+
+inline bool HasSecondOfAKind(const Lines& lines) {
+    for (const auto& [kind, count] : KindCounts(lines))
+        if (count > 1) return true;
+    return false;
+}
+
+// Every entry line with the group line it stands under.
+inline std::set<std::pair<std::optional<std::string>, std::string>> EntriesInGroups(
+    const Lines& lines) {
+    std::set<std::pair<std::optional<std::string>, std::string>> entries;
+    std::optional<std::string> group;
+    for (const std::string& line : lines) {
+        if (Kind(line) == '*')
+            group = line;
+        else if (IsEntry(line))
+            entries.insert({group, line});
+    }
+    return entries;
 }
 
 }  // namespace fuzzing::model

@@ -562,7 +562,8 @@ bool CompileCode(Words& words, Step& step, std::string& reason) {
         reason = "an empty text is not stored (code delete removes the code line)";
         return false;
     }
-    Add<StoreCodeLineTransform>(step, "", *code, CodeLine(*code, *text), std::nullopt);
+    Add<StoreCodeLineTransform>(step, "", *code, CodeLine(*code, *text), std::nullopt,
+                                CodeGiven::Named);
     return true;
 }
 

@@ -45,7 +45,7 @@ void CodeLineScreen(App& app) {
     const screen::MenuScreen codeLineScreen{
         .slot = screen::kSubMenuSlot,
         .form = kCodeLineForm,
-        .enableMask = [&] { return EnableMaskOf(state); },
+        .enableMask = [&] { return KeyFileScreenMask(app, EnableMaskOf(state), kLeaveItem); },
         .paint = [&] { PaintCodeLineForm(app, state); },
         .items = {{1, [&] { ChooseCode(app, state); }},
                   {2, [&] { EditCodeText(app, state); }},

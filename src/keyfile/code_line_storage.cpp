@@ -27,12 +27,19 @@ void EditCodeText(App& app, CodeLineState& state) {
     if (state.codeText.empty()) return;
     state.codeText.resize(kStoredTextLength, ' ');
     const std::string newLine = CodeLine(state.currentCode, state.codeText);
-    RewriteOutcome outcome = StoreCodeLine(KeyFilePathsOf(app), state.currentCode, newLine,
-                                           Listed(state), RewriteSettingsOf(app));
-    if (!Changed(app, outcome)) return;
-    Remember(app, UndoEntry::Kind::Lines, kUndoneCodeLineStore, std::move(outcome.changes));
-    // The listed line is now the stored one.
-    if (state.listedLine) state.codeLineTable[*state.listedLine] = newLine;
+    CodeLineStoring storing = StoreCodeLine(KeyFilePathsOf(app), state.currentCode, newLine,
+                                            Listed(state), RewriteSettingsOf(app));
+    if (!Changed(app, storing.outcome)) return;
+    Remember(app, UndoEntry::Kind::Lines, kUndoneCodeLineStore, std::move(storing.outcome.changes));
+    // The stored line is now the listed one: a typed code's line is this user's from now on, and
+    // storing again replaces it while it stands where it landed.
+    if (!state.listedLine) {
+        std::vector<std::string>& table = state.codeLineTable;
+        if (table.size() < storing.landedAt) table.resize(storing.landedAt);
+        table.insert(table.begin() + static_cast<long>(storing.landedAt), newLine);
+        state.listedLine = storing.landedAt;
+    }
+    state.codeLineTable[*state.listedLine] = newLine;
 }
 
 void DeleteCode(App& app, CodeLineState& state) {

@@ -90,7 +90,7 @@ void EntryEditor(App& app, int mode) {
         .slot = screen::kEntryFormSlot,
         .form = kEntryForm,
         .prepare = [&] { PrepareEntryForm(state); },
-        .enableMask = [&] { return EnableMaskOf(state); },
+        .enableMask = [&] { return KeyFileScreenMask(app, EnableMaskOf(state), kLeaveItem); },
         .paint = [&] { PaintEntryForm(app, state); },
         .items = {{1, [&] { ChooseEntry(app, state); }},
                   {2, [&] { ChooseEntryKind(app, state); }},

@@ -55,7 +55,7 @@ void GroupMaintenance(App& app, int mode) {
     const screen::MenuScreen groupScreen{
         .slot = screen::kSubMenuSlot,
         .form = kGroupForm,
-        .enableMask = [&] { return EnableMaskOf(app, mode); },
+        .enableMask = [&] { return KeyFileScreenMask(app, EnableMaskOf(app, mode), kLeaveItem); },
         .paint = [&] { PaintGroupForm(app, mode); },
         .items = {{1, [&] { ChooseGroup(app, mode); }},
                   {2, [&] { OpenEntryEditor(app, kInsertMode); }},

@@ -84,8 +84,6 @@ screen::EnableMask EnableMaskOf(const App& app) {
 
 void DefineMainMenuWindow(App& app) { DefineMenuWindow(app, screen::kMainMenuSlot, kMainMenuForm); }
 
-bool KeyFileChosen(const App& app) { return !app.values.currentKeyFileName.empty(); }
-
 void PaintMainForm(App& app, bool flagState) {
     screen::ScreenLib& s = app.screen;
     DrawMenuWindow(app, screen::kMainMenuSlot, kLeaveItem);

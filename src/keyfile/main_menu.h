@@ -11,7 +11,6 @@ namespace keyfile {
 void MainMenu(App& app);
 // Defines the main menu's window, before its form is painted.
 void DefineMainMenuWindow(App& app);
-bool KeyFileChosen(const App& app);
 // flagState decides the check mark of item 5.
 void PaintMainForm(App& app, bool flagState);
 // Adds the flag line (first) or drops every flag line; flagState follows when the rewrite

@@ -29,6 +29,17 @@ void Refuse(App& app, int16_t message, int error) {
     screen::Alarm(app.screen);
 }
 
+bool KeyFileChosen(const App& app) { return !app.values.currentKeyFileName.empty(); }
+
+screen::EnableMask KeyFileScreenMask(const App& app, const screen::EnableMask& mask,
+                                     int leaveItem) {
+    if (KeyFileChosen(app)) return mask;
+    std::string onlyLeave(mask.characters().size(), '0');
+    const auto leave = static_cast<size_t>(leaveItem - 1);
+    onlyLeave.at(leave) = mask.characters().at(leave);
+    return screen::EnableMask(onlyLeave);
+}
+
 KeyFilePaths KeyFilePathsOf(const App& app) {
     return PathsOf(app.values.languageDirectory, app.values.currentKeyFileName);
 }

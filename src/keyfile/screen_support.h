@@ -22,6 +22,12 @@ void Refuse(App& app, int16_t message, int error);
 inline constexpr int16_t kNotAValidNumberMessage = 473, kCharacterNotKeptMessage = 672;
 // The message of a change that the file's lines, as they are now, do not allow.
 inline constexpr int16_t kChangedMeanwhileMessage = 675;
+// Whether a key file is chosen: the current key file name is not empty.
+bool KeyFileChosen(const App& app);
+// The enable mask of a screen that works on the current key file: only its leave item while no
+// key file is chosen (an undo took back the file's creation, or a deletion removed the emptied
+// file), so that nothing is tried on a file that is gone.
+screen::EnableMask KeyFileScreenMask(const App& app, const screen::EnableMask& mask, int leaveItem);
 // The current key file and its temporary file.
 KeyFilePaths KeyFilePathsOf(const App& app);
 // The program's rewrites: its wait for another process's change and its file calls.

@@ -23,9 +23,11 @@ void Remember(App& app, UndoEntry::Kind kind, int16_t undoneMessage,
               std::vector<LineChange> changes = {});
 
 // Takes back the newest change this run made to the current key file (with no key file chosen:
-// the deletion of an emptied file, which is chosen again). Only while the file holds what the
-// change wrote where it wrote it; otherwise nothing is written and the alarm and a message say
-// that the file changed meanwhile. Whether a change was taken back; the message line says which.
+// the deletion of an emptied file, which is chosen again; after the undo of a file's creation
+// none is chosen). Only while the file is, around the change, as the change left it (see
+// UndoChanges); otherwise nothing is written, the alarm and a message say that the file changed
+// meanwhile, and the change stays to be taken back. Whether a change was taken back; the message
+// line says which.
 bool UndoLastChange(App& app);
 
 }  // namespace keyfile

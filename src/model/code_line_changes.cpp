@@ -19,17 +19,27 @@ bool ListedLineGuard::accepts(const std::string& line) {
     return found_;
 }
 
+void StoreCodeLineTransform::write(const std::string& line, LineWriter& out) {
+    out.writeLine(line);
+    if (LineKind(line) == kCodeLine) ++codeLinesWritten_;
+}
+
+void StoreCodeLineTransform::writeNewLine(LineWriter& out) {
+    if (!landedAt_) landedAt_ = codeLinesWritten_;
+    write(newLine_, out);
+}
+
 void StoreCodeLineTransform::eachLine(const std::string& line, LineWriter& out) {
     if (!guard_.accepts(line)) return out.abandon();
     if (HasCode(line, code_)) {
-        out.writeLine(newLine_);
-        written_ = true;
-    } else if (LineKind(line) == kGroupLine && !written_) {
-        out.writeLine(newLine_);
-        out.writeLine(line);
-        written_ = true;
+        // A typed code is new: a line of it is another user's, made since.
+        if (typed_) return out.abandon();
+        writeNewLine(out);
+    } else if (LineKind(line) == kGroupLine && !landedAt_) {
+        writeNewLine(out);
+        write(line, out);
     } else {
-        out.writeLine(line);
+        write(line, out);
     }
 }
 
@@ -37,15 +47,18 @@ void StoreCodeLineTransform::eachLine(const std::string& line, LineWriter& out) 
 // code line at its end, so that the text the user stored is never dropped.
 void StoreCodeLineTransform::atEnd(LineWriter& out) {
     if (!guard_.found()) return out.abandon();
-    if (!written_) out.writeLine(newLine_);
+    if (!landedAt_) writeNewLine(out);
 }
 
-RewriteOutcome StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
-                             const std::string& newLine,
-                             const std::optional<ListedCodeLine>& listed,
-                             const RewriteSettings& settings) {
-    StoreCodeLineTransform transform(code, newLine, listed);
-    return RewriteWith(paths, transform, settings);
+CodeLineStoring StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
+                              const std::string& newLine,
+                              const std::optional<ListedCodeLine>& listed,
+                              const RewriteSettings& settings) {
+    StoreCodeLineTransform transform(code, newLine, listed,
+                                     listed ? CodeGiven::Named : CodeGiven::Typed);
+    CodeLineStoring storing{RewriteWith(paths, transform, settings)};
+    if (storing.outcome) storing.landedAt = transform.landedAt();
+    return storing;
 }
 
 void DeleteCodeLineTransform::eachLine(const std::string& line, LineWriter& out) {

@@ -1,4 +1,5 @@
-// The walk over a group region, and the groups of a file with their entry counts.
+// The walk over a group region, the groups of a file with their entry counts, and the place of a
+// line among the groups.
 #include "model/key_file.h"
 
 namespace model {
@@ -26,6 +27,14 @@ std::vector<GroupEntries> GroupsWithEntryCounts(const std::string& keyFilePath) 
         return true;
     });
     return groups;
+}
+
+void PlaceWalk::pass(std::string_view line) {
+    if (LineKind(line) == kGroupLine) {
+        next_ = {std::string(line), 0};
+    } else if (IsEntryLine(line)) {
+        ++next_.entriesBefore;
+    }
 }
 
 }  // namespace model

@@ -3,6 +3,7 @@
 // group walk. Every key file screen reads and changes key files only through this.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,12 +108,35 @@ struct RewriteSettings {
     const platform::FileCalls* calls = &platform::SystemFileCalls();
 };
 
+// Where a line stands among the groups of a file: under which group line (none: before the
+// first one), and after how many entry lines since that group line (or since the start).
+struct LinePlace {
+    std::optional<std::string> groupLine;
+    size_t entriesBefore = 0;
+    bool operator==(const LinePlace&) const = default;
+};
+
+// The place of the next line, while the lines of a file pass in order.
+class PlaceWalk {
+public:
+    void pass(std::string_view line);
+    const LinePlace& next() const { return next_; }
+
+private:
+    LinePlace next_;
+};
+
 // What a rewrite changed at one place: from line `at` of the new contents (counted from 0) the
 // lines `added` stand where the old contents had the lines `removed`. A rewrite's changes are in
-// file order and never touch each other.
+// file order and never touch each other: a line the rewrite copied stands between two of them.
+// What an undo relies on is kept with it: the lines next to it in the new contents (before `at`,
+// and after the added lines; none: the start or the end of the file), and the place of its first
+// line in the old contents.
 struct LineChange {
     size_t at = 0;
     std::vector<std::string> removed, added;
+    std::optional<std::string> before, after;
+    LinePlace place;
     bool operator==(const LineChange&) const = default;
 };
 

@@ -56,19 +56,31 @@ struct ListedCodeLine {
 
 // Writes the code line (newLine, of the code) in place of every line with the code, or else
 // directly before the first group line, or at the end of a file without one. With listed, the
-// store is abandoned unless that code line still stands where it was listed.
-RewriteOutcome StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
-                             const std::string& newLine,
-                             const std::optional<ListedCodeLine>& listed,
-                             const RewriteSettings& settings = {});
+// store is abandoned unless that code line still stands where it was listed; without (a typed
+// code), it is abandoned when the file holds a line of the code, which another user made.
+// landedAt: where the new line stands among the file's code lines afterwards (the first place
+// it took).
+struct CodeLineStoring {
+    RewriteOutcome outcome;
+    size_t landedAt = 0;
+};
+CodeLineStoring StoreCodeLine(const KeyFilePaths& paths, const std::string& code,
+                              const std::string& newLine,
+                              const std::optional<ListedCodeLine>& listed,
+                              const RewriteSettings& settings = {});
 
 // Removes every code line with the code; with listed, as for a store.
 RewriteOutcome DeleteCodeLine(const KeyFilePaths& paths, const std::string& code,
                               const std::optional<ListedCodeLine>& listed,
                               const RewriteSettings& settings = {});
 
-// Takes a rewrite's changes back: the lines each change added give way to the lines it removed,
-// only while the file holds, where each change wrote, what it wrote; otherwise abandoned.
+// Takes a rewrite's changes back: the lines each change added give way to the lines it removed.
+// Abandoned unless the file holds, at each change's line number, the line before it, the lines
+// it added and the line after them as the change left them; unless its removed lines go back to
+// the place they had (under the same group line, after as many entry lines of it); when an
+// entry line that stays would come to stand under another group line; and when a flag line, or
+// a group or code line, would go back beside a line that stays of the same kind, group number
+// or code.
 RewriteOutcome UndoChanges(const KeyFilePaths& paths, const std::vector<LineChange>& changes,
                            const RewriteSettings& settings = {});
 

@@ -11,7 +11,8 @@ namespace {
 
 // The transform's writes go straight into the replacement file. Each line of the key file that
 // the transform writes unchanged is a copy; whatever else it writes, and every line it does not
-// copy, is a change, kept as the lines it replaced and the lines that replace them.
+// copy, is a change, kept as the lines it replaced and the lines that replace them, with the
+// lines next to it and its place (what an undo checks).
 class ReplacementWriter final : public LineWriter {
 public:
     explicit ReplacementWriter(platform::FileReplacement& replacement)
@@ -21,10 +22,11 @@ public:
         replacement_.writeLine(line);
         if (current_ != nullptr && !copied_ && line == *current_) {
             copied_ = true;
-            endChange();
+            endChange(&line);
         } else {
             change().added.push_back(line);
         }
+        lastWritten_ = line;
         ++written_;
     }
     void abandon() override { abandoned_ = true; }
@@ -36,29 +38,38 @@ public:
         copied_ = false;
     }
     void end() {
-        if (current_ != nullptr && !copied_) change().removed.push_back(*current_);
+        if (current_ != nullptr) {
+            if (!copied_) change().removed.push_back(*current_);
+            oldPlace_.pass(*current_);
+        }
         current_ = nullptr;
     }
     std::vector<LineChange> changes() {
-        endChange();
+        endChange(nullptr);
         return std::move(changes_);
     }
 
 private:
     LineChange& change() {
         if (!open_) {
-            changes_.push_back({written_, {}, {}});
+            changes_.push_back({written_, {}, {}, lastWritten_, std::nullopt, oldPlace_.next()});
             open_ = true;
         }
         return changes_.back();
     }
-    void endChange() { open_ = false; }
+    // The line after the last change, nullptr: the end of the file.
+    void endChange(const std::string* next) {
+        if (open_ && next != nullptr) changes_.back().after = *next;
+        open_ = false;
+    }
 
     platform::FileReplacement& replacement_;
     bool abandoned_ = false;
     const std::string* current_ = nullptr;
     bool copied_ = false;
     size_t written_ = 0;  // lines of the new contents so far
+    std::optional<std::string> lastWritten_;
+    PlaceWalk oldPlace_;  // of the key file's next line
     std::vector<LineChange> changes_;
     bool open_ = false;  // the last change goes on
 };

@@ -114,18 +114,31 @@ private:
     bool found_;
 };
 
+// How a store's code was given: typed as a new one (a line of it in the file is another user's,
+// made since, and is never overwritten), or named as one the file may hold.
+enum class CodeGiven { Typed, Named };
+
 class StoreCodeLineTransform final : public LineTransform {
 public:
     StoreCodeLineTransform(std::string code, std::string newLine,
-                           std::optional<ListedCodeLine> listed)
-            : code_(std::move(code)), newLine_(std::move(newLine)), guard_(std::move(listed)) {}
+                           std::optional<ListedCodeLine> listed, CodeGiven given)
+            : code_(std::move(code)),
+              newLine_(std::move(newLine)),
+              guard_(std::move(listed)),
+              typed_(given == CodeGiven::Typed) {}
     void eachLine(const std::string& line, LineWriter& out) override;
     void atEnd(LineWriter& out) override;
+    // Where the new line stands among the file's code lines (the first place it took).
+    size_t landedAt() const { return landedAt_.value_or(0); }
 
 private:
+    void write(const std::string& line, LineWriter& out);
+    void writeNewLine(LineWriter& out);
     std::string code_, newLine_;
     ListedLineGuard guard_;
-    bool written_ = false;
+    bool typed_;
+    size_t codeLinesWritten_ = 0;
+    std::optional<size_t> landedAt_;
 };
 
 class DeleteCodeLineTransform final : public LineTransform {

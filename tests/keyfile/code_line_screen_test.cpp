@@ -280,6 +280,37 @@ TEST_F(CodeLineScreenTest, AChangeThatDidNotTakePlaceIsReported) {
     EXPECT_EQ(directoryNames(), std::vector<std::string>{"UTILS.MSG"});
 }
 
+// A typed code is a new one: a line of it that another user made since the list was shown is
+// not overwritten. Once stored, the line is the user's own and is stored over while it stands.
+TEST_F(CodeLineScreenTest, ATypedCodeIsNotStoredOverALineAnotherUserMadeMeanwhile) {
+    writeKeyFile("AB", {kSep, GroupLine("01")});
+    newCode("o");
+    ChooseCode(app, state);
+    const std::vector<std::string> theirs = {CodeLine(" O", "theirs"), kSep, GroupLine("01")};
+    writeKeyFile("AB", theirs);
+    storeText("mine");
+    EXPECT_TRUE(alarmed());
+    EXPECT_TRUE(messageLineShows(675));
+    EXPECT_EQ(keyFileText("AB"), Dos(theirs));
+
+    term.tones.clear();
+    writeKeyFile("AB", {CodeLine(" A", "alpha"), kSep, GroupLine("01")});
+    newCode("n");
+    ChooseCode(app, state);
+    storeText("one");
+    term.key(8).key(8).key(8);  // Backspace: the prompt starts with the stored text
+    storeText("two");
+    EXPECT_EQ(keyFileText("AB"),
+              Dos({CodeLine(" A", "alpha"), kSep, CodeLine(" N", "two"), GroupLine("01")}));
+    EXPECT_FALSE(alarmed());
+    const std::vector<std::string> changed = {CodeLine(" A", "alpha"), kSep,
+                                              CodeLine(" N", "changed"), GroupLine("01")};
+    writeKeyFile("AB", changed);
+    storeText("three");
+    EXPECT_TRUE(alarmed());
+    EXPECT_EQ(keyFileText("AB"), Dos(changed));
+}
+
 // The whole screen, through its items.
 class CodeLineScreenRunTest : public CodeLineScreenTest {};
 

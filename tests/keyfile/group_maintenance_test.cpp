@@ -338,6 +338,22 @@ TEST_F(GroupMaintenanceTest, TheScreenOpensWithNoGroupChosen) {
     EXPECT_EQ(app.group.currentGroupNumber, 1);  // kept from one screen to the next
 }
 
+// Without a key file (after the undo of its creation, or the deletion of its last group) the
+// screen offers only its way back: no group is created in a file that is gone.
+TEST_F(GroupMaintenanceTest, WithoutAKeyFileOnlyTheLeaveItemActs) {
+    app.values.currentKeyFileName.clear();
+    for (const int mode : {kCreateMode, kDeleteMode, kEditMode}) {
+        createGroup("7");
+        entryEditor(2);
+        leave();
+        GroupMaintenance(app, mode);
+        EXPECT_TRUE(term.scriptDone()) << mode;
+        EXPECT_FALSE(alarmed()) << mode;
+        EXPECT_FALSE(titleScreenPainted()) << mode;  // no entry editor was opened
+        EXPECT_EQ(directoryNames(), std::vector<std::string>{"UTILS.MSG"}) << mode;
+    }
+}
+
 TEST_F(GroupMaintenanceTest, TheFormShowsTheItemsOfItsMode) {
     app.values.codeWidth = -1;  // item texts shown as they stand
     DefineGroupWindow(app);
