@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const m::Lines& lines = reading.lines;
     m::Result expected;
     bool rewriteTried = true;
-    bool fileDeleted = false;
+    std::optional<platform::DeletedFile> fileDeleted;
     std::optional<::model::RewriteOutcome> outcome;
     switch (operation) {
         case kScan:
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool exists = fs::exists(keyFile);
     if (rewriteTried && expected && expected->empty() && operation == kDeleteGroup) {
         Check(!exists, "a key file left without lines is deleted");
-        Check(fileDeleted, "and the deletion says so");
+        Check(fileDeleted.has_value(), "and the deletion says so");
     } else {
         Check(exists, "the key file is there");
         const std::string after = ReadBytes(keyFile);
@@ -203,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             m::Lines all;
             for (const ::model::LineChange& change : outcome->changes)
                 all.insert(all.end(), change.removed.begin(), change.removed.end());
-            Check(::model::RestoreKeyFile(paths, all).done(), "a deleted file is brought back");
+            Check(::model::RestoreKeyFile(paths, all, *fileDeleted).done(),
+                  "a deleted file is brought back");
             Check(ReadBytes(keyFile) == m::Bytes(lines), "with the lines it held");
         } else {
             Check(::model::UndoChanges(paths, outcome->changes).done(), "the change is taken back");

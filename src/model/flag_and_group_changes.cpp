@@ -78,7 +78,7 @@ GroupDeletion DeleteGroup(const KeyFilePaths& paths, int number, const RewriteSe
     const auto atEnd = [&](LineWriter& out) {
         if (pendingSeparator) out.writeLine(*pendingSeparator);
     };
-    GroupDeletion deletion{RewriteKeyFile(paths, eachLine, atEnd, settings)};
+    GroupDeletion deletion{RewriteKeyFile(paths, eachLine, atEnd, settings), std::nullopt};
     if (deletion.outcome) deletion.fileDeleted = DeleteKeyFileIfEmpty(paths, settings.lockWaitMs);
     return deletion;
 }

@@ -3,10 +3,12 @@
 // group walk. Every key file screen reads and changes key files only through this.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/file_calls.h"
 
 namespace model {
@@ -154,10 +156,11 @@ RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
                               const RewriteSettings& settings = {});
 
 // Deletes the key file if it holds no line, in a turn of the directory's rewrites (no rewrite can
-// land between the check and the deletion). Whether it was deleted: a read-only key file, one
-// that holds a line, or one whose directory another rewrite held for longer than lockWaitMs is
-// kept.
-bool DeleteKeyFileIfEmpty(const KeyFilePaths& paths, int lockWaitMs = kRewriteLockWaitMs);
+// land between the check and the deletion). What was deleted (its names and access, to bring it
+// back): nullopt for a read-only key file, one that holds a line, or one whose directory another
+// rewrite held for longer than lockWaitMs, which is kept.
+std::optional<platform::DeletedFile> DeleteKeyFileIfEmpty(const KeyFilePaths& paths,
+                                                          int lockWaitMs = kRewriteLockWaitMs);
 
 // The walk over a group region during a copy: feed it every line in file order. A group line sets
 // inside to whether it is the wanted group's; no other line changes it, except leave(). While

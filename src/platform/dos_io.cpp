@@ -91,6 +91,24 @@ ssize_t ReadSome(int fd, char* data, size_t size) {
     }
 }
 
+uint64_t Digest(uint64_t digest, const char* data, size_t size) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15;
+    if (size == 0) return digest;
+    const auto mix = [&](uint64_t value) {
+        digest = (digest ^ value) * kOdd;
+        digest ^= digest >> 32;
+    };
+    mix(size);
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, data + at, 8);
+        mix(word);
+    }
+    for (; at < size; ++at) mix(static_cast<unsigned char>(data[at]));
+    return digest;
+}
+
 std::string DirectoryOf(const std::string& hostPath) {
     const size_t slash = hostPath.find_last_of('/');
     if (slash == std::string::npos) return ".";

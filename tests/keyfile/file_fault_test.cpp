@@ -4,6 +4,7 @@
 // "$TMP$.KEY" stays behind, the user hears the alarm and reads the message with the reason, and
 // the program goes on.
 #include <fcntl.h>
+#include <linux/fs.h>  // RENAME_EXCHANGE
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,6 +69,17 @@ const platform::FileCalls kFaultyCalls = {
     },
     [](const char* from, const char* to) {
         return Strikes(Call::Rename) ? -1 : platform::SystemFileCalls().rename(from, to);
+    },
+    [](int dir, const char* name, int flags, mode_t mode) {
+        return Strikes(Call::Open) ? -1
+                                   : platform::SystemFileCalls().openat(dir, name, flags, mode);
+    },
+    [](int dir, const char* from, const char* to, unsigned flags) {
+        return Strikes(Call::Rename) ? -1
+                                     : platform::SystemFileCalls().renameat(dir, from, to, flags);
+    },
+    [](int dir, const char* from, const char* to) {
+        return Strikes(Call::Rename) ? -1 : platform::SystemFileCalls().linkat(dir, from, to);
     },
 };
 
@@ -231,6 +243,19 @@ const platform::FileCalls kRecordingCalls = {
                         fs::path(to).filename().string());
         return platform::SystemFileCalls().rename(from, to);
     },
+    [](int dir, const char* name, int flags, mode_t mode) {
+        steps.push_back(std::string("open ") + name);
+        return platform::SystemFileCalls().openat(dir, name, flags, mode);
+    },
+    [](int dir, const char* from, const char* to, unsigned flags) {
+        steps.push_back(std::string(flags == RENAME_EXCHANGE ? "exchange " : "rename ") + from +
+                        " " + to);
+        return platform::SystemFileCalls().renameat(dir, from, to, flags);
+    },
+    [](int dir, const char* from, const char* to) {
+        steps.push_back(std::string("link ") + from + " " + to);
+        return platform::SystemFileCalls().linkat(dir, from, to);
+    },
 };
 
 TEST_F(FileFaults, ARewriteFlushesTheNewContentsBeforeTheRenameAndTheDirectoryAfterIt) {
@@ -241,8 +266,9 @@ TEST_F(FileFaults, ARewriteFlushesTheNewContentsBeforeTheRenameAndTheDirectoryAf
     bool flagState = true;
     SwitchFlagLine(app, flagState);
     EXPECT_FALSE(flagState);
-    EXPECT_EQ(steps, (std::vector<std::string>{"open $TMP$.KEY", "write", "fsync file", "close",
-                                               "rename $TMP$.KEY AB.KEY", "fsync directory"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"open AB.KEY", "open $TMP$.KEY", "write", "fsync file",
+                                        "close", "exchange $TMP$.KEY AB.KEY", "fsync directory"}));
 }
 
 // Another process holds the language directory (its rewrite in progress) for longer than a

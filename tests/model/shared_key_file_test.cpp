@@ -128,12 +128,12 @@ TEST_F(SharedKeyFile, LinesAppendedDuringTheRewriteAreKeptAndTheRewriteDoesNotTa
 // over into the new file.
 const platform::FileCalls kAppendingBeforeTheRename = [] {
     platform::FileCalls calls = platform::SystemFileCalls();
-    calls.rename = [](const char* from, const char* to) {
-        const int out = ::open(to, O_WRONLY | O_APPEND);
+    calls.renameat = [](int dir, const char* from, const char* to, unsigned flags) {
+        const int out = ::openat(dir, to, O_WRONLY | O_APPEND);
         const std::string line = "late\r\n";
         EXPECT_EQ(::write(out, line.data(), line.size()), static_cast<ssize_t>(line.size()));
         ::close(out);
-        return ::rename(from, to);
+        return platform::SystemFileCalls().renameat(dir, from, to, flags);
     };
     return calls;
 }();

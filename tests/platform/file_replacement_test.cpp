@@ -63,8 +63,8 @@ int CountedLock(int fd, int operation) {
 std::atomic<int> refusedCreations = 0;  // of a temporary file, because one is there
 const platform::FileCalls kCountedCalls = [] {
     platform::FileCalls calls = platform::SystemFileCalls();
-    calls.open = [](const char* path, int flags, mode_t mode) {
-        const int fd = platform::SystemFileCalls().open(path, flags, mode);
+    calls.openat = [](int dir, const char* name, int flags, mode_t mode) {
+        const int fd = platform::SystemFileCalls().openat(dir, name, flags, mode);
         if (fd < 0 && errno == EEXIST) ++refusedCreations;
         return fd;
     };
@@ -243,16 +243,37 @@ TEST_F(Replacement, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_TRUE(Begin(target(), temp(), 0));
 }
 
+const platform::FileCalls kFailingRenames = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.renameat = [](int, const char*, const char*, unsigned) {
+        errno = EIO;
+        return -1;
+    };
+    return calls;
+}();
+
 TEST_F(Replacement, AFailedRenameLeavesNoTemporaryFile) {
-    fs::create_directory(dir / "SAMPLE.KEY");  // a file cannot be renamed over a directory
-    WriteFile(dir / "SAMPLE.KEY" / "inside", "x");
-    auto r = Begin(target(), temp());
+    WriteFile(dir / "SAMPLE.KEY", "old\r\n");
+    auto r = Begin(target(), temp(), 5000, platform::SystemLock, kFailingRenames);
     ASSERT_TRUE(r);
     r->writeLine("new");
     int error = 0;
     EXPECT_FALSE(r->commit(error));
-    EXPECT_EQ(error, EISDIR);
+    EXPECT_EQ(error, EIO);
     EXPECT_FALSE(tempExists());
+    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old\r\n");
+}
+
+TEST_F(Replacement, AnythingButARegularFileIsRefusedBeforeTheTurn) {
+    fs::create_directory(dir / "SAMPLE.KEY");
+    WriteFile(dir / "SAMPLE.KEY" / "inside", "x");
+    ASSERT_EQ(::mkfifo((dir / "FIFO.KEY").c_str(), 0644), 0);
+    for (const std::string name : {"SAMPLE.KEY", "FIFO.KEY"}) {
+        int error = 0;
+        EXPECT_FALSE(FileReplacement::begin(dir.dos() + name, temp(), error)) << name;
+        EXPECT_EQ(error, ENXIO) << name;
+        EXPECT_FALSE(tempExists());
+    }
     EXPECT_TRUE(fs::is_directory(dir / "SAMPLE.KEY"));
 }
 
@@ -368,7 +389,7 @@ TEST_F(Replacement, DeletesAFileOnlyWhenItHoldsNoLine) {
     };
     for (const Case& c : cases) {
         WriteFile(dir / "sample.key", c.bytes);
-        EXPECT_EQ(DeleteFileIfEmpty(target(), temp()), c.deleted)
+        EXPECT_EQ(DeleteFileIfEmpty(target(), temp()).has_value(), c.deleted)
             << testing::PrintToString(c.bytes);
         EXPECT_EQ(fs::exists(dir / "sample.key"), !c.deleted) << testing::PrintToString(c.bytes);
         EXPECT_FALSE(tempExists());
