@@ -234,6 +234,14 @@ bool StillTheOriginal(int dir, const Target& target, int fd,
            (!state || (io::StateOf(atName) == state->state && io::StateOf(open) == state->state));
 }
 
+// Whether the name stands for the file open as fd (not through a link).
+bool StandsThere(int dir, const std::string& name, int fd) {
+    struct stat atName {};
+    struct stat open {};
+    return ::fstatat(dir, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(fd, &open) == 0 && SameFile(atName, open);
+}
+
 // The digest of the file's first size bytes, taken by the blocks a TextReader reads.
 bool DigestOf(int fd, int64_t size, uint64_t& digest) {
     char block[io::kBufferSize];
@@ -473,9 +481,13 @@ bool FileReplacement::Impl::replace(const std::optional<ReadState>& unchangedSin
         if (calls.renameat(dir, temp, file, 0) != 0) return false;
         turn.tempPresent = false;
     }
-    if (!unchangedSince) return true;
-    const int failure =
-        CarryOverLateAppends(dir, target, original.get(), *unchangedSince, made, calls);
+    // What the exchange took from the name must be the file that was checked: a name swapped in
+    // between the last look and the exchange goes back.
+    int failure = 0;
+    if (exchanged && !StandsThere(dir, turn.tempName, original.get()))
+        failure = ESTALE;
+    else if (unchangedSince)
+        failure = CarryOverLateAppends(dir, target, original.get(), *unchangedSince, made, calls);
     if (failure == 0) return true;
     if (exchanged) calls.renameat(dir, temp, file, RENAME_EXCHANGE);
     errno = failure;

@@ -1,17 +1,27 @@
 // Rewrites of a key file that other users and programs share: its owner and group, its other
 // names, links, and writers that do not take turns.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "model/key_file.h"
+#include "model/key_file_changes.h"
+#include "platform/file_size_limit.h"
 #include "support/key_lines.h"
 #include "support/test_support.h"
 
@@ -143,6 +153,330 @@ TEST_F(SharedKeyFile, ALineAppendedRightBeforeTheRenameIsCarriedOver) {
     ASSERT_TRUE(AddLine(kAppendingBeforeTheRename));
     EXPECT_EQ(ReadFile(keyFile()), Dos(kLines) + Dos({SeparatorLine()}) + "late\r\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"TEST.KEY"});
+}
+
+// ---- who may use the file: owner, group, mode, ACL and attributes ----
+
+constexpr uid_t kDaemon = 1, kBin = 2;  // system accounts, each alone in a group of its name
+constexpr gid_t kDaemonGroup = 1, kBinGroup = 2, kSysGroup = 3;
+
+// Runs the work as the user (with the user's own group only) in a child process; its result.
+bool AsUser(uid_t user, gid_t group, const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool became = ::setgroups(0, nullptr) == 0 && ::setresgid(group, group, group) == 0 &&
+                            ::setresuid(user, user, user) == 0;
+        ::_exit(became && work() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Access {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    std::string acl, note;  // the ACL as getfacl shows it; the attribute user.note
+    bool operator==(const Access&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Access& a) {
+    return out << a.owner << ":" << a.group << " 0" << std::oct << a.mode << std::dec << " ["
+               << a.acl << "] note=" << a.note;
+}
+std::string Shell(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+Access AccessOf(const fs::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0);
+    char note[64] = {};
+    const ssize_t n = ::getxattr(file.c_str(), "user.note", note, sizeof note);
+    return {st.st_uid, st.st_gid, st.st_mode & 07777,
+            Shell("getfacl --omit-header --absolute-names --numeric '" + file.string() + "'"),
+            n > 0 ? std::string(note, static_cast<size_t>(n)) : ""};
+}
+
+class SharedRights : public SharedKeyFile {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "other users' files need root";
+        if (std::system("command -v setfacl >/dev/null") != 0)
+            GTEST_SKIP() << "setfacl is not installed (Debian package acl)";
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        WriteFile(keyFile(), Dos(kLines));
+        if (::setxattr(keyFile().c_str(), "user.note", "x", 1, 0) != 0)
+            GTEST_SKIP() << "the file system keeps no extended attributes";
+    }
+    void Give(uid_t owner, gid_t group, const std::string& acl) {
+        ASSERT_EQ(::chown(keyFile().c_str(), owner, group), 0);
+        ASSERT_EQ(std::system(("setfacl --set '" + acl + "' '" + keyFile().string() + "'").c_str()),
+                  0);
+    }
+};
+
+// The new file gets the old one's ACL (a mask narrower than the group's own entry included) and
+// its attributes, whoever rewrites it: root, or a user the ACL names who may keep the owner's
+// group (here the owner).
+TEST_F(SharedRights, ARewriteKeepsTheAclAndTheAttributes) {
+    struct Case {
+        const char* acl;
+        uid_t writer;
+    };
+    const Case cases[] = {
+        {"u::rw,u:1:rw,g::rw,m::r,o::-", 0},
+        {"u::rw,g::r,g:1:rw,m::rw,o::r", 0},
+        {"u::rw,u:1:rw,g::r,m::rw,o::-", kBin},
+    };
+    for (const Case& c : cases) {
+        WriteFile(keyFile(), Dos(kLines));
+        ASSERT_EQ(::setxattr(keyFile().c_str(), "user.note", "x", 1, 0), 0);
+        Give(kBin, kBinGroup, c.acl);
+        const Access before = AccessOf(keyFile());
+        ASSERT_NE(before.acl.find(":1:rw-"), std::string::npos) << before;
+        const bool done = c.writer == 0
+                              ? AddLine().done()
+                              : AsUser(c.writer, kBinGroup, [&] { return AddLine().done(); });
+        EXPECT_TRUE(done) << c.acl;
+        EXPECT_EQ(AccessOf(keyFile()), before) << c.acl;
+        EXPECT_EQ(ReadFile(keyFile()), Dos(kLines) + Dos({SeparatorLine()})) << c.acl;
+    }
+}
+
+// Where the new file cannot keep the owner or the group, it is refused when any user would get
+// other rights: the group the file falls to gives its members less (or more) than everybody
+// else had, the old owner would fall to the others, a user named in the ACL would be the owner.
+TEST_F(SharedRights, ARewriteThatWouldChangeAnyonesRightsIsRefused) {
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        const char* acl;
+        bool done;
+    };
+    // bin writes: the new file is bin's, of group bin.
+    const Case cases[] = {
+        // The group bin would give its members what everybody has, sys's members lose nothing.
+        {"others as much as the group", kDaemon, kSysGroup, "u::rw,g::rw,o::rw", true},
+        // sys's members could read it, and would lose that to the others' nothing.
+        {"old group loses", kDaemon, kSysGroup, "u::rw,g::r,o::rw", false},
+        // The group gives less than the others: bin's members would get less than they had.
+        {"group less than others", kDaemon, kSysGroup, "u::rw,g::r,o::rw", false},
+        // daemon owned it and would now be one of the others, who may not write.
+        {"owner loses", kDaemon, kBinGroup, "u::rw,g::rw,o::r", false},
+        // bin, named with read and write, becomes the owner with the owner's read and write.
+        {"named user owns", kDaemon, kBinGroup, "u::rw,u:2:rw,g::rw,m::rw,o::rw", true},
+        // bin becomes the owner, with more than the read the ACL gave it.
+        {"named user gains", kDaemon, kBinGroup, "u::rw,u:2:r,g::rw,m::rw,o::rw", false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(keyFile(), Dos(kLines));
+        ASSERT_EQ(::chmod(keyFile().c_str(), 0666), 0);
+        Give(c.owner, c.group, c.acl);
+        const Access before = AccessOf(keyFile());
+        const bool done = AsUser(kBin, kBinGroup, [&] { return AddLine().done(); });
+        EXPECT_EQ(done, c.done) << c.name;
+        if (!done) {
+            EXPECT_EQ(AccessOf(keyFile()), before) << c.name;
+            EXPECT_EQ(ReadFile(keyFile()), Dos(kLines)) << c.name;
+        }
+        EXPECT_EQ(Names(), std::vector<std::string>{"TEST.KEY"}) << c.name;
+    }
+}
+
+// ---- the file that was looked at is the file that is used ----
+
+// Between the look and the use another user puts a link to a private file under the key
+// file's name: the rewrite read the file it opened, and the rename does not take place.
+std::string gSecret;
+const platform::FileCalls kSwappingBeforeTheRename = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.renameat = [](int dir, const char* from, const char* to, unsigned flags) {
+        if (!gSecret.empty()) {
+            EXPECT_EQ(::symlinkat(gSecret.c_str(), dir, "SWAP.KEY"), 0);
+            EXPECT_EQ(::renameat(dir, "SWAP.KEY", dir, to), 0);
+            gSecret.clear();
+        }
+        return platform::SystemFileCalls().renameat(dir, from, to, flags);
+    };
+    return calls;
+}();
+
+TEST_F(SharedKeyFile, ANameSwappedBeforeTheRenameIsNeitherReadNorReplaced) {
+    WriteFile(keyFile(), Dos(kLines));
+    WriteFile(dir / "SECRET.TXT", "secret\r\n");
+    gSecret = "SECRET.TXT";
+    const RewriteOutcome outcome = AddLine(kSwappingBeforeTheRename);
+    EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::ChangedMeanwhile);
+    EXPECT_TRUE(fs::is_symlink(keyFile()));
+    EXPECT_EQ(ReadFile(dir / "SECRET.TXT"), "secret\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"SECRET.TXT", "TEST.KEY"}));
+}
+
+// ---- lines other programs add while a rewrite runs ----
+
+// A program that writes the file while it is read: an append after a final character 26 is
+// not read, and the rewrite does not take place; one before the end is read with the rest.
+TEST_F(SharedKeyFile, LinesAppendedWhileTheFileIsReadAreNeverLost) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        RewriteOutcome::Kind kind;
+        std::string after;
+    };
+    const std::string appended = Dos({GroupLine("08")});
+    const Case cases[] = {
+        {"after a character 26", Dos(kLines) + "\x1a", RewriteOutcome::Kind::ChangedMeanwhile,
+         Dos(kLines) + "\x1a" + appended},
+        {"at the end", Dos(kLines), RewriteOutcome::Kind::Done,
+         Dos(kLines) + appended + Dos({SeparatorLine()})},
+    };
+    for (const Case& c : cases) {
+        WriteFile(keyFile(), c.bytes);
+        bool written = false;
+        const RewriteOutcome outcome = RewriteKeyFile(
+            paths,
+            [&](const std::string& line, LineWriter& out) {
+                if (!written) {
+                    const int fd = ::open(keyFile().c_str(), O_WRONLY | O_APPEND);
+                    EXPECT_EQ(::write(fd, appended.data(), appended.size()),
+                              static_cast<ssize_t>(appended.size()));
+                    ::close(fd);
+                    written = true;
+                }
+                out.writeLine(line);
+            },
+            [](LineWriter& out) { out.writeLine(SeparatorLine()); });
+        EXPECT_EQ(outcome.kind, c.kind) << c.name;
+        EXPECT_EQ(ReadFile(keyFile()), c.after) << c.name;
+        EXPECT_EQ(Names(), std::vector<std::string>{"TEST.KEY"}) << c.name;
+    }
+}
+
+// Right before the rename another program writes the file: rewritten in place (cat > FILE), its
+// contents are no append and stay; appended under a file-size limit that the carry-over then
+// exceeds, the change fails with the reason and the appended lines stay.
+enum class Meanwhile { Rewritten, Appended };
+Meanwhile gMeanwhile = Meanwhile::Rewritten;
+std::string gWritten;
+const platform::FileCalls kWritingBeforeTheRename = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.renameat = [](int dir, const char* from, const char* to, unsigned flags) {
+        if (!gWritten.empty()) {
+            const int flagsOut =
+                O_WRONLY | (gMeanwhile == Meanwhile::Rewritten ? O_TRUNC : O_APPEND);
+            const int out = ::openat(dir, to, flagsOut);
+            EXPECT_EQ(::write(out, gWritten.data(), gWritten.size()),
+                      static_cast<ssize_t>(gWritten.size()));
+            ::close(out);
+            gWritten.clear();
+        }
+        return platform::SystemFileCalls().renameat(dir, from, to, flags);
+    };
+    return calls;
+}();
+
+TEST_F(SharedKeyFile, AFileRewrittenInPlaceRightBeforeTheRenameIsKept) {
+    WriteFile(keyFile(), Dos(kLines));
+    gMeanwhile = Meanwhile::Rewritten;
+    // Longer, and the first bytes no longer those that were read.
+    gWritten = Dos({GroupLine("09")}) + Dos(kLines);
+    const RewriteOutcome outcome = AddLine(kWritingBeforeTheRename);
+    EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::ChangedMeanwhile);
+    EXPECT_EQ(ReadFile(keyFile()), Dos({GroupLine("09")}) + Dos(kLines));
+    EXPECT_EQ(Names(), std::vector<std::string>{"TEST.KEY"});
+}
+
+TEST_F(SharedKeyFile, ACarryOverThatCannotBeWrittenFailsAndLosesNoLine) {
+    const std::string old = Dos(kLines);
+    WriteFile(keyFile(), old);
+    gMeanwhile = Meanwhile::Appended;
+    gWritten = "late\r\n";
+    // Room for the new file and for the old one with the append, not for the new one with it.
+    const FileSizeLimit limit(old.size() + Dos({SeparatorLine()}).size() + 2);
+    const RewriteOutcome outcome = AddLine(kWritingBeforeTheRename);
+    EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::NotDone);
+    EXPECT_EQ(outcome.error, EFBIG);
+    EXPECT_EQ(ReadFile(keyFile()), old + "late\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"TEST.KEY"});
+}
+
+// ---- a deleted file brought back ----
+
+TEST_F(SharedKeyFile, ADeletedFileComesBackWithItsAccessAndThroughItsLink) {
+    WriteFile(dir / "REAL.KEY", "");
+    fs::create_symlink("REAL.KEY", keyFile());
+    ASSERT_EQ(::chmod((dir / "REAL.KEY").c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((dir / "REAL.KEY").c_str(), kDaemon, kSysGroup), 0);
+    }
+    const bool noted = ::setxattr((dir / "REAL.KEY").c_str(), "user.note", "x", 1, 0) == 0;
+    struct stat before {};
+    ASSERT_EQ(::stat((dir / "REAL.KEY").c_str(), &before), 0);
+    const std::optional<platform::DeletedFile> deleted = DeleteKeyFileIfEmpty(paths);
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE(Names().empty());
+    ASSERT_TRUE(RestoreKeyFile(paths, kLines, *deleted).done());
+    EXPECT_TRUE(fs::is_symlink(keyFile()));
+    EXPECT_EQ(fs::read_symlink(keyFile()), "REAL.KEY");
+    EXPECT_EQ(ReadFile(dir / "REAL.KEY"), Dos(kLines));
+    struct stat after {};
+    ASSERT_EQ(::stat((dir / "REAL.KEY").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    char note[4] = {};
+    if (noted) {
+        EXPECT_EQ(::getxattr((dir / "REAL.KEY").c_str(), "user.note", note, 4), 1);
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"REAL.KEY", "TEST.KEY"}));
+}
+
+// Another user writes a file of the name while the deleted one is being made anew: the undo
+// never replaces it, whether the file system can rename without replacing or only link.
+bool gLinkOnly = false;
+const platform::FileCalls kCreatingBeforeTheRename = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.renameat = [](int dir, const char* from, const char* to, unsigned flags) {
+        const int out = ::openat(dir, to, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        EXPECT_GE(out, 0);
+        EXPECT_EQ(::write(out, "theirs\r\n", 8), 8);
+        ::close(out);
+        if (gLinkOnly && flags == RENAME_NOREPLACE) {
+            errno = EINVAL;  // as a file system without it answers
+            return -1;
+        }
+        return platform::SystemFileCalls().renameat(dir, from, to, flags);
+    };
+    return calls;
+}();
+
+TEST_F(SharedKeyFile, ADeletedFileIsNeverBroughtBackOverAFileMadeMeanwhile) {
+    for (const bool linkOnly : {false, true}) {
+        gLinkOnly = linkOnly;
+        WriteFile(keyFile(), "");
+        const std::optional<platform::DeletedFile> deleted = DeleteKeyFileIfEmpty(paths);
+        ASSERT_TRUE(deleted);
+        const RewriteOutcome outcome = RestoreKeyFile(
+            paths, kLines, *deleted, {kRewriteLockWaitMs, &kCreatingBeforeTheRename});
+        EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::Abandoned) << linkOnly;
+        EXPECT_EQ(ReadFile(keyFile()), "theirs\r\n") << linkOnly;
+        EXPECT_EQ(Names(), std::vector<std::string>{"TEST.KEY"}) << linkOnly;
+        EXPECT_TRUE(RestoreKeyFile(paths, kLines, *deleted).kind ==
+                    RewriteOutcome::Kind::Abandoned);
+        fs::remove(keyFile());
+        EXPECT_TRUE(RestoreKeyFile(paths, kLines, *deleted).done());
+        EXPECT_EQ(ReadFile(keyFile()), Dos(kLines));
+        fs::remove(keyFile());
+    }
 }
 
 }  // namespace
