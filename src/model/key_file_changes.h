@@ -75,7 +75,7 @@ RewriteOutcome UndoChanges(const KeyFilePaths& paths, const std::vector<LineChan
 // Brings back a key file that a change deleted: a new file of the lines (with the same crash-safe
 // replacement as every rewrite) under the names it had (a link again a link to it) and with the
 // owner, group, mode and attributes it had, or refused as a rewrite that cannot keep them; made
-// only if no file of those names exists, otherwise abandoned.
+// only if no file of those names exists, otherwise not done with EEXIST.
 RewriteOutcome RestoreKeyFile(const KeyFilePaths& paths, const std::vector<std::string>& lines,
                               const platform::DeletedFile& deleted,
                               const RewriteSettings& settings = {});

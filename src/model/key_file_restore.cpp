@@ -16,8 +16,8 @@ RewriteOutcome RestoreKeyFile(const KeyFilePaths& paths, const std::vector<std::
     if (!replacement) return {RewriteOutcome::Kind::NotDone, error};
     for (const std::string& line : lines) replacement->writeLine(line);
     if (replacement->commit(error)) return {RewriteOutcome::Kind::Done};
-    if (error == ESTALE) return {RewriteOutcome::Kind::Abandoned};  // a file of that name is there
-    return {RewriteOutcome::Kind::NotDone, error};
+    // A file of that name is there: said as the reason, never taken for a change meanwhile.
+    return {RewriteOutcome::Kind::NotDone, error == ESTALE ? EEXIST : error};
 }
 
 }  // namespace model

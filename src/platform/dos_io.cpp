@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::io {
@@ -107,6 +109,12 @@ uint64_t Digest(uint64_t digest, const char* data, size_t size) {
     }
     for (; at < size; ++at) mix(static_cast<unsigned char>(data[at]));
     return digest;
+}
+
+std::string PathOfOpenFile(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    char path[PATH_MAX];
+    return ::realpath(link.c_str(), path) != nullptr ? path : link;
 }
 
 std::string DirectoryOf(const std::string& hostPath) {

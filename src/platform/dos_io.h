@@ -95,6 +95,9 @@ bool GiveAccess(int fd, const FileAccess& access, int& error);
 // file's first bytes from another.
 uint64_t Digest(uint64_t digest, const char* data, size_t size);
 
+// The path that the open file has now, for messages (what the system knows of it).
+std::string PathOfOpenFile(int fd);
+
 // The directory part of a host path: "." when it has none.
 std::string DirectoryOf(const std::string& hostPath);
 

@@ -47,7 +47,8 @@ Lock LockDirectory(int dirFd, Clock::time_point deadline, LockCall lock) {
 // A regular file at the temporary name can only be what a killed rewrite left: while the lock is
 // held nobody else writes it. It is removed (a hard link to another file loses only this name).
 // Anything else there (a symbolic link, a FIFO, a directory) is refused and left alone, and so
-// is a file the system does not let this user remove (another user's, in a sticky directory).
+// is a file the system does not let this user remove (another user's, in a sticky directory):
+// EEXIST for both.
 bool RemoveLeftOverTemp(int dir, const std::string& tempName) {
     struct stat st {};
     if (::fstatat(dir, tempName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
@@ -55,7 +56,11 @@ bool RemoveLeftOverTemp(int dir, const std::string& tempName) {
         errno = EEXIST;
         return false;
     }
-    return ::unlinkat(dir, tempName.c_str(), 0) == 0;
+    if (::unlinkat(dir, tempName.c_str(), 0) == 0) return true;
+    // Another user's, in a sticky directory: the reason is the file that is there, not a
+    // permission on the key file.
+    if (errno == EPERM || errno == EACCES) errno = EEXIST;
+    return false;
 }
 
 // Created anew and exclusively: nothing planted at the temporary name (a symbolic link, a hard

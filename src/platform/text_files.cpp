@@ -31,7 +31,7 @@ const char* FirstLineEnd(const char* start, size_t size) {
 
 struct TextReader::Impl {
     io::Fd fd;
-    std::string hostPath;
+    std::string hostPath;  // for messages; empty: the path the open file has now
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(io::kBufferSize);
     size_t pos = 0, length = 0;
     bool lineFeedEndsLine = false;
@@ -68,7 +68,7 @@ struct TextReader::Impl {
         // otherwise keep it from ending until the end of the file.
         if (const int signalNumber = TerminationSignal()) throw TerminationRequest(signalNumber);
         const ssize_t n = readBlock();
-        if (n < 0) Fatal(errno, "cannot read " + hostPath);
+        if (n < 0) Fatal(errno, "cannot read " + name());
         if (digesting) digest = io::Digest(digest, buffer.get(), static_cast<size_t>(n));
         pos = 0;
         nextLineFeedKnown = false;
@@ -85,6 +85,7 @@ struct TextReader::Impl {
         return length > 0;
     }
     bool available() { return pos < length || fill(); }
+    std::string name() const { return hostPath.empty() ? io::PathOfOpenFile(fd.get()) : hostPath; }
     // A whole buffer unless the file ends first, so that the blocks a digest is taken by are
     // where they would be in any other read of the file.
     ssize_t readBlock() {
@@ -101,7 +102,7 @@ struct TextReader::Impl {
     bool somethingFollows() {
         char probe = 0;
         const ssize_t n = io::ReadSome(fd.get(), &probe, 1);
-        if (n < 0) Fatal(errno, "cannot read " + hostPath);
+        if (n < 0) Fatal(errno, "cannot read " + name());
         return n > 0;
     }
 };
@@ -141,7 +142,6 @@ std::optional<TextReader> TextReader::ofBytes(const std::string& bytes, int& err
 
 std::optional<TextReader> TextReader::ofDescriptor(int fd) {
     auto impl = std::make_unique<Impl>();
-    impl->hostPath = "the file being replaced";
     impl->fd = io::Fd(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     impl->digesting = true;
     if (!impl->fd || ::lseek(impl->fd.get(), 0, SEEK_SET) != 0) return std::nullopt;

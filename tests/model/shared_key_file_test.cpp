@@ -291,6 +291,22 @@ TEST_F(SharedRights, ARewriteThatWouldChangeAnyonesRightsIsRefused) {
     }
 }
 
+// In a sticky directory a temporary file left by another user cannot be removed: the change is
+// refused with the file that is there as its reason, and that file is left alone.
+TEST_F(SharedRights, AnotherUsersLeftOverTemporaryFileInAStickyDirectoryIsTheReason) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(keyFile().c_str(), 0666), 0);
+    WriteFile(dir / "$TMP$.KEY", "left over");
+    ASSERT_EQ(::chown((dir / "$TMP$.KEY").c_str(), kDaemon, kDaemonGroup), 0);
+    ASSERT_EQ(::chown(keyFile().c_str(), kBin, kBinGroup), 0);
+    EXPECT_TRUE(AsUser(kBin, kBinGroup, [&] {
+        const RewriteOutcome outcome = AddLine();
+        return outcome.kind == RewriteOutcome::Kind::NotDone && outcome.error == EEXIST;
+    }));
+    EXPECT_EQ(ReadFile(dir / "$TMP$.KEY"), "left over");
+    EXPECT_EQ(ReadFile(keyFile()), Dos(kLines));
+}
+
 // ---- the file that was looked at is the file that is used ----
 
 // Between the look and the use another user puts a link to a private file under the key
@@ -467,11 +483,11 @@ TEST_F(SharedKeyFile, ADeletedFileIsNeverBroughtBackOverAFileMadeMeanwhile) {
         ASSERT_TRUE(deleted);
         const RewriteOutcome outcome = RestoreKeyFile(
             paths, kLines, *deleted, {kRewriteLockWaitMs, &kCreatingBeforeTheRename});
-        EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::Abandoned) << linkOnly;
+        EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::NotDone) << linkOnly;
+        EXPECT_EQ(outcome.error, EEXIST) << linkOnly;
         EXPECT_EQ(ReadFile(keyFile()), "theirs\r\n") << linkOnly;
         EXPECT_EQ(Names(), std::vector<std::string>{"TEST.KEY"}) << linkOnly;
-        EXPECT_TRUE(RestoreKeyFile(paths, kLines, *deleted).kind ==
-                    RewriteOutcome::Kind::Abandoned);
+        EXPECT_EQ(RestoreKeyFile(paths, kLines, *deleted).error, EEXIST) << linkOnly;
         fs::remove(keyFile());
         EXPECT_TRUE(RestoreKeyFile(paths, kLines, *deleted).done());
         EXPECT_EQ(ReadFile(keyFile()), Dos(kLines));
