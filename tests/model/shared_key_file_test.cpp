@@ -22,6 +22,7 @@
 #include "model/key_file.h"
 #include "model/key_file_changes.h"
 #include "platform/file_size_limit.h"
+#include "support/access_facts.h"
 #include "support/key_lines.h"
 #include "support/test_support.h"
 
@@ -29,6 +30,8 @@ namespace model {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::Access;
+using testsupport::AccessOf;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
@@ -171,37 +174,6 @@ bool AsUser(uid_t user, gid_t group, const std::function<bool()>& work) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-struct Access {
-    uid_t owner;
-    gid_t group;
-    mode_t mode;
-    std::string acl, note;  // the ACL as getfacl shows it; the attribute user.note
-    bool operator==(const Access&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Access& a) {
-    return out << a.owner << ":" << a.group << " 0" << std::oct << a.mode << std::dec << " ["
-               << a.acl << "] note=" << a.note;
-}
-std::string Shell(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return output;
-}
-Access AccessOf(const fs::path& file) {
-    struct stat st {};
-    EXPECT_EQ(::stat(file.c_str(), &st), 0);
-    char note[64] = {};
-    const ssize_t n = ::getxattr(file.c_str(), "user.note", note, sizeof note);
-    return {st.st_uid, st.st_gid, st.st_mode & 07777,
-            Shell("getfacl --omit-header --absolute-names --numeric '" + file.string() + "'"),
-            n > 0 ? std::string(note, static_cast<size_t>(n)) : ""};
 }
 
 class SharedRights : public SharedKeyFile {
