@@ -24,6 +24,7 @@
 #include "platform/file_size_limit.h"
 #include "support/access_facts.h"
 #include "support/key_lines.h"
+#include "support/swapping_calls.h"
 #include "support/test_support.h"
 
 namespace model {
@@ -283,25 +284,11 @@ TEST_F(SharedRights, AnotherUsersLeftOverTemporaryFileInAStickyDirectoryIsTheRea
 
 // Between the look and the use another user puts a link to a private file under the key
 // file's name: the rewrite read the file it opened, and the rename does not take place.
-std::string gSecret;
-const platform::FileCalls kSwappingBeforeTheRename = [] {
-    platform::FileCalls calls = platform::SystemFileCalls();
-    calls.renameat = [](int dir, const char* from, const char* to, unsigned flags) {
-        if (!gSecret.empty()) {
-            EXPECT_EQ(::symlinkat(gSecret.c_str(), dir, "SWAP.KEY"), 0);
-            EXPECT_EQ(::renameat(dir, "SWAP.KEY", dir, to), 0);
-            gSecret.clear();
-        }
-        return platform::SystemFileCalls().renameat(dir, from, to, flags);
-    };
-    return calls;
-}();
-
 TEST_F(SharedKeyFile, ANameSwappedBeforeTheRenameIsNeitherReadNorReplaced) {
     WriteFile(keyFile(), Dos(kLines));
     WriteFile(dir / "SECRET.TXT", "secret\r\n");
-    gSecret = "SECRET.TXT";
-    const RewriteOutcome outcome = AddLine(kSwappingBeforeTheRename);
+    testsupport::SwapTo() = "SECRET.TXT";
+    const RewriteOutcome outcome = AddLine(testsupport::SwappingBeforeTheRename());
     EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::ChangedMeanwhile);
     EXPECT_TRUE(fs::is_symlink(keyFile()));
     EXPECT_EQ(ReadFile(dir / "SECRET.TXT"), "secret\r\n");
