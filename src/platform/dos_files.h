@@ -180,7 +180,8 @@ private:
 // is missing, read-only or holds a line. A failed deletion ends the program through Fatal.
 std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
                                              const std::string& tempDosPath, int lockWaitMs = 5000,
-                                             LockCall lock = SystemLock);
+                                             LockCall lock = SystemLock,
+                                             const FileCalls& calls = SystemFileCalls());
 
 // A file of fixed-size records read by position (message and help files).
 class RecordFile {

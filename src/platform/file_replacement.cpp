@@ -522,7 +522,7 @@ void FileReplacement::abort() { impl_.reset(); }
 
 std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
                                              const std::string& tempDosPath, int lockWaitMs,
-                                             LockCall lock) {
+                                             LockCall lock, const FileCalls& calls) {
     const std::string host = HostPath(dosPath);
     Turn turn;
     turn.tempName = NameOf(HostPath(tempDosPath));
@@ -532,10 +532,10 @@ std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
     int error = 0;
     io::Fd fd;
     const auto open = [&] {
-        fd = OpenTarget(dir, target, turn.tempName, SystemFileCalls(), error);
+        fd = OpenTarget(dir, target, turn.tempName, calls, error);
         return static_cast<bool>(fd);
     };
-    if (!turn.lookAndMakeTemp(open, SystemFileCalls())) return std::nullopt;
+    if (!turn.lookAndMakeTemp(open, calls)) return std::nullopt;
     {
         std::optional<TextReader> reader = TextReader::ofDescriptor(fd.get());
         // A character 26 ends the file for the line rules, but a file that goes on after it is
