@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 using testsupport::Access;
 using testsupport::AccessOf;
 using testsupport::ReadFile;
+using testsupport::TempDir;
 using testsupport::WriteFile;
 
 using testsupport::Dos;
@@ -281,6 +282,31 @@ TEST_F(SharedRights, AnotherUsersLeftOverTemporaryFileInAStickyDirectoryIsTheRea
 }
 
 // ---- the file that was looked at is the file that is used ----
+
+// bin owns the key file and, once root's rewrite has checked it, renames a link to root's
+// private file over it: root's rewrite neither reads the private file nor gives its lines to
+// the team; the rename does not take place.
+TEST_F(SharedRights, AnotherUsersSwapForALinkToAPrivateFileLeaksNothing) {
+    const TempDir rootOnly;
+    ASSERT_EQ(::chmod(rootOnly.path().c_str(), 0700), 0);
+    WriteFile(rootOnly / "secret.txt", "secret\r\n");
+    ASSERT_EQ(::chmod((rootOnly / "secret.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::chown(keyFile().c_str(), kBin, kBinGroup), 0);
+    ASSERT_EQ(::chmod(keyFile().c_str(), 0664), 0);
+    testsupport::SwapTo() = (rootOnly / "secret.txt").string();
+    testsupport::SwapAsUser() = kBin;
+    const RewriteOutcome outcome = AddLine(testsupport::SwappingBeforeTheRename());
+    testsupport::SwapAsUser() = 0;
+    EXPECT_EQ(outcome.kind, RewriteOutcome::Kind::ChangedMeanwhile);
+    EXPECT_TRUE(fs::is_symlink(keyFile()));
+    EXPECT_EQ(ReadFile(rootOnly / "secret.txt"), "secret\r\n");
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (!fs::is_symlink(entry.path())) {
+            EXPECT_EQ(ReadFile(entry.path()).find("secret"), std::string::npos) << entry.path();
+        }
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"TEST.KEY"});
+}
 
 // Between the look and the use another user puts a link to a private file under the key
 // file's name: the rewrite read the file it opened, and the rename does not take place.
