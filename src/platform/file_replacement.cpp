@@ -227,24 +227,21 @@ io::Fd OpenTarget(int dir, Target& target, const std::string& tempName, const Fi
     return fd;
 }
 
-// Whether the target's names still stand for the file open as fd, and with state, whether it
-// is still in that state (looked at both by its name and as open).
-bool StillTheOriginal(int dir, const Target& target, int fd,
-                      const std::optional<ReadState>& state) {
+// Whether the name stands for the file open as fd (not through a link); open gets its status.
+bool StandsThere(int dir, const std::string& name, int fd, struct stat& open) {
     struct stat atName {};
-    struct stat open {};
-    return ::fstatat(dir, target.file.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstat(fd, &open) == 0 && SameFile(atName, open) &&
-           LinkText(dir, target.name) == target.linkText &&
-           (!state || (io::StateOf(atName) == state->state && io::StateOf(open) == state->state));
-}
-
-// Whether the name stands for the file open as fd (not through a link).
-bool StandsThere(int dir, const std::string& name, int fd) {
-    struct stat atName {};
-    struct stat open {};
     return ::fstatat(dir, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
            ::fstat(fd, &open) == 0 && SameFile(atName, open);
+}
+
+// Whether the target's names still stand for the file open as fd, and with state, whether it
+// is still in that state.
+bool StillTheOriginal(int dir, const Target& target, int fd,
+                      const std::optional<ReadState>& state) {
+    struct stat open {};
+    return StandsThere(dir, target.file, fd, open) &&
+           LinkText(dir, target.name) == target.linkText &&
+           (!state || io::StateOf(open) == state->state);
 }
 
 // The digest of the file's first size bytes, taken by the blocks a TextReader reads.
@@ -281,11 +278,10 @@ int CarryOverLateAppends(int dir, const Target& target, int original, const Read
             if (carried == state.state.size && io::StateOf(st) != state.state) return ESTALE;
             return 0;
         }
+        if (st.st_size < carried) return ESTALE;  // cut: no append
         if (carried == state.state.size) {
             uint64_t digest = 0;
-            if (st.st_size < carried || !DigestOf(original, carried, digest) ||
-                digest != state.digest)
-                return ESTALE;
+            if (!DigestOf(original, carried, digest) || digest != state.digest) return ESTALE;
         }
         io::Fd out(calls.openat(dir, target.file.c_str(),
                                 O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0));
@@ -489,7 +485,8 @@ bool FileReplacement::Impl::replace(const std::optional<ReadState>& unchangedSin
     // What the exchange took from the name must be the file that was checked: a name swapped in
     // between the last look and the exchange goes back.
     int failure = 0;
-    if (exchanged && !StandsThere(dir, turn.tempName, original.get()))
+    struct stat taken {};
+    if (exchanged && !StandsThere(dir, turn.tempName, original.get(), taken))
         failure = ESTALE;
     else if (unchangedSince)
         failure = CarryOverLateAppends(dir, target, original.get(), *unchangedSince, made, calls);
