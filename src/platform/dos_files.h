@@ -17,7 +17,7 @@
 namespace platform {
 
 // What tells one state of a file from another: which file it is, how long, and when it was last
-// changed (to the nanosecond). The state of inode 0 is that of no file at all.
+// changed (to the nanosecond).
 struct FileState {
     uint64_t device = 0, inode = 0;
     int64_t size = 0, changeTimeNs = 0;
