@@ -101,7 +101,7 @@ struct ChangeMade {
     std::optional<::model::RewriteOutcome> outcome;
     m::Result expected;
     bool rewriteTried = true;
-    bool fileDeleted = false;
+    std::optional<platform::DeletedFile> fileDeleted;  // what a deletion removed
 };
 
 ChangeMade MakeChange(const ::model::KeyFilePaths& paths, const ChangeRequest& r,
@@ -231,8 +231,8 @@ std::vector<m::Change> ModelChanges(const std::vector<::model::LineChange>& chan
 // A change that took place, kept for its writer's undo.
 struct Remembered {
     std::vector<::model::LineChange> changes;
-    m::Lines before, after;  // the lines of the file before and after it
-    bool fileDeleted = false;
+    m::Lines before, after;                            // the lines of the file before and after it
+    std::optional<platform::DeletedFile> fileDeleted;  // what a deletion removed
 };
 
 // The file on the disk as lines: none when it is not there.
@@ -274,7 +274,7 @@ std::optional<Remembered> ChangeAndCheck(const ::model::KeyFilePaths& paths,
     if (made.rewriteTried && made.expected && made.expected->empty() &&
         r.operation == kDeleteGroup) {
         Check(!exists, "a key file left without lines is deleted");
-        Check(made.fileDeleted, "and the deletion says so");
+        Check(made.fileDeleted.has_value(), "and the deletion says so");
     } else if (!disk.exists) {
         Check(!exists, "no key file is made by " + what);
     } else {
@@ -303,7 +303,7 @@ bool UndoAndCheck(const ::model::KeyFilePaths& paths, const fs::path& keyFile,
         m::Lines all;
         for (const ::model::LineChange& c : change.changes)
             all.insert(all.end(), c.removed.begin(), c.removed.end());
-        const bool done = ::model::RestoreKeyFile(paths, all).done();
+        const bool done = ::model::RestoreKeyFile(paths, all, *change.fileDeleted).done();
         Check(done == !disk.exists, "a deleted file is brought back only where none is there");
         if (done) Check(ReadBytes(keyFile) == m::Bytes(change.before), "with the lines it held");
         if (!done) Check(ReadBytes(keyFile) == disk.bytes, "the file there is kept");

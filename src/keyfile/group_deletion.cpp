@@ -11,6 +11,7 @@ void DeleteGroup(App& app) {
     if (!Changed(app, deletion.outcome)) return;
     Remember(app, deletion.fileDeleted ? UndoEntry::Kind::FileDeleted : UndoEntry::Kind::Lines,
              kUndoneGroupDeletion, std::move(deletion.outcome.changes));
+    if (deletion.fileDeleted) app.undoHistory.back().deletedFile = *deletion.fileDeleted;
     app.group.groupText.clear();
     if (deletion.fileDeleted) app.values.currentKeyFileName.clear();
 }

@@ -37,9 +37,9 @@ RewriteOutcome TakeBack(const App& app, const UndoEntry& entry) {
     switch (entry.kind) {
         case UndoEntry::Kind::Lines: return UndoChanges(entry.paths, entry.changes, settings);
         case UndoEntry::Kind::FileDeleted:
-            return RestoreKeyFile(entry.paths, RemovedLines(entry), settings);
+            return RestoreKeyFile(entry.paths, RemovedLines(entry), entry.deletedFile, settings);
         case UndoEntry::Kind::FileCreated:
-            return DeleteKeyFileIfEmpty(entry.paths, settings.lockWaitMs)
+            return DeleteKeyFileIfEmpty(entry.paths, settings.lockWaitMs).has_value()
                        ? RewriteOutcome{RewriteOutcome::Kind::Done}
                        : RewriteOutcome{RewriteOutcome::Kind::Abandoned};
     }
@@ -50,8 +50,12 @@ RewriteOutcome TakeBack(const App& app, const UndoEntry& entry) {
 
 void Remember(App& app, UndoEntry::Kind kind, int16_t undoneMessage,
               std::vector<LineChange> changes) {
-    app.undoHistory.push_back({kind, KeyFilePathsOf(app), app.values.currentKeyFileName,
-                               undoneMessage, std::move(changes)});
+    app.undoHistory.push_back({kind,
+                               KeyFilePathsOf(app),
+                               app.values.currentKeyFileName,
+                               undoneMessage,
+                               std::move(changes),
+                               {}});
 }
 
 bool UndoLastChange(App& app) {

@@ -81,7 +81,7 @@ void DeleteGroupTransform::atEnd(LineWriter& out) {
 
 GroupDeletion DeleteGroup(const KeyFilePaths& paths, int number, const RewriteSettings& settings) {
     DeleteGroupTransform transform(number);
-    GroupDeletion deletion{RewriteWith(paths, transform, settings)};
+    GroupDeletion deletion{RewriteWith(paths, transform, settings), std::nullopt};
     if (deletion.outcome) deletion.fileDeleted = DeleteKeyFileIfEmpty(paths, settings.lockWaitMs);
     return deletion;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/file_calls.h"
 
 namespace model {
@@ -163,25 +164,29 @@ struct RewriteOutcome {
 // write further lines after the last one. The key file is at every moment either its old or its
 // new contents, and it is left as it is (no "$TMP$.KEY" left either) unless the rewrite is Done:
 // when it cannot be opened, is read-only, has more than one name, is a symbolic link out of its
-// directory or to "$TMP$.KEY", cannot keep its owner or group where that would take a right from
-// someone, cannot be written in full (a full disk or a file-size limit, say), when another
-// process's rewrite held the directory for longer than lockWaitMs, when the file does not read
-// whole (a line over 255 characters, or anything after a character 26: its lines alone would
-// lose it), when the file changed between the end of its reading and the rename (another program
-// appended to it, say), or when the transform abandons it. A character 26 that ends the file is
-// kept at its end. Where the directory's file system cannot lock, a "$TMP$.KEY" present is taken
-// for another process's rewrite: it is waited for, and one left by a killed process stops
-// rewrites.
+// directory, to another link or to "$TMP$.KEY", is no regular file, cannot keep its access
+// (owner, group, mode, ACL, attributes) where that would give anyone other rights, cannot be
+// written in full (a full disk or a file-size limit, say), when another process's rewrite held
+// the directory for longer than lockWaitMs, when the file does not read whole (a line over 255
+// characters, or anything after a character 26: its lines alone would lose it), when its name no
+// longer stands for the file that was read, or that file changed between the end of its reading
+// and the rename (another program appended to it, say), or when the transform abandons it. The
+// file is read from the one descriptor its access was taken from; what another program appends
+// at the very moment of the rename is carried over when it is a true append. A character 26
+// that ends the file is kept at its end. Where the directory's file system cannot lock, a
+// "$TMP$.KEY" present is taken for another process's rewrite: it is waited for, and one left by
+// a killed process stops rewrites.
 RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
                               const std::function<void(const std::string&, LineWriter&)>& eachLine,
                               const std::function<void(LineWriter&)>& atEnd = {},
                               const RewriteSettings& settings = {});
 
 // Deletes the key file if it holds no line, in a turn of the directory's rewrites (no rewrite can
-// land between the check and the deletion). Whether it was deleted: a read-only key file, one
-// that holds a line, or one whose directory another rewrite held for longer than lockWaitMs is
-// kept.
-bool DeleteKeyFileIfEmpty(const KeyFilePaths& paths, int lockWaitMs = kRewriteLockWaitMs);
+// land between the check and the deletion). What was deleted (its names and access, to bring it
+// back): nullopt for a read-only key file, one that holds a line, or one whose directory another
+// rewrite held for longer than lockWaitMs, which is kept.
+std::optional<platform::DeletedFile> DeleteKeyFileIfEmpty(const KeyFilePaths& paths,
+                                                          int lockWaitMs = kRewriteLockWaitMs);
 
 // The walk over a group region during a copy: feed it every line in file order. A group line sets
 // inside to whether it is the wanted group's; no other line changes it, except leave(). While

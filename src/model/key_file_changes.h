@@ -25,7 +25,7 @@ RewriteOutcome AppendGroup(const KeyFilePaths& paths, int number,
 // line is deleted then (fileDeleted).
 struct GroupDeletion {
     RewriteOutcome outcome;
-    bool fileDeleted = false;
+    std::optional<platform::DeletedFile> fileDeleted;  // what was deleted, to bring it back
 };
 GroupDeletion DeleteGroup(const KeyFilePaths& paths, int number,
                           const RewriteSettings& settings = {});
@@ -85,8 +85,11 @@ RewriteOutcome UndoChanges(const KeyFilePaths& paths, const std::vector<LineChan
                            const RewriteSettings& settings = {});
 
 // Brings back a key file that a change deleted: a new file of the lines (with the same crash-safe
-// replacement as every rewrite), only while no file of that name exists; otherwise abandoned.
+// replacement as every rewrite) under the names it had (a link again a link to it) and with the
+// owner, group, mode and attributes it had, or refused as a rewrite that cannot keep them; made
+// only if no file of those names exists, otherwise not done with EEXIST.
 RewriteOutcome RestoreKeyFile(const KeyFilePaths& paths, const std::vector<std::string>& lines,
+                              const platform::DeletedFile& deleted,
                               const RewriteSettings& settings = {});
 
 }  // namespace model

@@ -114,11 +114,13 @@ RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
                                          platform::SystemLock, *settings.calls);
     // Refused also for a read-only key file, which the rename would otherwise replace.
     if (!replacement) return NotDone(error);
-    // Opened only in this rewrite's turn: a file opened before it may since have been replaced by
-    // another process's rewrite, whose lines would then be lost. Should the open fail now, the
-    // replacement is abandoned as it goes out of scope (temporary file removed, turn ended).
-    std::optional<platform::TextReader> reader = platform::TextReader::open(keyFilePath);
-    if (!reader) return NotDone(errno);
+    // Read from the file the replacement opened in this rewrite's turn and took the access of: a
+    // file opened before it may since have been replaced by another process's rewrite, whose
+    // lines would then be lost, and a file opened again by its name may be another one swapped
+    // in meanwhile. Gone before the turn began: the replacement is abandoned as it goes out of
+    // scope (temporary file removed, turn ended).
+    std::optional<platform::TextReader> reader = replacement->readTarget();
+    if (!reader) return NotDone(ENOENT);
 
     ReplacementWriter writer(*replacement);
     std::string line;
@@ -133,7 +135,7 @@ RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
     if (!reader->readWhole()) return {RewriteOutcome::Kind::LinesNotKept};
     // Other programs of the suite write key files without taking turns: what one of them adds
     // after this point must not be lost by the rename.
-    const std::optional<platform::FileState> read = reader->stateReadToEnd();
+    const std::optional<platform::ReadState> read = reader->stateReadToEnd();
     const bool endMark = reader->endMarkOffset().has_value();
     reader.reset();
     if (atEnd && !writer.abandoned()) atEnd(writer);
@@ -146,7 +148,8 @@ RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
     return {RewriteOutcome::Kind::Done, 0, writer.changes()};
 }
 
-bool DeleteKeyFileIfEmpty(const KeyFilePaths& paths, int lockWaitMs) {
+std::optional<platform::DeletedFile> DeleteKeyFileIfEmpty(const KeyFilePaths& paths,
+                                                          int lockWaitMs) {
     return platform::DeleteFileIfEmpty(paths.keyFile, paths.tempFile, lockWaitMs);
 }
 

@@ -1,4 +1,4 @@
-// Taking a change back: the lines it replaced put back where it wrote, or a deleted file made anew.
+// Taking a change back: the lines it replaced put back where it wrote.
 #include <cerrno>
 #include <set>
 
@@ -115,20 +115,6 @@ RewriteOutcome UndoChanges(const KeyFilePaths& paths, const std::vector<LineChan
     return RewriteKeyFile(
         paths, [&](const std::string& line, LineWriter& out) { undoing.eachLine(line, out); },
         [&](LineWriter& out) { undoing.atEnd(out); }, settings);
-}
-
-RewriteOutcome RestoreKeyFile(const KeyFilePaths& paths, const std::vector<std::string>& lines,
-                              const RewriteSettings& settings) {
-    int error = 0;
-    std::optional<platform::FileReplacement> replacement =
-        platform::FileReplacement::begin(paths.keyFile, paths.tempFile, error, settings.lockWaitMs,
-                                         platform::SystemLock, *settings.calls);
-    if (!replacement) return {RewriteOutcome::Kind::NotDone, error};
-    for (const std::string& line : lines) replacement->writeLine(line);
-    constexpr platform::FileState kNoFile{};
-    if (replacement->commit(error, kNoFile)) return {RewriteOutcome::Kind::Done};
-    if (error == ESTALE) return {RewriteOutcome::Kind::Abandoned};  // a file of that name is there
-    return {RewriteOutcome::Kind::NotDone, error};
 }
 
 }  // namespace model

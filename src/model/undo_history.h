@@ -20,6 +20,8 @@ struct UndoEntry {
     std::string keyFileName;    // as it was chosen, to choose a file brought back again
     int16_t undoneMessage = 0;  // what the message line says once the change is taken back
     std::vector<LineChange> changes;
+    // FileDeleted: the file as it was deleted (its names, owner, group, mode and attributes).
+    platform::DeletedFile deletedFile;
 };
 
 using UndoHistory = std::vector<UndoEntry>;

@@ -67,8 +67,16 @@ bool EnsureFileExists(const std::string& dosPath, int& error, const FileCalls& c
         io::OpenRegularFile(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, false, calls);
     error = 0;
     if (!fd) {
-        if (errno == EEXIST && FileExists(dosPath)) return true;
-        error = errno;
+        // Something else of the name (a FIFO, a directory, a link leading nowhere) is what keeps
+        // the file from being made, whatever the lookup behind it answers.
+        const int reason = errno;
+        struct stat st {};
+        if (reason != EEXIST && ::lstat(host.c_str(), &st) != 0) {
+            error = reason;
+            return false;
+        }
+        if (FileExists(dosPath)) return true;
+        error = EEXIST;
         return false;
     }
     if (fd.close(calls)) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_calls.h"
@@ -16,11 +17,35 @@
 namespace platform {
 
 // What tells one state of a file from another: which file it is, how long, and when it was last
-// changed (to the nanosecond). The state of inode 0 is that of no file at all.
+// changed (to the nanosecond).
 struct FileState {
     uint64_t device = 0, inode = 0;
     int64_t size = 0, changeTimeNs = 0;
     bool operator==(const FileState&) const = default;
+};
+
+// A file's state once it was read to its end, with a digest of every byte read: what tells an
+// append to it (its first bytes still these) from a rewrite in place.
+struct ReadState {
+    FileState state;
+    uint64_t digest = 0;
+};
+
+// Who may use a file: its owner, group and permission bits, and its extended attributes, name
+// and value (its POSIX ACL among them, as system.posix_acl_access).
+struct FileAccess {
+    uint32_t owner = 0, group = 0, mode = 0;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    bool operator==(const FileAccess&) const = default;
+};
+
+// A file that DeleteFileIfEmpty deleted, as it was: enough to make it anew under its names with
+// its access.
+struct DeletedFile {
+    std::string name;      // in its directory, as on disk
+    std::string linkName;  // the symbolic link to it that was deleted with it; empty: none
+    std::string linkText;  // what that link held
+    FileAccess access;
 };
 
 // The host path for a DOS path: existing components matched case-insensitively, the missing
@@ -47,6 +72,9 @@ public:
     // A reader of bytes held in memory (a file or the standard input read whole), by the same
     // rules; nullopt, with the errno in error, when the system refuses the memory for them.
     static std::optional<TextReader> ofBytes(const std::string& bytes, int& error);
+    // A reader of an open regular file from its start (the descriptor is duplicated), which also
+    // keeps a digest of what it reads for stateReadToEnd.
+    static std::optional<TextReader> ofDescriptor(int fd);
     TextReader(TextReader&&) noexcept;
     TextReader& operator=(TextReader&&) noexcept;
     ~TextReader();
@@ -70,8 +98,9 @@ public:
     // Where a character 26 ended the file (its offset from the start), once reading reached it.
     std::optional<int64_t> endMarkOffset() const;
     // Once reading has reached the end: the file's state, when every byte it holds now was read
-    // (nothing was added since the end was reached); nullopt otherwise.
-    std::optional<FileState> stateReadToEnd() const;
+    // (nothing was added since the end was reached) and it was read whole; nullopt otherwise.
+    // The digest is that of a reader of ofDescriptor, 0 for any other.
+    std::optional<ReadState> stateReadToEnd() const;
 
 private:
     struct Impl;
@@ -87,36 +116,54 @@ int SystemLock(int fd, int operation);
 // Replaces a file in one step: lines are written to a temporary file beside it, which commit()
 // flushes to the disk and renames over the target, so that the target is at every moment either
 // its old or its new contents. The temporary file is created exclusively and never through a
-// symbolic link, and gets the target's permission bits, and its owner and group wherever the
-// system allows it.
+// symbolic link, and gets the target's access: its owner and group wherever the system allows
+// it, its permission bits, ACL and other extended attributes.
 // Writers of one directory take turns, from begin() to commit() or abort(): by a lock on the
 // directory, under which a regular file left at the temporary name by a killed writer is removed
 // (a symbolic link or anything else there is refused); or, where the file system cannot lock, by
 // the exclusive creation of the temporary file alone: one present there is waited for and never
-// removed.
+// removed. The directory is opened once, at the start of the turn: every name after that is
+// resolved in it, so that no directory or link swapped in meanwhile leads the replacement
+// elsewhere; the target is opened once, its access taken and its lines read from that open
+// file, and the rename takes place only while its name still names that file.
 class FileReplacement {
 public:
     // nullopt, with nothing written, when the replacement cannot begin; error then says why (an
     // errno value): EBUSY when another writer kept the directory past lockWaitMs, EACCES for a
     // read-only target, EMLINK for a target with more than one name (a new file would split
-    // them), EPERM for a symbolic link that leads out of its directory or to the temporary file
-    // (a link to another file of the directory is replaced through: its target gets the new
-    // contents) and for a target whose owner or group the new file cannot keep where that would
-    // take a right from its owner or its group, or the failure of the temporary file's creation.
+    // them), ENXIO for anything but a regular file, EPERM for a symbolic link that leads out of
+    // its directory, to another link or to the temporary file (a link to another file of the
+    // directory is replaced through: its target gets the new contents), and for a target whose
+    // access the new file cannot keep where that would give any user other rights, or the
+    // failure of the temporary file's creation or of an attribute's copy.
     static std::optional<FileReplacement> begin(const std::string& targetDosPath,
                                                 const std::string& tempDosPath, int& error,
                                                 int lockWaitMs = 5000, LockCall lock = SystemLock,
                                                 const FileCalls& calls = SystemFileCalls());
+    // The same for making a deleted file anew in the target's directory, under its name, with
+    // its access (as begin refuses what it cannot keep) and its link; commit() then creates it
+    // only if no file of its name (or of its link's) is there, ESTALE otherwise.
+    static std::optional<FileReplacement> beginRestore(const std::string& targetDosPath,
+                                                       const std::string& tempDosPath,
+                                                       const DeletedFile& deleted, int& error,
+                                                       int lockWaitMs = 5000,
+                                                       LockCall lock = SystemLock,
+                                                       const FileCalls& calls = SystemFileCalls());
     FileReplacement(FileReplacement&&) noexcept;
     FileReplacement& operator=(FileReplacement&&) noexcept;
     ~FileReplacement();                       // aborts unless committed
     void writeLine(const std::string& line);  // a failure is kept for commit()
     void writeEndOfFileMark();                // a character 26 after the last line
+    // A reader of the target as it was opened at begin() (nullopt for a missing one).
+    std::optional<TextReader> readTarget() const;
     // Writes out, syncs and renames. False, with the errno of the first failure, when any write
-    // or step failed: the target is then unchanged and the temporary file removed. With
-    // unchangedSince, the rename takes place only while the target is still in that state, right
-    // before it; otherwise false with ESTALE.
-    bool commit(int& error, const std::optional<FileState>& unchangedSince = std::nullopt);
+    // or step failed: the target is then unchanged and the temporary file removed. The rename
+    // takes place only while the target's name still names the file opened at begin() (none for
+    // a missing target: a file made meanwhile is never replaced), and with unchangedSince only
+    // while it is still in that state, right before it; otherwise false with ESTALE. What
+    // another program appended to it after that state is carried over into the new file: false
+    // with the errno, and the file it appended to back under the name, when that fails.
+    bool commit(int& error, const std::optional<ReadState>& unchangedSince = std::nullopt);
     void abort();  // removes the temporary file, ends the turn
 
 private:
@@ -129,11 +176,12 @@ private:
 // 26), in the same turn of its directory's writers as a FileReplacement with that temporary file,
 // so that no replacement lands between the check and the deletion. A symbolic link that a
 // FileReplacement would replace through goes with its target, so that no link is left leading
-// nowhere. Whether the file was deleted: false when the turn could not be had within lockWaitMs,
-// the file is missing, read-only or holds a line. A failed deletion ends the program through
-// Fatal.
-bool DeleteFileIfEmpty(const std::string& dosPath, const std::string& tempDosPath,
-                       int lockWaitMs = 5000, LockCall lock = SystemLock);
+// nowhere. What was deleted; nullopt when the turn could not be had within lockWaitMs, the file
+// is missing, read-only or holds a line. A failed deletion ends the program through Fatal.
+std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
+                                             const std::string& tempDosPath, int lockWaitMs = 5000,
+                                             LockCall lock = SystemLock,
+                                             const FileCalls& calls = SystemFileCalls());
 
 // A file of fixed-size records read by position (message and help files).
 class RecordFile {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::io {
@@ -89,6 +91,36 @@ ssize_t ReadSome(int fd, char* data, size_t size) {
         const ssize_t n = ::read(fd, data, size);
         if (n >= 0 || errno != EINTR) return n;
     }
+}
+
+uint64_t Digest(uint64_t digest, const char* data, size_t size) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15;
+    if (size == 0) return digest;
+    const auto mix = [](uint64_t h, uint64_t value) {
+        h = (h ^ value) * kOdd;
+        return h ^ (h >> 32);
+    };
+    // Four lanes of 8 bytes each, mixed independently, so that the multiplications overlap: the
+    // digest of a rewrite's every byte costs little beside the reading.
+    constexpr size_t kLanes = 4;
+    uint64_t lanes[kLanes] = {digest ^ size, digest ^ (kOdd << 1), digest ^ (kOdd << 2),
+                              digest ^ (kOdd << 3)};
+    size_t at = 0;
+    for (; at + sizeof lanes <= size; at += sizeof lanes) {
+        uint64_t words[kLanes];
+        std::memcpy(words, data + at, sizeof words);
+        for (size_t i = 0; i < kLanes; ++i) lanes[i] = mix(lanes[i], words[i]);
+    }
+    uint64_t h = lanes[0];
+    for (size_t i = 1; i < kLanes; ++i) h = mix(h, lanes[i]);
+    for (; at < size; ++at) h = mix(h, static_cast<unsigned char>(data[at]));
+    return h;
+}
+
+std::string PathOfOpenFile(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    char path[PATH_MAX];
+    return ::realpath(link.c_str(), path) != nullptr ? path : link;
 }
 
 std::string DirectoryOf(const std::string& hostPath) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -79,13 +80,23 @@ ssize_t ReadSome(int fd, char* data, size_t size);
 // The state that tells this version of a file from another (platform::FileState).
 FileState StateOf(const struct stat& st);
 
-// Gives a new file (fd) the owner, group and permission bits of the file it replaces (target):
-// the owner where the system allows it, the group where this user belongs to it. False, with
-// error set, when that fails or when what could not be kept would take a right from someone who
-// had it (EPERM): the replaced file's owner, unless the new owner is the same, root, or keeps
-// the same rights through the group; its group's members, unless the group gives them no more
-// than everybody has.
-bool KeepAccess(int fd, const struct stat& target, int& error);
+// The access of the open file whose status is st; false (errno set) when its attributes cannot
+// be read.
+bool ReadAccess(int fd, const struct stat& st, FileAccess& access);
+
+// Gives a new file (fd) the access of the file it replaces: the owner where the system allows
+// it, the group where this user belongs to it, the permission bits and every extended attribute
+// (the ACL among them). False, with error set, when a step fails or when what could not be kept
+// would give any user other rights than the access gave (EPERM): the old and the new owner, the
+// members of the old and of the new group, users and groups named in the ACL, and everyone else.
+bool GiveAccess(int fd, const FileAccess& access, int& error);
+
+// A digest of bytes, continued from an earlier one (start from 0): what tells one content of a
+// file's first bytes from another.
+uint64_t Digest(uint64_t digest, const char* data, size_t size);
+
+// The path that the open file has now, for messages (what the system knows of it).
+std::string PathOfOpenFile(int fd);
 
 // The directory part of a host path: "." when it has none.
 std::string DirectoryOf(const std::string& hostPath);

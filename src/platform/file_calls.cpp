@@ -14,6 +14,15 @@ const FileCalls& SystemFileCalls() {
         ::fsync,
         ::close,
         ::rename,
+        [](int dirFd, const char* name, int flags, mode_t mode) {
+            return ::openat(dirFd, name, flags, mode);
+        },
+        [](int dirFd, const char* from, const char* to, unsigned flags) {
+            return ::renameat2(dirFd, from, dirFd, to, flags);
+        },
+        [](int dirFd, const char* from, const char* to) {
+            return ::linkat(dirFd, from, dirFd, to, 0);
+        },
     };
     return kSystem;
 }

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/termination.h"
+
 namespace platform {
 
 namespace {
@@ -20,7 +22,6 @@ constexpr size_t kResetCapacity = 512;
 
 // Static storage for the handlers (see the header).
 struct Guard {
-    volatile sig_atomic_t pending = 0;
     volatile sig_atomic_t active = 0;
     volatile sig_atomic_t resumed = 0;
     struct sigaction suspend {};  // the library's suspend handler, which OnSuspend runs
@@ -71,14 +72,14 @@ bool IsHandler(const struct sigaction& action) {
 }
 
 void OnEndSignal(int signalNumber) {
-    if (guard.pending != 0) {
+    if (TerminationSignal() != 0) {
         // Asked twice: the program is not looking for input, so do not wait for it.
         EmergencyRestore();
         ::signal(signalNumber, SIG_DFL);
         ::raise(signalNumber);
         return;
     }
-    guard.pending = signalNumber;
+    TerminationSignal() = signalNumber;
     Wake();
 }
 
@@ -120,7 +121,7 @@ void GuardTerminal(const std::string& resetText, const termios& shellModes,
     Keep(guard.suspendText, guard.suspendLength, suspendTexts.suspend);
     Keep(guard.resumeText, guard.resumeLength, suspendTexts.resume);
     guard.shellModes = shellModes;
-    guard.pending = 0;
+    TerminationSignal() = 0;
     guard.active = 1;
     for (const int s : kEndSignals) Install(s, OnEndSignal);
     for (const int s : kCrashSignals) Install(s, OnCrashSignal);
@@ -150,7 +151,7 @@ bool TakeResumed() {
     return resumed;
 }
 
-int PendingTermination() { return guard.pending; }
+int PendingTermination() { return TerminationSignal(); }
 
 int TerminationWakeFd() { return guard.wakeRead; }
 

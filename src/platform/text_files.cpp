@@ -11,6 +11,8 @@
 #include "platform/dos_files.h"
 #include "platform/dos_io.h"
 #include "platform/fatal.h"
+#include "platform/signals.h"  // TerminationRequest
+#include "platform/termination.h"
 
 namespace platform {
 namespace {
@@ -29,7 +31,7 @@ const char* FirstLineEnd(const char* start, size_t size) {
 
 struct TextReader::Impl {
     io::Fd fd;
-    std::string hostPath;
+    std::string hostPath;  // for messages; empty: the path the open file has now
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(io::kBufferSize);
     size_t pos = 0, length = 0;
     bool lineFeedEndsLine = false;
@@ -44,6 +46,8 @@ struct TextReader::Impl {
     // a file without line feeds is searched for them once per buffer, not once per line.
     size_t nextLineFeed = 0;
     bool nextLineFeedKnown = false;
+    bool digesting = false;  // of every byte read, in whole blocks
+    uint64_t digest = 0;
 
     // Where the first LF of buffer[from, to) stands, counted from from; -1 when there is none.
     int64_t lineFeedIn(size_t from, size_t to) {
@@ -60,8 +64,12 @@ struct TextReader::Impl {
     // buffer: the buffer ends before it and nothing after it is ever read.
     bool fill() {
         if (ended) return false;
-        const ssize_t n = io::ReadSome(fd.get(), buffer.get(), io::kBufferSize);
-        if (n < 0) Fatal(errno, "cannot read " + hostPath);
+        // A request to end the program is seen here too: a huge file read at one go would
+        // otherwise keep it from ending until the end of the file.
+        if (const int signalNumber = TerminationSignal()) throw TerminationRequest(signalNumber);
+        const ssize_t n = readBlock();
+        if (n < 0) Fatal(errno, "cannot read " + name());
+        if (digesting) digest = io::Digest(digest, buffer.get(), static_cast<size_t>(n));
         pos = 0;
         nextLineFeedKnown = false;
         bufferOffset += static_cast<int64_t>(bytesRead);
@@ -77,11 +85,24 @@ struct TextReader::Impl {
         return length > 0;
     }
     bool available() { return pos < length || fill(); }
+    std::string name() const { return hostPath.empty() ? io::PathOfOpenFile(fd.get()) : hostPath; }
+    // A whole buffer unless the file ends first, so that the blocks a digest is taken by are
+    // where they would be in any other read of the file.
+    ssize_t readBlock() {
+        size_t got = 0;
+        while (got < io::kBufferSize) {
+            const ssize_t n = io::ReadSome(fd.get(), buffer.get() + got, io::kBufferSize - got);
+            if (n < 0) return n;
+            if (n == 0) break;
+            got += static_cast<size_t>(n);
+        }
+        return static_cast<ssize_t>(got);
+    }
     // Whether the file goes on after what was read last.
     bool somethingFollows() {
         char probe = 0;
         const ssize_t n = io::ReadSome(fd.get(), &probe, 1);
-        if (n < 0) Fatal(errno, "cannot read " + hostPath);
+        if (n < 0) Fatal(errno, "cannot read " + name());
         return n > 0;
     }
 };
@@ -119,6 +140,14 @@ std::optional<TextReader> TextReader::ofBytes(const std::string& bytes, int& err
     return TextReader(std::move(impl));
 }
 
+std::optional<TextReader> TextReader::ofDescriptor(int fd) {
+    auto impl = std::make_unique<Impl>();
+    impl->fd = io::Fd(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    impl->digesting = true;
+    if (!impl->fd || ::lseek(impl->fd.get(), 0, SEEK_SET) != 0) return std::nullopt;
+    return TextReader(std::move(impl));
+}
+
 bool TextReader::atEnd() { return !impl_->available(); }
 
 bool TextReader::readWhole() const { return !impl_->lost; }
@@ -127,13 +156,13 @@ TextReader::LineShape TextReader::lastLineShape() const { return impl_->shape; }
 
 std::optional<int64_t> TextReader::endMarkOffset() const { return impl_->endMark; }
 
-std::optional<FileState> TextReader::stateReadToEnd() const {
+std::optional<ReadState> TextReader::stateReadToEnd() const {
     const Impl& r = *impl_;
     struct stat st {};
     if (!r.ended || r.lost || ::fstat(r.fd.get(), &st) != 0) return std::nullopt;
     const int64_t read = r.bufferOffset + static_cast<int64_t>(r.bytesRead);
     if (st.st_size != read) return std::nullopt;
-    return io::StateOf(st);
+    return ReadState{io::StateOf(st), r.digest};
 }
 
 bool TextReader::readLine(std::string_view& line) {

@@ -4,6 +4,7 @@
 // "$TMP$.KEY" stays behind, the user hears the alarm and reads the message with the reason, and
 // the program goes on.
 #include <fcntl.h>
+#include <linux/fs.h>  // RENAME_EXCHANGE
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,8 +15,10 @@
 #include <functional>
 
 #include "key_file_screens_fixture.h"
+#include "keyfile/group_operations.h"
 #include "keyfile/key_file_choice.h"
 #include "keyfile/main_menu.h"
+#include "keyfile/undo.h"
 #include "model/key_file.h"
 #include "platform/dos_files.h"
 #include "platform/file_calls.h"
@@ -69,6 +72,17 @@ const platform::FileCalls kFaultyCalls = {
     [](const char* from, const char* to) {
         return Strikes(Call::Rename) ? -1 : platform::SystemFileCalls().rename(from, to);
     },
+    [](int dir, const char* name, int flags, mode_t mode) {
+        return Strikes(Call::Open) ? -1
+                                   : platform::SystemFileCalls().openat(dir, name, flags, mode);
+    },
+    [](int dir, const char* from, const char* to, unsigned flags) {
+        return Strikes(Call::Rename) ? -1
+                                     : platform::SystemFileCalls().renameat(dir, from, to, flags);
+    },
+    [](int dir, const char* from, const char* to) {
+        return Strikes(Call::Rename) ? -1 : platform::SystemFileCalls().linkat(dir, from, to);
+    },
 };
 
 class FileFaults : public KeyFileScreens {
@@ -113,7 +127,8 @@ struct Step {
     bool shortWrite;
 };
 const Step kRewriteSteps[] = {
-    {"creating the temporary file", Call::Open, 0, false},
+    {"opening the key file", Call::Open, 0, false},
+    {"creating the temporary file", Call::Open, 1, false},
     {"writing the new contents", Call::Write, 0, false},
     {"writing the new contents, after a short write", Call::Write, 0, true},
     {"flushing the new contents to the disk", Call::Fsync, 0, false},
@@ -231,6 +246,19 @@ const platform::FileCalls kRecordingCalls = {
                         fs::path(to).filename().string());
         return platform::SystemFileCalls().rename(from, to);
     },
+    [](int dir, const char* name, int flags, mode_t mode) {
+        steps.push_back(std::string("open ") + name);
+        return platform::SystemFileCalls().openat(dir, name, flags, mode);
+    },
+    [](int dir, const char* from, const char* to, unsigned flags) {
+        steps.push_back(std::string(flags == RENAME_EXCHANGE ? "exchange " : "rename ") + from +
+                        " " + to);
+        return platform::SystemFileCalls().renameat(dir, from, to, flags);
+    },
+    [](int dir, const char* from, const char* to) {
+        steps.push_back(std::string("link ") + from + " " + to);
+        return platform::SystemFileCalls().linkat(dir, from, to);
+    },
 };
 
 TEST_F(FileFaults, ARewriteFlushesTheNewContentsBeforeTheRenameAndTheDirectoryAfterIt) {
@@ -241,8 +269,9 @@ TEST_F(FileFaults, ARewriteFlushesTheNewContentsBeforeTheRenameAndTheDirectoryAf
     bool flagState = true;
     SwitchFlagLine(app, flagState);
     EXPECT_FALSE(flagState);
-    EXPECT_EQ(steps, (std::vector<std::string>{"open $TMP$.KEY", "write", "fsync file", "close",
-                                               "rename $TMP$.KEY AB.KEY", "fsync directory"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"open AB.KEY", "open $TMP$.KEY", "write", "fsync file",
+                                        "close", "exchange $TMP$.KEY AB.KEY", "fsync directory"}));
 }
 
 // Another process holds the language directory (its rewrite in progress) for longer than a
@@ -278,6 +307,39 @@ TEST_F(FileFaults, ALockHeldElsewherePastTheWaitLeavesTheKeyFileAsItWas) {
     EXPECT_EQ(directoryNames(), (std::vector<std::string>{"AB.KEY", "UTILS.MSG"}));
     EXPECT_TRUE(alarmed());
     EXPECT_TRUE(showsWithReason(message(670), EBUSY)) << term.rowText(25);
+}
+
+// While the undo of a deletion makes the file anew, another user writes a file of its name: that
+// file is kept, the message says a file of that name exists, and the change stays undoable.
+const platform::FileCalls kCreatingBeforeTheRename = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.renameat = [](int dir, const char* from, const char* to, unsigned flags) {
+        if (flags == RENAME_NOREPLACE) {
+            const int out = ::openat(dir, to, O_WRONLY | O_CREAT | O_EXCL, 0644);
+            EXPECT_EQ(::write(out, "theirs\r\n", 8), 8);
+            ::close(out);
+        }
+        return platform::SystemFileCalls().renameat(dir, from, to, flags);
+    };
+    return calls;
+}();
+
+TEST_F(FileFaults, AnUndoHeldBackByAFileMadeMeanwhileSaysSoAndStaysUndoable) {
+    writeKeyFile("AB", {SeparatorLine(), GroupLine("07")});
+    app.values.currentKeyFileName = "AB";
+    app.group.currentGroupNumber = 7;
+    DeleteGroup(app);
+    ASSERT_FALSE(fs::exists(keyFile("AB")));
+    app.screen.fileCalls = &kCreatingBeforeTheRename;
+    term.tones.clear();
+    EXPECT_FALSE(UndoLastChange(app));
+    EXPECT_EQ(keyFileText("AB"), "theirs\r\n");
+    EXPECT_TRUE(alarmed());
+    EXPECT_TRUE(showsWithReason(message(670), EEXIST)) << term.rowText(25);
+    app.screen.fileCalls = &platform::SystemFileCalls();
+    fs::remove(keyFile("AB"));
+    EXPECT_TRUE(UndoLastChange(app));
+    EXPECT_EQ(keyFileText("AB"), Dos({SeparatorLine(), GroupLine("07")}));
 }
 
 }  // namespace

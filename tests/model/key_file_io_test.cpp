@@ -253,7 +253,7 @@ TEST_F(KeyFileIo, AnEmptyKeyFileIsNotDeletedWhileARewriteRuns) {
     EXPECT_TRUE(RewriteKeyFile(
         paths, [](const std::string& line, LineWriter& out) { out.writeLine(line); },
         [&](LineWriter& out) {
-            deleted = DeleteKeyFileIfEmpty(paths, 50);
+            deleted = DeleteKeyFileIfEmpty(paths, 50).has_value();
             out.writeLine(SeparatorLine());
         }));
     EXPECT_FALSE(deleted);

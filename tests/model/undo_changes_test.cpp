@@ -206,13 +206,5 @@ TEST_F(UndoChangesTest, ChangesAreTakenBackNewestFirst) {
     EXPECT_EQ(ReadFile(keyFile()), Dos(original));
 }
 
-TEST_F(UndoChangesTest, ADeletedFileIsMadeAnewOnlyWhereNoFileOfItsNameIsThere) {
-    EXPECT_TRUE(RestoreKeyFile(paths, {kSep, kGroup7}).done());
-    EXPECT_EQ(ReadFile(keyFile()), Dos({kSep, kGroup7}));
-    EXPECT_EQ(RestoreKeyFile(paths, {kCode}).kind, RewriteOutcome::Kind::Abandoned);
-    EXPECT_EQ(ReadFile(keyFile()), Dos({kSep, kGroup7}));
-    EXPECT_FALSE(fs::exists(dir / "$TMP$.KEY"));
-}
-
 }  // namespace
 }  // namespace model

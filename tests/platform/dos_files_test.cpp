@@ -60,6 +60,10 @@ TEST(WholeFiles, EnsureFileExistsCreatesAnEmptyFileAndNeverEmptiesOne) {
     fs::create_symlink(dir / "NOWHERE", dir / "LINK.KEY");
     EXPECT_FALSE(Ensure(dir.dos() + "LINK.KEY"));
     EXPECT_FALSE(fs::exists(dir / "NOWHERE"));
+    // The reason is what stands at the name, not what the link leads to.
+    int error = 0;
+    EXPECT_FALSE(platform::EnsureFileExists(dir.dos() + "LINK.KEY", error));
+    EXPECT_EQ(error, EEXIST);
     fs::create_directory(dir / "SUB.KEY");
     EXPECT_FALSE(Ensure(dir.dos() + "SUB.KEY"));
 }

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,8 +65,8 @@ int CountedLock(int fd, int operation) {
 std::atomic<int> refusedCreations = 0;  // of a temporary file, because one is there
 const platform::FileCalls kCountedCalls = [] {
     platform::FileCalls calls = platform::SystemFileCalls();
-    calls.open = [](const char* path, int flags, mode_t mode) {
-        const int fd = platform::SystemFileCalls().open(path, flags, mode);
+    calls.openat = [](int dir, const char* name, int flags, mode_t mode) {
+        const int fd = platform::SystemFileCalls().openat(dir, name, flags, mode);
         if (fd < 0 && errno == EEXIST) ++refusedCreations;
         return fd;
     };
@@ -243,16 +245,37 @@ TEST_F(Replacement, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_TRUE(Begin(target(), temp(), 0));
 }
 
+const platform::FileCalls kFailingRenames = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.renameat = [](int, const char*, const char*, unsigned) {
+        errno = EIO;
+        return -1;
+    };
+    return calls;
+}();
+
 TEST_F(Replacement, AFailedRenameLeavesNoTemporaryFile) {
-    fs::create_directory(dir / "SAMPLE.KEY");  // a file cannot be renamed over a directory
-    WriteFile(dir / "SAMPLE.KEY" / "inside", "x");
-    auto r = Begin(target(), temp());
+    WriteFile(dir / "SAMPLE.KEY", "old\r\n");
+    auto r = Begin(target(), temp(), 5000, platform::SystemLock, kFailingRenames);
     ASSERT_TRUE(r);
     r->writeLine("new");
     int error = 0;
     EXPECT_FALSE(r->commit(error));
-    EXPECT_EQ(error, EISDIR);
+    EXPECT_EQ(error, EIO);
     EXPECT_FALSE(tempExists());
+    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old\r\n");
+}
+
+TEST_F(Replacement, AnythingButARegularFileIsRefusedBeforeTheTurn) {
+    fs::create_directory(dir / "SAMPLE.KEY");
+    WriteFile(dir / "SAMPLE.KEY" / "inside", "x");
+    ASSERT_EQ(::mkfifo((dir / "FIFO.KEY").c_str(), 0644), 0);
+    for (const std::string name : {"SAMPLE.KEY", "FIFO.KEY"}) {
+        int error = 0;
+        EXPECT_FALSE(FileReplacement::begin(dir.dos() + name, temp(), error)) << name;
+        EXPECT_EQ(error, ENXIO) << name;
+        EXPECT_FALSE(tempExists());
+    }
     EXPECT_TRUE(fs::is_directory(dir / "SAMPLE.KEY"));
 }
 
@@ -368,7 +391,7 @@ TEST_F(Replacement, DeletesAFileOnlyWhenItHoldsNoLine) {
     };
     for (const Case& c : cases) {
         WriteFile(dir / "sample.key", c.bytes);
-        EXPECT_EQ(DeleteFileIfEmpty(target(), temp()), c.deleted)
+        EXPECT_EQ(DeleteFileIfEmpty(target(), temp()).has_value(), c.deleted)
             << testing::PrintToString(c.bytes);
         EXPECT_EQ(fs::exists(dir / "sample.key"), !c.deleted) << testing::PrintToString(c.bytes);
         EXPECT_FALSE(tempExists());
@@ -405,6 +428,124 @@ TEST_F(Replacement, WithoutLocksTheDeletionWaitsForATemporaryFile) {
     fs::remove(dir / "$TMP$.KEY");
     EXPECT_TRUE(DeleteFileIfEmpty(target(), temp(), 50, kNoLocks));
     EXPECT_FALSE(fs::exists(dir / "SAMPLE.KEY"));
+    EXPECT_FALSE(tempExists());
+}
+
+// ---- a language directory swapped during the turn ----
+
+// Another user swaps the language directory for a link to another installation's while a turn
+// is in progress: everything after the turn's start happens in the directory that was locked.
+struct DirectorySwap {
+    fs::path language, other, moved;
+    void swap() const {
+        fs::rename(language, moved);
+        fs::create_directory_symlink(other, language);
+    }
+};
+const DirectorySwap* gSwap = nullptr;
+
+const platform::FileCalls kSwappingAtTheTargetsOpen = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.openat = [](int dir, const char* name, int flags, mode_t mode) {
+        const int fd = platform::SystemFileCalls().openat(dir, name, flags, mode);
+        if (gSwap != nullptr && std::string(name) == "SAMPLE.KEY") {
+            gSwap->swap();
+            gSwap = nullptr;
+        }
+        return fd;
+    };
+    return calls;
+}();
+
+const platform::FileCalls kAppendingAndSwappingBeforeTheRename = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.renameat = [](int dir, const char* from, const char* to, unsigned flags) {
+        if (gSwap != nullptr) {
+            const int out = ::openat(dir, to, O_WRONLY | O_APPEND);
+            EXPECT_EQ(::write(out, "late\r\n", 6), 6);
+            ::close(out);
+            gSwap->swap();
+            gSwap = nullptr;
+        }
+        return platform::SystemFileCalls().renameat(dir, from, to, flags);
+    };
+    return calls;
+}();
+
+class SwappedDirectory : public ::testing::Test {
+protected:
+    SwappedDirectory() {
+        fs::create_directory(swap.language);
+        fs::create_directory(swap.other);
+        WriteFile(swap.other / "SAMPLE.KEY", "another installation's\r\n");
+    }
+    ~SwappedDirectory() override { gSwap = nullptr; }
+    std::string target() const { return dir.dos() + "LANG/SAMPLE.KEY"; }
+    std::string temp() const { return dir.dos() + "LANG/$TMP$.KEY"; }
+    TempDir dir;
+    DirectorySwap swap{dir / "LANG", dir / "OTHER", dir / "LANG.OLD"};
+};
+
+TEST_F(SwappedDirectory, AnEmptiedFileIsDeletedInTheDirectoryThatWasLocked) {
+    WriteFile(swap.language / "SAMPLE.KEY", "");
+    gSwap = &swap;
+    EXPECT_TRUE(
+        DeleteFileIfEmpty(target(), temp(), 5000, platform::SystemLock, kSwappingAtTheTargetsOpen));
+    EXPECT_FALSE(fs::exists(swap.moved / "SAMPLE.KEY"));
+    EXPECT_EQ(ReadFile(swap.other / "SAMPLE.KEY"), "another installation's\r\n");
+    EXPECT_FALSE(fs::exists(swap.moved / "$TMP$.KEY"));
+    EXPECT_FALSE(fs::exists(swap.other / "$TMP$.KEY"));
+}
+
+TEST_F(SwappedDirectory, LateAppendsGoIntoTheNewFileOfTheDirectoryThatWasLocked) {
+    WriteFile(swap.language / "SAMPLE.KEY", "old\r\n");
+    int error = 0;
+    auto r = FileReplacement::begin(target(), temp(), error, 5000, platform::SystemLock,
+                                    kAppendingAndSwappingBeforeTheRename);
+    ASSERT_TRUE(r);
+    auto reader = r->readTarget();
+    ASSERT_TRUE(reader);
+    std::string line;
+    while (reader->readLine(line)) r->writeLine(line + " new");
+    const auto read = reader->stateReadToEnd();
+    ASSERT_TRUE(read);
+    gSwap = &swap;
+    EXPECT_TRUE(r->commit(error, read)) << error;
+    EXPECT_EQ(ReadFile(swap.moved / "SAMPLE.KEY"), "old new\r\nlate\r\n");
+    EXPECT_EQ(ReadFile(swap.other / "SAMPLE.KEY"), "another installation's\r\n");
+    EXPECT_FALSE(fs::exists(swap.moved / "$TMP$.KEY"));
+}
+
+// Where the file system cannot exchange two names, the new file is renamed over the target,
+// and a late append is still carried over.
+const platform::FileCalls kNoExchange = [] {
+    platform::FileCalls calls = platform::SystemFileCalls();
+    calls.renameat = [](int dir, const char* from, const char* to, unsigned flags) {
+        if (flags == RENAME_EXCHANGE) {
+            errno = EINVAL;
+            return -1;
+        }
+        if (flags == 0) {
+            const int out = ::openat(dir, to, O_WRONLY | O_APPEND);
+            EXPECT_EQ(::write(out, "late\r\n", 6), 6);
+            ::close(out);
+        }
+        return platform::SystemFileCalls().renameat(dir, from, to, flags);
+    };
+    return calls;
+}();
+
+TEST_F(Replacement, WithoutExchangeTheRenameTakesPlaceAndCarriesOverALateAppend) {
+    WriteFile(dir / "SAMPLE.KEY", "old\r\n");
+    auto r = Begin(target(), temp(), 5000, platform::SystemLock, kNoExchange);
+    ASSERT_TRUE(r);
+    auto reader = r->readTarget();
+    ASSERT_TRUE(reader);
+    std::string line;
+    while (reader->readLine(line)) r->writeLine(line + " new");
+    int error = 0;
+    EXPECT_TRUE(r->commit(error, reader->stateReadToEnd())) << error;
+    EXPECT_EQ(ReadFile(dir / "SAMPLE.KEY"), "old new\r\nlate\r\n");
     EXPECT_FALSE(tempExists());
 }
 

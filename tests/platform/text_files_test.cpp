@@ -1,4 +1,7 @@
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,8 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/signals.h"
+#include "platform/termination.h"
 #include "support/test_support.h"
 
 namespace {
@@ -224,6 +229,29 @@ TEST(TextReader, TellsHowEachLineStoodInTheFile) {
             EXPECT_EQ(reader->endMarkOffset(), c.endMark) << c.name;
         }
     }
+}
+
+// A request to end the program that arrives while a huge file is read ends the read at the next
+// block, whatever is left of the file: here a line, then a hole of 4 GB that is one long line.
+TEST(TextReader, ARequestToEndStopsTheReadingOfAHugeFile) {
+    TempDir dir;
+    const auto path = dir / "HUGE.KEY";
+    WriteFile(path, "line\r\n");
+    ASSERT_EQ(::truncate(path.c_str(), int64_t{4} << 30), 0);
+    auto reader = TextReader::open(dir.dos() + "HUGE.KEY");
+    ASSERT_TRUE(reader);
+    std::string line;
+    ASSERT_TRUE(reader->readLine(line));
+    ASSERT_EQ(line, "line");
+    platform::TerminationSignal() = SIGTERM;
+    int ended = 0;
+    try {
+        while (reader->readLine(line)) {}
+    } catch (const platform::TerminationRequest& request) {
+        ended = request.signalNumber();
+    }
+    platform::TerminationSignal() = 0;
+    EXPECT_EQ(ended, SIGTERM);
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // scripted terminal, each case with its documented behaviour: the exit code and console line,
 // what the key file list shows, and what becomes of the key file when the user switches its flag
 // line. Never a crash, a hang (the script would run out) or a key file changed that must not be.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -15,9 +18,11 @@
 #include <vector>
 
 #include "app.h"
+#include "platform/file_calls.h"
 #include "platform/scripted_terminal.h"
 #include "startup/startup.h"
 #include "support/key_lines.h"
+#include "support/swapping_calls.h"
 #include "support/test_support.h"
 
 namespace {
@@ -110,6 +115,10 @@ struct Case {
     // Esc keys at the end of the script: one leaves the main menu. Without the program's texts
     // the key file list offers only the line for typing a name, whose prompt takes one more.
     int escapesToLeave = 1;
+    // What else the case checks at the end, and the file calls that act for another user or
+    // program while the flag is switched.
+    std::function<void(Installation&)> check = {};
+    const platform::FileCalls* calls = &platform::SystemFileCalls();
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -126,6 +135,45 @@ std::string HelpRecord(const std::string& text) {
     record[0] = static_cast<char>(text.size());
     record.replace(1, text.size(), text);
     return record;
+}
+
+std::vector<Case> AccessAndSwapCases() {
+    Case acl{
+        "a key file with an ACL and an attribute, which the change keeps", [](Installation& i) {
+            const fs::path file = i.lang() / "AB.KEY";
+            ASSERT_EQ(::setxattr(file.c_str(), "user.note", "x", 1, 0), 0);
+            ASSERT_EQ(std::system(("setfacl -m u:65534:r '" + file.string() + "'").c_str()), 0);
+        }};
+    acl.check = [](Installation& i) {
+        char note[4] = {};
+        EXPECT_EQ(::getxattr((i.lang() / "AB.KEY").c_str(), "user.note", note, sizeof note), 1);
+        EXPECT_GT(::getxattr((i.lang() / "AB.KEY").c_str(), "system.posix_acl_access", nullptr, 0),
+                  0);
+    };
+    Case chain{"a link to a link of the directory", [](Installation& i) {
+                   fs::remove(i.lang() / "AB.KEY");
+                   WriteFile(i.lang() / "REAL.DAT", kGoodKeyFile);
+                   fs::create_symlink("REAL.DAT", i.lang() / "NEXT.DAT");
+                   fs::create_symlink("NEXT.DAT", i.lang() / "AB.KEY");
+               }};
+    chain.after = KeyFileAfter::Unchanged;
+    chain.watched = "LANG/REAL.DAT";
+    Case swap{"the key file swapped for a link to a private file right before the rename",
+              [](Installation& i) {
+                  WriteFile(i.root() / "SECRET.TXT", "secret\r\n");
+                  testsupport::SwapTo() = (i.root() / "SECRET.TXT").string();
+              }};
+    swap.after = KeyFileAfter::Unchanged;
+    swap.watched = "SECRET.TXT";
+    swap.calls = &testsupport::SwappingBeforeTheRename();  // puts the link there
+    swap.check = [](Installation& i) {
+        EXPECT_TRUE(fs::is_symlink(i.lang() / "AB.KEY")) << "the other user's link stays";
+    };
+    std::vector<Case> cases;
+    if (::geteuid() == 0 && std::system("command -v setfacl >/dev/null") == 0) cases.push_back(acl);
+    cases.push_back(chain);
+    cases.push_back(swap);
+    return cases;
 }
 
 std::vector<Case> Cases() {
@@ -370,6 +418,7 @@ std::vector<Case> Cases() {
          {},
          KeyFileAfter::Unchanged},
     };
+    for (Case& c : AccessAndSwapCases()) cases.push_back(std::move(c));
     return cases;
 }
 
@@ -391,6 +440,7 @@ TEST_P(HostileInstallation, BehavesAsDocumented) {
     term.extended(kF1).extended(kDown).key(kEnter).extended(kF5);
     for (int i = 0; i < c.escapesToLeave; ++i) term.key(kEsc);
     App app(term);
+    app.screen.fileCalls = c.calls;
     platform::ProgramHost host;
     host.environment["KELVOR"] = installation.kelvor;
     int exitCode = -1;
@@ -429,7 +479,8 @@ TEST_P(HostileInstallation, BehavesAsDocumented) {
             EXPECT_EQ(after.find('\x1a'), std::string::npos);
             break;
     }
-    if (c.watched != "LANG/AB.KEY") {
+    if (c.check) c.check(installation);
+    if (c.watched.rfind("LANG/", 0) == 0 && c.watched != "LANG/AB.KEY") {
         EXPECT_TRUE(fs::is_symlink(installation.lang() / "AB.KEY")) << "the link stays";
     }
 }
