@@ -127,14 +127,7 @@ protected:
         WriteFile(dir / "group", groups + "team:x:4242:daemon,bin\n");
         ASSERT_EQ(::chmod((dir / "group").c_str(), 0644), 0);
     }
-    // A keyedit run as the user, with the groups the user has by the tests' group file, which
-    // the system's lookups also see.
-    std::string AsUser(uid_t user) const {
-        return "unshare --mount --propagation private sh -c 'mount --bind " +
-               (dir / "group").string() +
-               " /etc/group && exec setpriv --reuid=" + std::to_string(user) +
-               " --regid=" + std::to_string(user) + " --init-groups -- \"$0\" \"$@\"'";
-    }
+    std::string AsUser(uid_t user) const { return e2e::AsOtherUser(user, dir / "group"); }
 
     static void TypeKeyFileName(TmuxSession& session, const std::string& typed) {
         session.sendKeys({"F1"});

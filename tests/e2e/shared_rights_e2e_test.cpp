@@ -60,23 +60,20 @@ protected:
         ASSERT_EQ(::chmod(language().c_str(), 02775), 0);
         WriteFile(dir / "group", ReadFile("/etc/group") + "team:x:4242:daemon,bin\n");
         ASSERT_EQ(::chmod((dir / "group").c_str(), 0644), 0);
+        for (const std::string& why :
+             {program.unreachable(), e2e::WhyOthersCannotReach(language())})
+            if (!why.empty()) GTEST_SKIP() << "other users cannot run keyedit here: " << why;
     }
 
     fs::path language() const { return dir / "LANGUAGE"; }
     fs::path keyFile(const std::string& name) const { return language() / (name + ".KEY"); }
 
-    // The one place that runs keyedit as another user: with the groups the tests' group file
-    // gives, which the system's lookups also see.
-    std::string AsUser(uid_t user) const {
-        return "unshare --mount --propagation private sh -c 'mount --bind " +
-               (dir / "group").string() +
-               " /etc/group && exec setpriv --reuid=" + std::to_string(user) +
-               " --regid=" + std::to_string(user) + " --init-groups -- \"$0\" \"$@\"'";
-    }
+    // keyedit run as the user, with the groups the tests' group file gives.
     std::unique_ptr<TmuxSession> start(uid_t user) const {
         e2e::SessionOptions options;
         options.environment = {"KELVOR=" + dir.path().string() + "/"};
-        options.shellPrefix = AsUser(user);
+        options.shellPrefix = e2e::AsOtherUser(user, dir / "group");
+        options.program = program.path();
         auto session = std::make_unique<TmuxSession>(options);
         EXPECT_TRUE(session->waitFor("Leave keyedit")) << session->screenText();
         return session;
@@ -88,11 +85,12 @@ protected:
         ASSERT_EQ(::setxattr(file.c_str(), "user.note", "x", 1, 0), 0);
     }
     static void Leave(TmuxSession& session) {
-        session.sendKeys({"F7"});
+        e2e::LeaveKeyedit(session);
         EXPECT_EQ(session.waitForExit(), 0) << session.screenText();
     }
 
     testsupport::TempDir dir;
+    const e2e::ProgramForOtherUsers program;
 };
 
 // A member switches the flag of a file that an ACL opens to sys, outside the group, and then sys

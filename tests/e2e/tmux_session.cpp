@@ -245,6 +245,12 @@ std::string WhyOthersCannotReach(const std::filesystem::path& path) {
     return {};
 }
 
+std::string AsOtherUser(uid_t user, const std::filesystem::path& groupFile) {
+    return "unshare --mount --propagation private sh -c 'mount --bind " + groupFile.string() +
+           " /etc/group && exec setpriv --reuid=" + std::to_string(user) +
+           " --regid=" + std::to_string(user) + " --init-groups -- \"$0\" \"$@\"'";
+}
+
 ProgramForOtherUsers::ProgramForOtherUsers() {
     namespace fs = std::filesystem;
     constexpr fs::perms kEveryone = fs::perms::owner_all | fs::perms::group_read |

@@ -2,6 +2,8 @@
 // The real program in a private tmux server, for end-to-end tests. The program runs under a
 // small shell that, once it has ended, prints "[exit N]" (N: its exit code, or 128 + signal)
 // and the terminal's modes, and then waits, so that a test can look at how it left things.
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -87,6 +89,11 @@ private:
 // way that does not let them in, or the file itself when they may not run it; empty when they
 // can.
 std::string WhyOthersCannotReach(const std::filesystem::path& path);
+
+// The shell prefix that runs a program as the user (its own group, and the groups a group file
+// gives it, which the system's lookups then see too: the file is bound over /etc/group in a
+// mount namespace of the program's own).
+std::string AsOtherUser(uid_t user, const std::filesystem::path& groupFile);
 
 // keyedit copied where other users may run it, for a test that starts it as one of them: the
 // build may lie where only its owner may enter (a checkout in a home directory of mode 0700).
