@@ -34,8 +34,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ncurses_terminal.h"
-#include "platform/pc_screen.h"
+#include "platform/terminal/ncurses_terminal.h"
+#include "platform/terminal/pc_screen.h"
 #include "pseudo_terminal.h"
 
 namespace {

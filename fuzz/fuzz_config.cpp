@@ -3,8 +3,8 @@
 // directory ends with "\".
 #include <string>
 
+#include "config/config.h"
 #include "fuzz_support.h"
-#include "startup/config.h"
 
 namespace {
 

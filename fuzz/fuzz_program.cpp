@@ -8,7 +8,7 @@
 
 #include "fuzz_support.h"
 #include "key_file_model.h"
-#include "platform/fatal.h"
+#include "platform/files/fatal.h"
 #include "startup/startup.h"
 
 namespace {

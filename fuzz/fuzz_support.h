@@ -15,7 +15,7 @@
 
 #include "app.h"
 #include "fuzz_input.h"
-#include "platform/scripted_terminal.h"
+#include "platform/terminal/scripted_terminal.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
 #include "screen/video.h"

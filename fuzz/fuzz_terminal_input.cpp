@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/key_map.h"
-#include "platform/mouse_events.h"
+#include "platform/terminal/key_map.h"
+#include "platform/terminal/mouse_events.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "lists/pick_list.h"
 #include "model/key_file.h"
 #include "model/undo_history.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "program_values.h"
 #include "screen/screen_lib.h"
 

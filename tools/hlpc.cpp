@@ -44,8 +44,8 @@
 #include <vector>
 
 #include "model/help_file.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/files/cp437.h"
+#include "platform/files/utf8.h"
 #include "tool_options.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "model/entry_kind_table.h"
 #include "model/entry_values.h"
 #include "model/key_file.h"
-#include "platform/fatal.h"
-#include "platform/shown_text.h"
+#include "platform/files/fatal.h"
+#include "platform/files/shown_text.h"
 #include "tool_options.h"
 
 namespace keytools {

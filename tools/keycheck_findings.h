@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "keycheck_places.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 namespace keytools {
 

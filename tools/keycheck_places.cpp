@@ -1,9 +1,9 @@
 #include "keycheck_places.h"
 
+#include "config/config.h"
 #include "model/key_file.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "program_values.h"
-#include "startup/config.h"
 
 namespace keytools {
 namespace {

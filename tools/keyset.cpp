@@ -15,8 +15,8 @@
 #include "keyset_changes.h"
 #include "keyset_run.h"
 #include "keyset_script.h"
-#include "platform/dos_files.h"
-#include "platform/shown_text.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/shown_text.h"
 #include "tool_options.h"
 
 namespace {

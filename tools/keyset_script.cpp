@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/files/cp437.h"
+#include "platform/files/utf8.h"
 
 namespace keyset {
 namespace {

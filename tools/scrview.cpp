@@ -17,8 +17,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "platform/files/cp437.h"
+#include "platform/files/utf8.h"
 #include "tool_options.h"
 
 namespace {

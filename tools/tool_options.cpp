@@ -11,12 +11,12 @@
 #include <iostream>
 #include <new>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/fatal.h"
-#include "platform/host.h"
-#include "platform/shown_text.h"
-#include "platform/whole_file.h"
+#include "platform/files/console.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/fatal.h"
+#include "platform/files/host.h"
+#include "platform/files/shown_text.h"
+#include "platform/files/whole_file.h"
 
 namespace tools {
 namespace {

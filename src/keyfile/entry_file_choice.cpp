@@ -2,7 +2,7 @@
 
 #include "keyfile/entry_editor_state.h"
 #include "keyfile/entry_operations.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 #include "screen/window_slots.h"

@@ -9,7 +9,7 @@
 
 #include "app.h"
 #include "keyfile/model_names.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 namespace keyfile {
 

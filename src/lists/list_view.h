@@ -6,7 +6,7 @@
 
 #include "lists/list_lines.h"
 #include "lists/type_ahead.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "screen/keys.h"
 #include "screen/screen_lib.h"
 

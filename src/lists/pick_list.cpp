@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "lists/list_view.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "screen/frames.h"
 #include "screen/key_label_messages.h"
 #include "screen/keys.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/files/cp437.h"
 
 namespace lists {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/file_calls.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_calls.h"
 
 namespace model {
 

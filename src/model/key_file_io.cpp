@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/key_file.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 namespace model {
 namespace {

@@ -2,7 +2,7 @@
 #include <cerrno>
 
 #include "model/key_file_changes.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 namespace model {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_snapshot.h"
+#include "platform/files/file_snapshot.h"
 
 namespace model {
 

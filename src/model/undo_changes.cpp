@@ -3,7 +3,7 @@
 #include <set>
 
 #include "model/key_file_changes.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 namespace model {
 namespace {

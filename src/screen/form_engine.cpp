@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "screen/form_run.h"
 #include "screen/mouse.h"
 #include "screen/title_screen.h"

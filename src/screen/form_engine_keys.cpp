@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "screen/form_engine.h"
 #include "screen/form_run.h"
 #include "screen/message_line.h"

@@ -1,6 +1,6 @@
 #include "screen/message_line.h"
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "screen/video.h"
 
 namespace screen {

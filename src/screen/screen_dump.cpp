@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/whole_file.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/whole_file.h"
 #include "screen/message_line.h"
 #include "screen/messages.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/messages.h"
-#include "platform/file_calls.h"
-#include "platform/terminal.h"
+#include "platform/files/file_calls.h"
+#include "platform/terminal/terminal.h"
 #include "program_values.h"
 
 namespace screen {

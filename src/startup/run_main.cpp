@@ -1,12 +1,12 @@
 #include <cerrno>
 #include <new>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/fatal.h"
-#include "platform/host.h"
-#include "platform/ncurses_terminal.h"
-#include "platform/signals.h"
+#include "platform/files/console.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/fatal.h"
+#include "platform/files/host.h"
+#include "platform/terminal/ncurses_terminal.h"
+#include "platform/terminal/signals.h"
 #include "startup/command_line.h"
 #include "startup/startup.h"
 #include "startup/startup_problems.h"

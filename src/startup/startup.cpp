@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/dos_files.h"
+#include "config/config.h"
+#include "platform/files/dos_files.h"
 #include "screen/messages.h"
 #include "screen/mouse.h"
 #include "screen/title_screen.h"
 #include "screen/video.h"
-#include "startup/config.h"
 #include "startup/startup_problems.h"
 
 namespace startup {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app.h"
-#include "platform/host.h"
+#include "platform/files/host.h"
 
 namespace startup {
 

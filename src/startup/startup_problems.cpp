@@ -1,10 +1,10 @@
 #include "startup/startup_problems.h"
 
-#include "platform/dos_files.h"
-#include "platform/shown_text.h"
+#include "config/config.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/shown_text.h"
 #include "screen/messages.h"
 #include "screen/screen_dump.h"
-#include "startup/config.h"
 
 namespace startup {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/files/host.h"
 #include "program_values.h"
 #include "screen/screen_lib.h"
 

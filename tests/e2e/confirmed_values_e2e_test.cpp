@@ -11,7 +11,7 @@
 #include "e2e/entry_form_session.h"
 #include "e2e/key_file_text.h"
 #include "e2e/tmux_session.h"
-#include "platform/cp437.h"
+#include "platform/files/cp437.h"
 #include "support/key_lines.h"
 #include "support/test_support.h"
 

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/utf8.h"
+#include "platform/files/utf8.h"
 
 namespace e2e {
 

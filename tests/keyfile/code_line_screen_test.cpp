@@ -5,7 +5,7 @@
 #include "key_file_screens_fixture.h"
 #include "keyfile/code_line_operations.h"
 #include "model/key_file.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace keyfile::testing {
 namespace {

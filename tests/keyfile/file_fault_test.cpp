@@ -20,8 +20,8 @@
 #include "keyfile/main_menu.h"
 #include "keyfile/undo.h"
 #include "model/key_file.h"
-#include "platform/dos_files.h"
-#include "platform/file_calls.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_calls.h"
 #include "screen/screen_dump.h"
 
 namespace keyfile::testing {

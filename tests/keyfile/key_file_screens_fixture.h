@@ -11,7 +11,7 @@
 #include "app.h"
 #include "keyfile/main_menu.h"
 #include "keyfile/model_names.h"
-#include "platform/scripted_terminal.h"
+#include "platform/terminal/scripted_terminal.h"
 #include "screen/messages.h"
 #include "screen/video.h"
 #include "support/test_support.h"

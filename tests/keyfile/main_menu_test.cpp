@@ -12,7 +12,7 @@
 #include "keyfile/key_file_choice.h"
 #include "keyfile/screen_support.h"
 #include "model/key_file.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "support/key_lines.h"
 
 namespace keyfile::testing {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/key_file.h"
-#include "platform/fatal.h"
 #include "platform/file_size_limit.h"
+#include "platform/files/fatal.h"
 #include "support/test_support.h"
 
 namespace model {

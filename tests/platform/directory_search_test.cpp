@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "support/test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/fatal.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/fatal.h"
 #include "support/test_support.h"
 
 namespace {

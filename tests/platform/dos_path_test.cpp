@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "support/test_support.h"
 
 namespace {

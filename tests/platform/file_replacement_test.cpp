@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/dos_files.h"
 #include "platform/file_size_limit.h"
+#include "platform/files/dos_files.h"
 #include "support/test_support.h"
 
 namespace {

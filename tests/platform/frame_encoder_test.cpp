@@ -1,7 +1,7 @@
 // The frame encoder against a small terminal emulator that understands the strings it is given:
 // whatever the frames and whatever the description offers, the terminal shows the picture, and
 // erasing makes the frames smaller where it can.
-#include "platform/frame_encoder.h"
+#include "platform/terminal/frame_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf8.h"
+#include "platform/files/utf8.h"
 
 namespace {
 

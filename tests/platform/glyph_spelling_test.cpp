@@ -1,12 +1,12 @@
 // The glyphs of the code page on a terminal that does not speak UTF-8.
-#include "platform/glyph_spelling.h"
+#include "platform/terminal/glyph_spelling.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/files/cp437.h"
 
 namespace {
 

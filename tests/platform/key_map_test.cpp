@@ -1,11 +1,11 @@
-#include "platform/key_map.h"
+#include "platform/terminal/key_map.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/mouse_events.h"
+#include "platform/terminal/mouse_events.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The real terminal on a pseudo-terminal: what it sends at the start and at the end, and the
 // size notice.
-#include "platform/ncurses_terminal.h"
+#include "platform/terminal/ncurses_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/pc_screen.h"
+#include "platform/terminal/pc_screen.h"
 #include "pseudo_terminal.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/pc_colours.h"
+#include "platform/terminal/pc_colours.h"
 
 #include <gtest/gtest.h>
 

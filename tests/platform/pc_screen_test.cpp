@@ -1,10 +1,10 @@
-#include "platform/pc_screen.h"
+#include "platform/terminal/pc_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/scripted_terminal.h"
+#include "platform/terminal/scripted_terminal.h"
 
 namespace {
 

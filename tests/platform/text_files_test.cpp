@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/signals.h"
-#include "platform/termination.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/termination.h"
+#include "platform/terminal/signals.h"
 #include "support/test_support.h"
 
 namespace {

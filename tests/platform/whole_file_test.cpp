@@ -1,5 +1,5 @@
 // A whole file put in place under its name: whatever stood there is replaced, never written into.
-#include "platform/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "support/test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_terminal.h"
+#include "platform/terminal/scripted_terminal.h"
 #include "program_values.h"
 #include "screen/screen_lib.h"
 #include "screen/video.h"

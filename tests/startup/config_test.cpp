@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "config/config.h"
 #include "program_values.h"
-#include "startup/config.h"
 #include "support/test_support.h"
 
 namespace {

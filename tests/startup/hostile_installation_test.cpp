@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app.h"
-#include "platform/file_calls.h"
-#include "platform/scripted_terminal.h"
+#include "platform/files/file_calls.h"
+#include "platform/terminal/scripted_terminal.h"
 #include "startup/startup.h"
 #include "support/key_lines.h"
 #include "support/swapping_calls.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app.h"
-#include "platform/scripted_terminal.h"
+#include "platform/terminal/scripted_terminal.h"
 #include "startup/startup.h"
 #include "support/test_support.h"
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 
 namespace testsupport {
 

@@ -10,7 +10,7 @@
 
 #include "keyfile/menu_forms.h"
 #include "lists/help_viewer.h"
-#include "platform/scripted_terminal.h"
+#include "platform/terminal/scripted_terminal.h"
 #include "screen/mouse.h"
 #include "screen/video.h"
 #include "support/test_support.h"

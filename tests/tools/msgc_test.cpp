@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/entry_kind_table.h"
-#include "platform/scripted_terminal.h"
+#include "platform/terminal/scripted_terminal.h"
 #include "program_values.h"
 #include "screen/messages.h"
 #include "screen/video.h"

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pc_colours.h"
-#include "platform/utf8.h"
+#include "platform/files/utf8.h"
+#include "platform/terminal/pc_colours.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,0 +1,49 @@
+#include "platform/files/file_snapshot.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/files/dos_io.h"
+
+namespace platform {
+
+namespace {
+
+bool Unchanged(const FileSnapshot& snapshot) {
+    struct stat st {};
+    return snapshot.present && ::stat(snapshot.hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           io::StateOf(st) == snapshot.state;
+}
+
+bool ReadWhole(FileSnapshot& snapshot, const std::string& dosPath) {
+    bool regular = false;
+    snapshot.hostPath = io::HostPathOfFile(dosPath, regular);
+    const io::Fd fd = io::OpenRegularFile(snapshot.hostPath, O_RDONLY, 0666, regular);
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) return false;
+    snapshot.bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == snapshot.bytes.size()) snapshot.bytes.resize(done + io::kBufferSize);
+        const ssize_t got =
+            io::ReadSome(fd.get(), snapshot.bytes.data() + done, snapshot.bytes.size() - done);
+        if (got < 0) return false;
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    snapshot.bytes.resize(done);
+    // The state before the read: a file changed while it was read is read again next time.
+    snapshot.state = io::StateOf(st);
+    return true;
+}
+
+}  // namespace
+
+bool Refresh(FileSnapshot& snapshot, const std::string& dosPath) {
+    if (Unchanged(snapshot)) return true;
+    snapshot.present = ReadWhole(snapshot, dosPath);
+    if (!snapshot.present) snapshot = FileSnapshot{};
+    return snapshot.present;
+}
+
+}  // namespace platform
