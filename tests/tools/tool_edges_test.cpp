@@ -153,8 +153,13 @@ std::vector<EdgeCase> Cases() {
     add({"msgcOutputFifo", "mkfifo {D}/fifo && {T}/msgc compile {D}/msg.txt {D}/fifo", 2,
          "msgc: cannot write {D}/fifo: not a regular file\n", "fifo"});
 
-    // A sparse file of 5 GB under an address-space limit of 1 GB: refused unread.
+    // A sparse file of 5 GB under an address-space limit of 1 GB: refused unread. (Address
+    // Sanitizer maps its shadow memory beyond any such limit: there the refusal alone is checked.)
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limited = "truncate -s 5G {D}/huge && {T}/";
+#else
     const std::string limited = "truncate -s 5G {D}/huge && ulimit -v 1048576 && {T}/";
+#endif
     for (const char* tool : {"keycheck", "keycat"})
         add({std::string(tool) + "Huge", limited + tool + " {D}/huge", 2,
              std::string(tool) + ": cannot read {D}/huge: File too large\n", "huge"});
