@@ -369,7 +369,7 @@ struct FileReplacement::Impl {
                int lockWaitMs, LockCall lock, const std::function<bool()>& lookAtTarget) {
         reason = 0;
         turn.tempName = NameOf(HostPath(tempDosPath));
-        if (turn.enter(io::DirectoryOf(HostPath(targetDosPath)), lockWaitMs, lock) &&
+        if (turn.enter(io::DirectoryToOpen(HostPath(targetDosPath)), lockWaitMs, lock) &&
             turn.lookAndMakeTemp(lookAtTarget, calls))
             return true;
         reason = turn.busy ? EBUSY : errno;
@@ -439,9 +439,9 @@ void FileReplacement::writeEndOfFileMark() {
     impl_->append(&kEndOfFile, 1);
 }
 
-std::optional<TextReader> FileReplacement::readTarget() const {
+std::optional<TextReader> FileReplacement::readTarget(TextReader::LineEnds ends) const {
     if (!impl_->original) return std::nullopt;
-    return TextReader::ofDescriptor(impl_->original.get());
+    return TextReader::ofDescriptor(impl_->original.get(), ends);
 }
 
 // The file made anew under its name, and its link beside it: neither ever replaces a file that
@@ -523,7 +523,7 @@ std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
     const std::string host = HostPath(dosPath);
     Turn turn;
     turn.tempName = NameOf(HostPath(tempDosPath));
-    if (!turn.enter(io::DirectoryOf(host), lockWaitMs, lock)) return std::nullopt;
+    if (!turn.enter(io::DirectoryToOpen(host), lockWaitMs, lock)) return std::nullopt;
     const int dir = turn.dir.get();
     Target target{NameOf(host), {}, {}};
     int error = 0;
@@ -554,7 +554,7 @@ std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
         if (::unlinkat(dir, name.c_str(), 0) != 0) {
             error = errno;
             turn.end();
-            Fatal(error, "cannot delete " + io::DirectoryOf(host) + "/" + name);
+            Fatal(error, "cannot delete " + io::DirectoryToOpen(host) + "/" + name);
         }
     }
     return deleted;
