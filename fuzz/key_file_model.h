@@ -194,6 +194,30 @@ inline Result StoreEntry(const Lines& lines, int group, int n, bool insert,
     return out;
 }
 
+// What keyset's `entry change` gives of an entry's fields (kind, logo field and main text are
+// the kind's own and are not given here): a field not given stays as it stands.
+struct EntryFieldChange {
+    std::optional<std::string> free, second;
+    std::optional<std::string> code;  // two characters, "  " for none
+    std::optional<char> marker;       // '*', '$' or '|'
+};
+
+// keyset's `entry change`: entry n of the group loaded, the fields given taken anew, every other
+// kept (the whole 80 columns of each text, the marker where it is a mark), the line laid out
+// whole again (separators, 185 characters); nullopt where the group has no entry n.
+inline Result ChangeEntryFields(const Lines& lines, int group, int n, const EntryFieldChange& c) {
+    const std::string loaded = ListedEntry(lines, group, n);
+    if (loaded.empty()) return std::nullopt;
+    const char mark = loaded.size() > 1 ? loaded[1] : ' ';
+    const std::string line = std::string(1, loaded[0]) +
+                             c.marker.value_or(mark == '*' || mark == '$' ? mark : '|') +
+                             c.code.value_or(Cols(loaded, 3, 4)) + "|" +
+                             (c.free ? Padded(*c.free, 8) : Cols(loaded, 6, 13)) + "|" +
+                             Cols(loaded, 15, 22) + "|" + Cols(loaded, 24, 103) + "|" +
+                             (c.second ? Padded(*c.second, 80) : Cols(loaded, 105, 184)) + "|";
+    return StoreEntry(lines, group, n, false, loaded, line);
+}
+
 inline Result DeleteEntry(const Lines& lines, int group, int n, const std::string& listed) {
     Lines out;
     bool inside = false, deleted = false;
