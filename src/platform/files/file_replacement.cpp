@@ -144,7 +144,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-std::string NameOf(const std::string& hostPath) {
+std::string FileNameOf(const std::string& hostPath) {
     const size_t slash = hostPath.find_last_of('/');
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
@@ -368,7 +368,7 @@ struct FileReplacement::Impl {
     bool start(const std::string& targetDosPath, const std::string& tempDosPath, int& reason,
                int lockWaitMs, LockCall lock, const std::function<bool()>& lookAtTarget) {
         reason = 0;
-        turn.tempName = NameOf(HostPath(tempDosPath));
+        turn.tempName = FileNameOf(HostPath(tempDosPath));
         if (turn.enter(io::DirectoryToOpen(HostPath(targetDosPath)), lockWaitMs, lock) &&
             turn.lookAndMakeTemp(lookAtTarget, calls))
             return true;
@@ -396,7 +396,7 @@ std::optional<FileReplacement> FileReplacement::begin(const std::string& targetD
                                                       const FileCalls& calls) {
     auto impl = std::make_unique<Impl>(calls);
     Turn& t = impl->turn;
-    impl->target.name = NameOf(HostPath(targetDosPath));
+    impl->target.name = FileNameOf(HostPath(targetDosPath));
     int lookError = 0;
     const auto open = [&] {
         impl->original = OpenTarget(t.dir.get(), impl->target, t.tempName, calls, lookError);
@@ -522,10 +522,10 @@ std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
                                              LockCall lock, const FileCalls& calls) {
     const std::string host = HostPath(dosPath);
     Turn turn;
-    turn.tempName = NameOf(HostPath(tempDosPath));
+    turn.tempName = FileNameOf(HostPath(tempDosPath));
     if (!turn.enter(io::DirectoryToOpen(host), lockWaitMs, lock)) return std::nullopt;
     const int dir = turn.dir.get();
-    Target target{NameOf(host), {}, {}};
+    Target target{FileNameOf(host), {}, {}};
     int error = 0;
     io::Fd fd;
     const auto open = [&] {
