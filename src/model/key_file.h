@@ -109,9 +109,10 @@ inline constexpr int kRewriteLockWaitMs = 5000;
 // file calls it writes through (the system's own unless a test puts in failing ones), what ends a
 // line it reads, and whether new contents that are the old ones byte for byte (changes that
 // change nothing, checks alone) are put in place all the same, as the screens' stores are, or
-// leave the file as it is (its inode and times). DosOrUnix reads a file saved with Unix line ends (LF alone) by its lines,
-// which the rewrite then ends with CR LF as every line it writes; it is for a tool that converts
-// such files: the screens read by DOS rules, where an LF is a character of a line.
+// leave the file as it is (its inode and times). DosOrUnix reads a file saved with Unix line
+// ends (LF alone) by its lines, which the rewrite then ends with CR LF as every line it writes:
+// it is for a tool that converts such files; the screens read by DOS rules, where an LF is a
+// character of a line.
 struct RewriteSettings {
     int lockWaitMs = kRewriteLockWaitMs;
     const platform::FileCalls* calls = &platform::SystemFileCalls();
