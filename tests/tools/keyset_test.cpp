@@ -1,7 +1,8 @@
 // keyset, run as a program on real files: the lines it writes for each change and entry kind,
 // every refusal with its exit status and message (and the file left as it was), a script that
-// fails part way writing nothing, two keysets at one file at once, and the dry run's listing
-// against keycat's listing of the result.
+// fails part way writing nothing, two keysets at one file at once, the dry run's listing against
+// keycat's listing of the result, changes that change nothing leaving the file as it is, Unix
+// line ends converted, and an operand named by its host path.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
