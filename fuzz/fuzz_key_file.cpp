@@ -1,5 +1,6 @@
 // The key file reader, the field reads and every change (flag line on and off, group append and
-// deletion, entry store and delete, code line store and delete) on a fuzzed key file, each
+// deletion, entry store and delete, code line store and delete, keyset's entry change) on a
+// fuzzed key file, each
 // compared with the independent model: the file afterwards is exactly what the model says, or
 // byte for byte what it was, and no temporary file is left. Then two writers go on changing the
 // file and taking their own changes back, newest first, with another program writing in
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../tools/keyset_changes.h"
 #include "fuzz_support.h"
 #include "key_file_model.h"
 #include "model/change_batch.h"
@@ -37,6 +39,7 @@ enum Operation {
     kStoreCode,
     kDeleteCode,
     kBatch,
+    kKeysetEntryChange,
     kOperations
 };
 
@@ -214,6 +217,56 @@ ChangeMade MakeChange(const ::model::KeyFilePaths& paths, const ChangeRequest& r
                 made.expected =
                     m::StoreEntry(between, r.group, r.entryNumber, insert, listed, newLine);
             if (made.expected) made.expected = m::SwitchFlag(*made.expected);
+            break;
+        }
+        case kKeysetEntryChange: {
+            // keyset's `entry change` of the fields that every kind has, through keyset's own
+            // reading of the change, mostly at an entry of the file's groups. Kind L stores its
+            // main text back as a list number, a rule of its own that this model leaves out.
+            std::vector<int> groups;
+            for (const std::string& line : lines)
+                if (m::Kind(line) == '*' && m::GroupNumber(line) > 0)
+                    groups.push_back(m::GroupNumber(line));
+            const bool atAnEntry = !groups.empty() && (variant & 1) == 0;
+            const int group =
+                atAnEntry ? groups[static_cast<size_t>(r.group) % groups.size()] : r.group;
+            const int entry = atAnEntry ? 1 + r.entryNumber % 4 : r.entryNumber;
+            if (m::Kind(m::ListedEntry(lines, group, entry)) == 'L') {
+                made.rewriteTried = false;
+                break;
+            }
+            keyset::ScriptLine line{
+                "fuzz:1", {"entry", "change", std::to_string(group), std::to_string(entry)}};
+            m::EntryFieldChange change;
+            if (variant & 2) {
+                change.free = r.free;
+                line.words.push_back("free=" + r.free);
+            }
+            if (variant & 4) {
+                change.second = r.second;
+                line.words.push_back("second=" + r.second);
+            }
+            if (variant & 8) {
+                const int code = variant & 16 ? 1 + variant % 20 : 0;
+                change.code = code == 0 ? std::string("  ") : TwoDigits(code);
+                line.words.push_back("code=" +
+                                     (code == 0 ? std::string("none") : std::to_string(code)));
+            }
+            if (variant & 32) {
+                const bool first = (variant & 64) != 0, second = (variant & 128) != 0;
+                change.marker = first ? '*' : second ? '$' : '|';
+                line.words.push_back(std::string("mark=") + (first    ? "first"
+                                                             : second ? "second"
+                                                                      : "none"));
+            }
+            keyset::Step step;
+            std::string reason;
+            Check(keyset::CompileChange(line, step, reason), "keyset takes the change: " + reason);
+            std::vector<::model::LineTransform*> transforms;
+            for (const keyset::Check& check : step.checks)
+                transforms.push_back(check.transform.get());
+            made.outcome = ::model::RewriteWithAll(paths, transforms).outcome;
+            made.expected = m::ChangeEntryFields(lines, group, entry, change);
             break;
         }
     }

@@ -143,17 +143,24 @@ inline Result DeleteGroup(const Lines& lines, int group) {
     return out;
 }
 
-// Entry n of the group as the entry list shows it; empty when there is none.
-inline std::string ListedEntry(const Lines& lines, int group, int n) {
+// Where entry n of the group stands: the entry lines under its group lines counted from the first
+// one, across a separator line (as the entry list counts them), up to the next other group line.
+inline std::optional<size_t> EntryPlace(const Lines& lines, int group, int n) {
     bool inside = false;
     int counter = 0;
-    for (const std::string& line : lines) {
-        if (Kind(line) == '*')
-            inside = GroupNumber(line) == group;
-        else if (inside && IsEntry(line) && ++counter == n)
-            return line;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (Kind(lines[i]) == '*')
+            inside = GroupNumber(lines[i]) == group;
+        else if (inside && IsEntry(lines[i]) && ++counter == n)
+            return i;
     }
-    return {};
+    return std::nullopt;
+}
+
+// Entry n of the group as the entry list shows it; empty when there is none.
+inline std::string ListedEntry(const Lines& lines, int group, int n) {
+    const std::optional<size_t> at = EntryPlace(lines, group, n);
+    return at ? lines[*at] : std::string();
 }
 
 // listed: what the list showed at entry n (empty: no entry there). Insert puts the new line
@@ -191,6 +198,39 @@ inline Result StoreEntry(const Lines& lines, int group, int n, bool insert,
         if (!inside || !listed.empty()) return std::nullopt;  // the group or the entry is gone
         out.push_back(newLine);
     }
+    return out;
+}
+
+// What keyset's `entry change` gives of an entry's fields (kind, logo field and main text are
+// the kind's own and are not given here): a field not given stays as it stands.
+struct EntryFieldChange {
+    std::optional<std::string> free, second;
+    std::optional<std::string> code;  // two characters, "  " for none
+    std::optional<char> marker;       // '*', '$' or '|'
+};
+
+// keyset's `entry change`: entry n of the group loaded, the fields given taken anew, every other
+// kept (the whole 80 columns of each text, the marker where it is a mark), the line laid out
+// whole again (separators, 185 characters) and put at the entry's place, wherever the entry list
+// found it (after a separator line too, where a store from the list would not land); nullopt
+// where the group has no entry n, or where the free field, the logo field or the second text it
+// would store holds a character below 32, which no prompt takes (a loaded one too).
+inline Result ChangeEntryFields(const Lines& lines, int group, int n, const EntryFieldChange& c) {
+    const std::string loaded = ListedEntry(lines, group, n);
+    if (loaded.empty()) return std::nullopt;
+    const char mark = loaded.size() > 1 ? loaded[1] : ' ';
+    const std::string free = c.free ? Padded(*c.free, 8) : Cols(loaded, 6, 13),
+                      logo = Cols(loaded, 15, 22),
+                      second = c.second ? Padded(*c.second, 80) : Cols(loaded, 105, 184);
+    for (const std::string* field : {&free, &logo, &second})
+        for (const char ch : *field)
+            if (static_cast<unsigned char>(ch) < 32) return std::nullopt;
+    const std::string line = std::string(1, loaded[0]) +
+                             c.marker.value_or(mark == '*' || mark == '$' ? mark : '|') +
+                             c.code.value_or(Cols(loaded, 3, 4)) + "|" + free + "|" + logo + "|" +
+                             Cols(loaded, 24, 103) + "|" + second + "|";
+    Lines out = lines;
+    out[*EntryPlace(lines, group, n)] = line;
     return out;
 }
 

@@ -273,24 +273,21 @@ std::string Decompile(const std::string& bytes, const std::string& name) {
     return source;
 }
 
-const tools::ToolDescription kTool = {
+// The source text as the compiled file.
+std::string CompileSource(const std::string& input, const std::string& from) {
+    return Compile(ParseSource(input, from), from);
+}
+
+const tools::ToolDescription kTool = tools::CompilerDescription(
     "hlpc",
     "usage: hlpc compile SOURCE OUT.hlp\n"
     "       hlpc decompile IN.hlp SOURCE\n",
     "Compiles a help source text (UTF-8) into a help file of 53-byte records with its\n"
     "index, or writes a help file back as its source. \"-\" as a file is the standard\n"
-    "input or output.\n",
-    "",
-    tools::kCompilerExitStatus,
-    {}};
+    "input or output.\n");
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tools::RunCompiler(
-        argc, argv, kTool,
-        [](const std::string& input, const std::string& from) {
-            return Compile(ParseSource(input, from), from);
-        },
-        Decompile);
+    return tools::RunCompiler(argc, argv, kTool, CompileSource, Decompile);
 }

@@ -31,7 +31,7 @@ std::string FieldPart(const char* name, std::string_view value) {
 
 }  // namespace
 
-std::optional<KeyFileBytes> SplitLines(const std::string& bytes, int& error) {
+std::optional<KeyFileBytes> KeyFileLinesOf(const std::string& bytes, int& error) {
     std::optional<platform::TextReader> reader = platform::TextReader::ofBytes(bytes, error);
     if (!reader) return std::nullopt;
     KeyFileBytes file;

@@ -32,7 +32,7 @@ struct KeyFileBytes {
 };
 
 // The lines of the file's bytes; nullopt, with the errno, when they cannot be read.
-std::optional<KeyFileBytes> SplitLines(const std::string& bytes, int& error);
+std::optional<KeyFileBytes> KeyFileLinesOf(const std::string& bytes, int& error);
 
 // Bytes shown as they stand, a line feed starting a line of its own: "\x0A" and what follows,
 // indented like the first.

@@ -54,7 +54,7 @@ int Run(int argc, char** argv) {
     const std::optional<tools::Input> input =
         tools::ReadInput(operand, keytools::kLargestKeyFile, error);
     std::optional<KeyFileBytes> file;
-    if (input) file = keytools::SplitLines(input->bytes, error);
+    if (input) file = keytools::KeyFileLinesOf(input->bytes, error);
     if (!file) return tools::CannotRead(kTool, tools::InputName(operand), error);
 
     keytools::Listing listing(places ? &*places : nullptr, keytools::GroupsOf(*file));

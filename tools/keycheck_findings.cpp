@@ -477,7 +477,7 @@ void FileChecker::oneFindingForTheFile() {
         std::erase_if(findings_, [](const Finding& f) { return f.code != "eof-character"; });
         add(1, ReadColumn(last_.firstLineFeed), true, "unix-line-ends",
             "the file has Unix line ends (LF without CR): keyedit reads all of it as one line; it "
-            "needs DOS line ends (CR LF)");
+            "needs DOS line ends (CR LF), which keyset --unix-line-ends writes");
     } else if (loneCarriageReturns_ > 1 && loneCarriageReturns_ == lineEnds_) {
         std::erase_if(findings_, [](const Finding& f) { return f.code == "lone-cr"; });
         add(1, 1, false, "lone-cr",
@@ -570,10 +570,10 @@ bool CheckKeyFile(const std::string& operand, const Places& places, std::vector<
 
 void CheckLeftover(const std::string& file, std::set<std::string>& seen,
                    std::vector<Finding>& findings) {
-    const std::string directory = DirectoryOf(file);
+    const std::string directory = platform::DirectoryPrefixOf(file);
     if (!seen.insert(directory).second) return;
     const std::string temp = directory + kTempFileName;
-    if (platform::FileExists(temp))
+    if (platform::FileExists(platform::DosPathOfHostPath(temp)))
         findings.push_back(
             {temp, 1, 1, false, "leftover-temp",
              "a temporary key file is left in this directory: a rewrite did not finish, "

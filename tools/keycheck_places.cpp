@@ -75,14 +75,9 @@ std::string FieldText(std::string_view line, const Field& field) {
     return model::Columns(line, field.first, field.last);
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 Places PlacesBeside(const std::string& keyFile) {
     Places places;
-    places.languageDirectory = DirectoryOf(keyFile);
+    places.languageDirectory = platform::DirectoryPrefixOf(keyFile);
     return WithMessageFiles(places);
 }
 

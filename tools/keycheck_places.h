@@ -50,8 +50,6 @@ std::optional<Places> InstallationPlaces(const std::string& installationDirector
                                          std::string& problem);
 // Without an installation: a key file's language directory is the one it lies in.
 Places PlacesBeside(const std::string& keyFile);
-// The directory part of a host path, with its trailing "/"; empty for a bare name.
-std::string DirectoryOf(const std::string& path);
 
 // Printable ASCII as it stands, except "\" as "\\" (and, for a field among others, "|" as "\|");
 // every other byte as "\xHH".

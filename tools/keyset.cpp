@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 const tools::ToolDescription kTool = {
     "keyset",
     "usage: keyset [OPTIONS] (-e CHANGE | -f SCRIPT)... FILE\n"
-    "       keyset [OPTIONS] (-e CHANGE | -f SCRIPT)... -i DIR NAME\n",
+    "       keyset [OPTIONS] (-e CHANGE | -f SCRIPT)... -i DIR NAME\n"
+    "       keyset [OPTIONS] --unix-line-ends FILE\n",
     "Makes keyedit's changes to a key file: the flag line, groups, entries and code lines,\n"
     "checked as keyedit checks them and written as keyedit writes them. All changes of one\n"
     "run land together in one rewrite of the file, or none does. FILE \"-\" reads a key file\n"
@@ -39,7 +40,10 @@ const tools::ToolDescription kTool = {
     "                          names, and list with its message texts\n"
     "  -n, --dry-run           write nothing: print what would change\n"
     "  -q, --quiet             print nothing when the changes are made\n"
-    "  -j, --json              print what changed as one JSON document\n",
+    "  -j, --json              print what changed as one JSON document\n"
+    "  -u, --unix-line-ends    read a key file saved with Unix line ends (LF) by its lines,\n"
+    "                          and write it with DOS line ends (CR LF); without a change,\n"
+    "                          only that\n",
     "Exit status: 0 done (or nothing to do), 1 a change was refused (a script that cannot\n"
     "be read, a value keyedit would not take, a check the file fails; nothing is written),\n"
     "2 the key file or a script could not be read or written, the installation's MORV.CFG\n"
@@ -49,7 +53,8 @@ const tools::ToolDescription kTool = {
      {"installation", 'i', true},
      {"dry-run", 'n'},
      {"quiet", 'q'},
-     {"json", 'j'}},
+     {"json", 'j'},
+     {"unix-line-ends", 'u'}},
     true};
 
 int Refused(const std::string& what, const std::string& reason) {
@@ -92,7 +97,7 @@ std::optional<int> FindKeyFile(const tools::ToolCommandLine& commandLine, KeyFil
     const std::string& operand = commandLine.operands[0];
     const std::optional<std::string> installation = commandLine.last("installation");
     if (!installation) {
-        keyFile.paths = {operand, keytools::DirectoryOf(operand) + model::kTempFileName};
+        keyFile.paths = model::PathsOfHostFile(operand);
         keyFile.name = tools::InputName(operand);
         return std::nullopt;
     }
@@ -142,13 +147,18 @@ std::optional<int> ReadSteps(const tools::ToolCommandLine& commandLine,
     return std::nullopt;
 }
 
-std::string Summary(const std::vector<keyset::ListedChange>& changes, bool fileDeleted) {
+std::string Summary(const keyset::RunResult& result) {
     std::string out;
-    for (const keyset::ListedChange& change : changes) {
+    for (const keyset::ListedChange& change : result.changes) {
         for (const std::string& line : change.removed) out += "-" + line + "\n";
         for (const std::string& line : change.added) out += "+" + line + "\n";
     }
-    if (fileDeleted) out += "(the key file holds no line: it is deleted)\n";
+    if (result.fileDeleted)
+        out += "(the key file holds no line: it is deleted)\n";
+    else if (!result.outcome.replaced)
+        out += "(no change: the key file stays as it is)\n";
+    else if (result.changes.empty())
+        out += "(no line changes; the line ends become CR LF)\n";
     return out;
 }
 
@@ -162,6 +172,7 @@ std::string Json(const std::string& file, bool dryRun, const keyset::RunResult& 
     std::string json = "{\"file\": " + keytools::JsonString(file) +
                        ", \"dryRun\": " + (dryRun ? "true" : "false") +
                        ", \"fileDeleted\": " + (result.fileDeleted ? "true" : "false") +
+                       ", \"fileReplaced\": " + (result.outcome.replaced ? "true" : "false") +
                        ", \"changes\": [";
     for (size_t i = 0; i < result.changes.size(); ++i) {
         const keyset::ListedChange& change = result.changes[i];
@@ -197,8 +208,13 @@ int Run(int argc, char** argv) {
     tools::ToolCommandLine commandLine;
     if (const std::optional<int> exitCode = tools::ReadCommandLine(argc, argv, kTool, commandLine))
         return *exitCode;
+    model::RewriteSettings settings;
+    settings.leavesUnchangedFile = true;  // a script of checks alone changes nothing
+    if (commandLine.last("unix-line-ends"))
+        settings.lineEnds = platform::TextReader::LineEnds::DosOrUnix;
+    const bool converts = settings.lineEnds != platform::TextReader::LineEnds::Dos;
     if (commandLine.operands.size() != 1 ||
-        (!commandLine.last("change") && !commandLine.last("file")))
+        (!commandLine.last("change") && !commandLine.last("file") && !converts))
         return tools::UsageError(kTool);
     const std::string operand = commandLine.operands[0];
     const bool fromStandardInput = !commandLine.last("installation") && operand == "-";
@@ -217,7 +233,7 @@ int Run(int argc, char** argv) {
 
     std::vector<keyset::Step> steps;
     if (const std::optional<int> exitCode = ReadSteps(commandLine, steps)) return *exitCode;
-    if (steps.empty()) return tools::kExitDone;  // nothing to do
+    if (steps.empty() && !converts) return tools::kExitDone;  // nothing to do
 
     // A dry run, and a file from the standard input, change a copy.
     std::optional<Scratch> scratch;
@@ -234,7 +250,7 @@ int Run(int argc, char** argv) {
         paths = scratch->paths();
     }
     const keyset::RunResult result =
-        keyset::RunSteps(paths, steps, places ? &*places : nullptr, !scratch);
+        keyset::RunSteps(paths, steps, places ? &*places : nullptr, !scratch, settings);
     if (!result.outcome.done()) return NotChanged(name, result);
 
     std::string out;
@@ -248,7 +264,7 @@ int Run(int argc, char** argv) {
     } else if (commandLine.last("json")) {
         out = Json(name, dryRun, result);
     } else if (dryRun || !commandLine.last("quiet")) {
-        out = Summary(result.changes, result.fileDeleted);
+        out = Summary(result);
     }
     return tools::WriteStandardOutput(kTool, out);
 }

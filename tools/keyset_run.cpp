@@ -67,7 +67,8 @@ std::vector<ListedChange> ListedChanges(const std::vector<model::LineChange>& ch
 }  // namespace
 
 RunResult RunSteps(const model::KeyFilePaths& paths, std::vector<Step>& steps,
-                   const keytools::Places* places, bool deleteEmptyFile) {
+                   const keytools::Places* places, bool deleteEmptyFile,
+                   const model::RewriteSettings& settings) {
     LineRecorder before, after;
     std::vector<model::LineTransform*> transforms{&before};
     std::vector<std::pair<const Step*, const Check*>> owners{{nullptr, nullptr}};
@@ -79,7 +80,7 @@ RunResult RunSteps(const model::KeyFilePaths& paths, std::vector<Step>& steps,
     transforms.push_back(&after);
     owners.emplace_back(nullptr, nullptr);
 
-    const model::BatchOutcome batch = model::RewriteWithAll(paths, transforms);
+    const model::BatchOutcome batch = model::RewriteWithAll(paths, transforms, settings);
     RunResult result{batch.outcome, nullptr, {}, {}, false, {}};
     if (batch.outcome.kind == model::RewriteOutcome::Kind::Abandoned &&
         batch.abandonedBy < owners.size() && owners[batch.abandonedBy].first) {

@@ -28,6 +28,7 @@ struct RunResult {
 
 // Runs the steps in one rewrite. places: for the listing's message texts (nullptr: none).
 RunResult RunSteps(const model::KeyFilePaths& paths, std::vector<Step>& steps,
-                   const keytools::Places* places, bool deleteEmptyFile);
+                   const keytools::Places* places, bool deleteEmptyFile,
+                   const model::RewriteSettings& settings = {});
 
 }  // namespace keyset

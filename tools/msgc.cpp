@@ -208,25 +208,22 @@ std::string Decompile(const std::string& file, const std::string& name) {
     return source;
 }
 
-const tools::ToolDescription kTool = {
+// The source text as the compiled file.
+std::string CompileSource(const std::string& input, const std::string& from) {
+    std::istringstream in(input);
+    return BuildMessageFile(ParseSource(in, from));
+}
+
+const tools::ToolDescription kTool = tools::CompilerDescription(
     "msgc",
     "usage: msgc compile SOURCE OUT.MSG\n"
     "       msgc decompile IN.MSG SOURCE\n",
     "Compiles a message source text (UTF-8) into a message file of 62-byte records, or\n"
     "writes a message file back as its canonical source. \"-\" as a file is the standard\n"
-    "input or output.\n",
-    "",
-    tools::kCompilerExitStatus,
-    {}};
+    "input or output.\n");
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return tools::RunCompiler(
-        argc, argv, kTool,
-        [](const std::string& input, const std::string& from) {
-            std::istringstream in(input);
-            return BuildMessageFile(ParseSource(in, from));
-        },
-        Decompile);
+    return tools::RunCompiler(argc, argv, kTool, CompileSource, Decompile);
 }

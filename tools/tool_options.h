@@ -114,6 +114,11 @@ int RunTool(const ToolDescription& tool, const std::function<int()>& work);
 inline constexpr const char* kCompilerExitStatus =
     "Exit status: 0 done, 1 the input was refused, 2 a file could not be read or written,\n"
     "or wrong usage.\n";
+// A compiler's description: its name, usage lines and what it does; no options of its own.
+inline ToolDescription CompilerDescription(const char* name, const char* usage,
+                                           const char* description) {
+    return {name, usage, description, "", kCompilerExitStatus, {}};
+}
 // Why a compiler refuses its input: the file, the line and what is wrong with it.
 struct Refusal {
     std::string what;

@@ -37,7 +37,7 @@ bool IsIgnored(const std::string& line) {
            line.find('=') == std::string::npos;
 }
 
-std::string NameOf(const std::string& line) {
+std::string SettingNameOf(const std::string& line) {
     return UpperCased(WithoutTrailingBlanks(CutAt(line.substr(0, line.find('=')), kNameLength)));
 }
 
@@ -94,7 +94,7 @@ std::string ReadConfigValue(const ConfigFile& config, const std::string& name,
     resultCode = config.readResult;
     if (resultCode != kSettingFound) return {};
     for (const std::string& line : config.lines) {
-        if (IsIgnored(line) || NameOf(line) != wanted) continue;
+        if (IsIgnored(line) || SettingNameOf(line) != wanted) continue;
         return ValueOf(line);
     }
     resultCode = kSettingMissing;

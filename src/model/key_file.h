@@ -82,6 +82,9 @@ struct KeyFilePaths {
     std::string keyFile, tempFile;
 };
 KeyFilePaths PathsOf(const std::string& languageDirectory, const std::string& keyFileName);
+// A key file named by its host path as a tool's user gave it ("\" and all), with the temporary
+// key file of its directory.
+KeyFilePaths PathsOfHostFile(const std::string& hostPath);
 
 // Passes every line of the key file in order to visit; visit returns false to stop early.
 // A key file that cannot be opened delivers no line.
@@ -102,11 +105,19 @@ public:
 // How long a rewrite waits for another process's rewrite in the same directory to finish.
 inline constexpr int kRewriteLockWaitMs = 5000;
 
-// How a rewrite reaches the disk: how long it waits for another process's rewrite, and the file
-// calls it writes through (the system's own unless a test puts in failing ones).
+// How a rewrite reads and reaches the disk: how long it waits for another process's rewrite, the
+// file calls it writes through (the system's own unless a test puts in failing ones), what ends a
+// line it reads, and whether new contents that are the old ones byte for byte (changes that
+// change nothing, checks alone) are put in place all the same, as the screens' stores are, or
+// leave the file as it is (its inode and times). DosOrUnix reads a file saved with Unix line
+// ends (LF alone) by its lines, which the rewrite then ends with CR LF as every line it writes:
+// it is for a tool that converts such files; the screens read by DOS rules, where an LF is a
+// character of a line.
 struct RewriteSettings {
     int lockWaitMs = kRewriteLockWaitMs;
     const platform::FileCalls* calls = &platform::SystemFileCalls();
+    platform::TextReader::LineEnds lineEnds = platform::TextReader::LineEnds::Dos;
+    bool leavesUnchangedFile = false;
 };
 
 // Where a line stands among the groups of a file: under which group line (none: before the
@@ -156,6 +167,8 @@ struct RewriteOutcome {
     Kind kind = Kind::NotDone;
     int error = 0;                    // NotDone: the host's error number, 0 when there is none
     std::vector<LineChange> changes;  // Done: what it changed (lines it copied do not count)
+    // Done: whether the file was replaced; not where leavesUnchangedFile left it as it is.
+    bool replaced = false;
     bool done() const { return kind == Kind::Done; }
     explicit operator bool() const { return done(); }
 };

@@ -1,4 +1,5 @@
 // Reading and rewriting the key file through the host file services.
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -92,6 +93,11 @@ KeyFilePaths PathsOf(const std::string& languageDirectory, const std::string& ke
     return {KeyFilePath(languageDirectory, keyFileName), TempFilePath(languageDirectory)};
 }
 
+KeyFilePaths PathsOfHostFile(const std::string& hostPath) {
+    return {platform::DosPathOfHostPath(hostPath),
+            platform::DosPathOfHostPath(platform::DirectoryPrefixOf(hostPath) + kTempFileName)};
+}
+
 void ScanKeyFile(const std::string& keyFilePath,
                  const std::function<bool(std::string_view)>& visit) {
     std::optional<platform::TextReader> reader = platform::TextReader::open(keyFilePath);
@@ -119,14 +125,17 @@ RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
     // lines would then be lost, and a file opened again by its name may be another one swapped
     // in meanwhile. Gone before the turn began: the replacement is abandoned as it goes out of
     // scope (temporary file removed, turn ended).
-    std::optional<platform::TextReader> reader = replacement->readTarget();
+    std::optional<platform::TextReader> reader = replacement->readTarget(settings.lineEnds);
     if (!reader) return NotDone(ENOENT);
 
     ReplacementWriter writer(*replacement);
     std::string line;
+    bool endedAsWritten = true;  // every line read ended with CR LF, as the rewrite ends them
     // Read to the end even when the transform has abandoned the rewrite: that the file cannot be
     // kept is the first thing to tell.
     while (reader->readLine(line)) {
+        endedAsWritten = endedAsWritten &&
+                         reader->lastLineShape().end == platform::TextReader::LineShape::End::CrLf;
         if (writer.abandoned()) continue;
         writer.begin(&line);
         eachLine(line, writer);
@@ -141,11 +150,18 @@ RewriteOutcome RewriteKeyFile(const KeyFilePaths& paths,
     if (atEnd && !writer.abandoned()) atEnd(writer);
     if (writer.abandoned()) return {RewriteOutcome::Kind::Abandoned};
     if (!read) return {RewriteOutcome::Kind::ChangedMeanwhile};
+    RewriteOutcome done{RewriteOutcome::Kind::Done, 0, writer.changes()};
+    // The same bytes again (a line held back and written again at its place is no change):
+    // nothing to put in place, and the file keeps its inode and times.
+    if (settings.leavesUnchangedFile && endedAsWritten &&
+        std::ranges::all_of(done.changes, [](const LineChange& c) { return c.removed == c.added; }))
+        return {RewriteOutcome::Kind::Done};
     if (endMark) replacement->writeEndOfFileMark();  // a byte the user never touched
     if (!replacement->commit(error, read))
         return error == ESTALE ? RewriteOutcome{RewriteOutcome::Kind::ChangedMeanwhile}
                                : NotDone(error);
-    return {RewriteOutcome::Kind::Done, 0, writer.changes()};
+    done.replaced = true;
+    return done;
 }
 
 std::optional<platform::DeletedFile> DeleteKeyFileIfEmpty(const KeyFilePaths& paths,

@@ -103,6 +103,98 @@ TEST_F(KeyFileIo, ReadingFollowsTheDosLineRulesAndARewriteWritesWhatWasRead) {
 
 // Its lines alone would lose what the reader cuts or never reaches: such a file is read and
 // listed as ever, but never rewritten.
+// Read by LF as well (a file saved with Unix line ends), a key file's lines are its lines, and the
+// rewrite ends each with CR LF, a copy of every line included; read by DOS rules the same file is
+// one line cut at 255 characters, which is never rewritten.
+TEST_F(KeyFileIo, UnixLineEndsAreReadByTheirLinesWhereTheSettingsSaySoAndWrittenAsCrLf) {
+    const std::string line(185, 'x');
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        RewriteOutcome::Kind dos, dosOrUnix;
+    } cases[] = {
+        {"LF alone", line + "\n" + line + "\n", RewriteOutcome::Kind::LinesNotKept,
+         RewriteOutcome::Kind::Done},
+        {"LF and CR LF mixed", line + "\n" + line + "\r\n", RewriteOutcome::Kind::LinesNotKept,
+         RewriteOutcome::Kind::Done},
+        {"the last line without an end", line + "\n" + line, RewriteOutcome::Kind::LinesNotKept,
+         RewriteOutcome::Kind::Done},
+        {"CR LF", line + "\r\n" + line + "\r\n", RewriteOutcome::Kind::Done,
+         RewriteOutcome::Kind::Done},
+    };
+    for (const Case& c : cases) {
+        for (const bool unix : {false, true}) {
+            WriteFile(keyFile(), c.bytes);
+            RewriteSettings settings;
+            if (unix) settings.lineEnds = platform::TextReader::LineEnds::DosOrUnix;
+            const RewriteOutcome outcome = RewriteKeyFile(
+                paths, [](const std::string& l, LineWriter& out) { out.writeLine(l); }, {},
+                settings);
+            EXPECT_EQ(outcome.kind, unix ? c.dosOrUnix : c.dos) << c.name << " " << unix;
+            EXPECT_TRUE(outcome.changes.empty()) << c.name;
+            EXPECT_EQ(ReadFile(keyFile()), outcome.done() ? Dos({line, line}) : c.bytes)
+                << c.name << " " << unix;
+        }
+    }
+}
+
+// A rewrite that writes the same bytes again replaces the file (a new inode), unless its settings
+// leave an unchanged file as it is; a file it would write differently is replaced all the same.
+TEST_F(KeyFileIo, ARewriteOfTheSameBytesLeavesTheFileWhereTheSettingsSaySo) {
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        bool leftAlone;  // with leavesUnchangedFile
+    } cases[] = {
+        {"CR LF lines", Dos({"a", "b"}), true},
+        {"an empty file", "", true},
+        {"an end mark kept", Dos({"a"}) + "\x1a", true},
+        {"a line ended by CR alone", "a\rb\r\n", false},
+        {"a last line without an end", "a\r\nb", false},
+    };
+    for (const Case& c : cases) {
+        for (const bool leave : {false, true}) {
+            WriteFile(keyFile(), c.bytes);
+            struct stat before {};
+            ASSERT_EQ(::stat(keyFile().c_str(), &before), 0);
+            RewriteSettings settings;
+            settings.leavesUnchangedFile = leave;
+            const RewriteOutcome outcome = RewriteKeyFile(
+                paths, [](const std::string& l, LineWriter& out) { out.writeLine(l); }, {},
+                settings);
+            ASSERT_TRUE(outcome.done()) << c.name;
+            struct stat after {};
+            ASSERT_EQ(::stat(keyFile().c_str(), &after), 0);
+            const bool left = leave && c.leftAlone;
+            EXPECT_EQ(after.st_ino == before.st_ino, left) << c.name << " " << leave;
+            EXPECT_EQ(outcome.replaced, !left) << c.name << " " << leave;
+            if (left) {
+                EXPECT_EQ(ReadFile(keyFile()), c.bytes) << c.name;
+            }
+            EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"TEST.KEY"}) << c.name;
+        }
+    }
+}
+
+// A key file named by its host path: a "\" in its name is a character of the name, not a
+// separator, and the temporary file stands beside it.
+TEST_F(KeyFileIo, AKeyFileNamedByItsHostPathIsRewrittenUnderThatName) {
+    const fs::path odd = dir / "odd\\name.KEY";
+    WriteFile(odd, Dos({"a"}));
+    const KeyFilePaths host = PathsOfHostFile(odd.string());
+    const RewriteOutcome outcome =
+        RewriteKeyFile(host, [](const std::string&, LineWriter& out) { out.writeLine("b"); });
+    ASSERT_TRUE(outcome.done());
+    EXPECT_EQ(ReadFile(odd), Dos({"b"}));
+    EXPECT_EQ(DirectoryListing(), std::vector<std::string>{"odd\\name.KEY"});
+    std::vector<std::string> scanned;
+    ScanKeyFile(host.keyFile, [&](std::string_view line) {
+        scanned.emplace_back(line);
+        return true;
+    });
+    EXPECT_EQ(scanned, std::vector<std::string>{"b"});
+}
+
 TEST_F(KeyFileIo, AFileThatDoesNotReadWholeIsNeverRewritten) {
     const std::string line185 = EntryLine('A', kSeparator, "01", "", "", "text", "");
     struct Case {

@@ -89,7 +89,7 @@ std::vector<CommandLineCase> Cases() {
          true,
          kKelvorLine},
     };
-    for (const std::string tool : {"msgc", "hlpc", "scrview", "keycheck", "keycat", "keyset"}) {
+    for (const std::string tool : {KEYEDIT_TOOL_NAMES}) {
         const std::string versionLine = tool + " (keyedit) " + kVersion + "\n";
         const std::string unknown = tool + ": unknown option ";
         cases.push_back({tool + "ShortHelp", tool, {"-h"}, 0, "usage: " + tool + " ", false, ""});

@@ -1,9 +1,12 @@
 // keyset, run as a program on real files: the lines it writes for each change and entry kind,
 // every refusal with its exit status and message (and the file left as it was), a script that
-// fails part way writing nothing, two keysets at one file at once, and the dry run's listing
-// against keycat's listing of the result.
+// fails part way writing nothing, two keysets at one file at once, the dry run's listing against
+// keycat's listing of the result, changes that change nothing leaving the file as it is, Unix
+// line ends converted, and an operand named by its host path.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -397,6 +400,102 @@ TEST_F(KeysetTest, AnInstallationsKeyFileIsFoundByItsName) {
     EXPECT_EQ(
         ReadFile(dir_ / "demo" / "LANGUAGE" / "ORDERS.KEY"),
         orders + Dos({Fixed('!'), Fixed('*', "98"), KeyLine('C', '|', "  ", "", "", "CUSTOMER")}));
+}
+
+// Checks alone, and changes that change nothing, leave the file as it is: the same inode, the
+// same time, no "$TMP$.KEY"; the summary says so.
+TEST_F(KeysetTest, ChangesThatChangeNothingLeaveTheFileAsItIs) {
+    const char* const scripts[] = {
+        "expect flag on",
+        "expect entry 1 1 kind=C main=ORDERS",
+        "code store A Alpha",
+        "entry change 1 2 free=SECOND",
+    };
+    for (const char* script : scripts) {
+        const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        fs::last_write_time(file(), old);
+        const auto inode = [&] {
+            struct stat st {};
+            return ::stat(file().c_str(), &st) == 0 ? st.st_ino : 0;
+        };
+        const ino_t before = inode();
+        const Outcome outcome = Keyset(Change(script));
+        EXPECT_EQ(outcome.status, 0) << script << ": " << outcome.out;
+        EXPECT_EQ(outcome.out, "(no change: the key file stays as it is)\n") << script;
+        EXPECT_EQ(inode(), before) << script;
+        EXPECT_EQ(fs::last_write_time(file()), old) << script;
+        EXPECT_EQ(ReadFile(file()), Dos(FixtureLines())) << script;
+        EXPECT_TRUE(aloneInItsDirectory()) << script;
+    }
+}
+
+// --unix-line-ends: a file saved with LF line ends is read by its lines and written with CR LF,
+// converted alone or with changes; without the option such a file is refused, unchanged.
+TEST_F(KeysetTest, UnixLineEndsAreConvertedWhereTheOptionSaysSo) {
+    std::string unixFile;
+    for (const std::string& line : FixtureLines()) unixFile += line + "\n";
+    std::vector<std::string> flagOff = FixtureLines();
+    flagOff.erase(flagOff.begin());
+    const struct Case {
+        const char* name;
+        std::string bytes, arguments;
+        int status;
+        std::string after, out;  // the file afterwards, and the output
+    } cases[] = {
+        {"converted alone", unixFile, "--unix-line-ends", 0, Dos(FixtureLines()),
+         "(no line changes; the line ends become CR LF)\n"},
+        {"converted with a change", unixFile, "-u -q -e 'flag off'", 0, Dos(flagOff), ""},
+        {"a DOS file stays", Dos(FixtureLines()), "-u", 0, Dos(FixtureLines()),
+         "(no change: the key file stays as it is)\n"},
+        {"lines over 255 characters stay refused", std::string(300, 'x') + "\n", "-u", 1,
+         std::string(300, 'x') + "\n",
+         "keyset: cannot change %FILE%: it holds lines that a rewrite would cut or drop (see "
+         "keycheck); nothing written\n"},
+        {"refused without the option", unixFile, "-e 'flag off'", 1, unixFile,
+         "keyset: cannot change %FILE%: it holds lines that a rewrite would cut or drop (see "
+         "keycheck); nothing written\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(file(), c.bytes);
+        const Outcome outcome = Keyset(c.arguments);
+        std::string out = c.out;
+        if (const size_t at = out.find("%FILE%"); at != std::string::npos)
+            out.replace(at, 6, file().string());
+        EXPECT_EQ(outcome.status, c.status) << c.name;
+        EXPECT_EQ(outcome.out, out) << c.name;
+        EXPECT_EQ(ReadFile(file()), c.after) << c.name;
+        EXPECT_TRUE(aloneInItsDirectory()) << c.name;
+    }
+    // From the standard input to the standard output, converted the same.
+    const Outcome filtered =
+        Shell("printf 'R|  |        |        |\\n' | " + Quote(kKeyset) + " -u -");
+    EXPECT_EQ(filtered.status, 0);
+    EXPECT_EQ(filtered.out, "R|  |        |        |\r\n");
+}
+
+// The operand is a host path: a "\" in a directory's or the file's name is a character of it.
+TEST_F(KeysetTest, TheKeyFileIsNamedByItsHostPath) {
+    const fs::path directory = dir_ / "a\\b";
+    fs::create_directory(directory);
+    const fs::path odd = directory / "odd\\name.KEY";
+    WriteFile(odd, Dos(FixtureLines()));
+    std::vector<std::string> flagOff = FixtureLines();
+    flagOff.erase(flagOff.begin());
+    const Outcome dryRun = Shell(Quote(kKeyset) + " -n -e 'flag off' " + Quote(odd.string()));
+    EXPECT_EQ(dryRun.status, 0) << dryRun.out;
+    EXPECT_EQ(ReadFile(odd), Dos(FixtureLines()));
+    const Outcome outcome = Shell("cd " + Quote(directory.string()) + " && " + Quote(kKeyset) +
+                                  " -e 'flag off' 'odd\\name.KEY' 2>&1");
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_EQ(outcome.out, dryRun.out);
+    EXPECT_EQ(ReadFile(odd), Dos(flagOff));
+    // Nothing made at the DOS reading of the path (a directory "A", a file "B/ODD/NAME.KEY").
+    EXPECT_FALSE(fs::exists(dir_ / "A"));
+    EXPECT_FALSE(fs::exists(dir_ / "a"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"odd\\name.KEY"});
 }
 
 TEST_F(KeysetTest, AGroupDeletionThatLeavesNoLineDeletesTheFile) {

@@ -51,6 +51,12 @@ struct DeletedFile {
 // The host path for a DOS path: existing components matched case-insensitively, the missing
 // rest (a file to be created) upper-cased.
 std::string HostPath(const std::string& dosPath);
+// A DOS path that stands for a host path as it is written, "\" and case included (a file a
+// tool's user named on the host): HostPath gives it back unchanged.
+std::string DosPathOfHostPath(const std::string& hostPath);
+// The directory part of a host path with its trailing "/" (empty for a bare name): what stands
+// before the name of another file of the same directory.
+std::string DirectoryPrefixOf(const std::string& hostPath);
 
 // Whether the host can take the directory's path whole, with a DOS file name (8.3) appended:
 // the path within the host's length limit and each of its names within the name limit.
@@ -74,7 +80,7 @@ public:
     static std::optional<TextReader> ofBytes(const std::string& bytes, int& error);
     // A reader of an open regular file from its start (the descriptor is duplicated), which also
     // keeps a digest of what it reads for stateReadToEnd.
-    static std::optional<TextReader> ofDescriptor(int fd);
+    static std::optional<TextReader> ofDescriptor(int fd, LineEnds ends = LineEnds::Dos);
     TextReader(TextReader&&) noexcept;
     TextReader& operator=(TextReader&&) noexcept;
     ~TextReader();
@@ -87,9 +93,10 @@ public:
     // from its lines without losing what they left out.
     bool readWhole() const;
     // How the line read last stood in the file, which the line rules hide: its whole length
-    // (before any cut) and what ended it. None: the end of the file or a character 26.
+    // (before any cut) and what ended it. None: the end of the file or a character 26; Lf: a
+    // lone LF (read by DosOrUnix only).
     struct LineShape {
-        enum class End { CrLf, Cr, None };
+        enum class End { CrLf, Cr, Lf, None };
         int64_t length = 0;
         End end = End::CrLf;
         int64_t firstLineFeed = -1;  // where in the line its first lone LF stands; -1: none
@@ -155,7 +162,8 @@ public:
     void writeLine(const std::string& line);  // a failure is kept for commit()
     void writeEndOfFileMark();                // a character 26 after the last line
     // A reader of the target as it was opened at begin() (nullopt for a missing one).
-    std::optional<TextReader> readTarget() const;
+    std::optional<TextReader> readTarget(
+        TextReader::LineEnds ends = TextReader::LineEnds::Dos) const;
     // Writes out, syncs and renames. False, with the errno of the first failure, when any write
     // or step failed: the target is then unchanged and the temporary file removed. The rename
     // takes place only while the target's name still names the file opened at begin() (none for

@@ -123,7 +123,7 @@ std::string PathOfOpenFile(int fd) {
     return ::realpath(link.c_str(), path) != nullptr ? path : link;
 }
 
-std::string DirectoryOf(const std::string& hostPath) {
+std::string DirectoryToOpen(const std::string& hostPath) {
     const size_t slash = hostPath.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";

@@ -98,7 +98,7 @@ uint64_t Digest(uint64_t digest, const char* data, size_t size);
 // The path that the open file has now, for messages (what the system knows of it).
 std::string PathOfOpenFile(int fd);
 
-// The directory part of a host path: "." when it has none.
-std::string DirectoryOf(const std::string& hostPath);
+// The directory of a host path's file, to open: "." for a bare name.
+std::string DirectoryToOpen(const std::string& hostPath);
 
 }  // namespace platform::io

@@ -12,6 +12,9 @@
 namespace platform {
 namespace {
 
+// Starts a DOS path that is a host path as written. No DOS path holds it, and no host path can.
+constexpr char kHostPathMark = '\0';
+
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -88,8 +91,21 @@ std::string HostPath(const std::string& dosPath) {
     return io::HostPathOfFile(dosPath, ignored);
 }
 
+std::string DosPathOfHostPath(const std::string& hostPath) { return kHostPathMark + hostPath; }
+
+std::string DirectoryPrefixOf(const std::string& hostPath) {
+    const size_t slash = hostPath.find_last_of('/');
+    return slash == std::string::npos ? std::string() : hostPath.substr(0, slash + 1);
+}
+
 std::string io::HostPathOfFile(const std::string& dosPath, bool& regularAsWritten) {
     regularAsWritten = false;
+    if (!dosPath.empty() && dosPath[0] == kHostPathMark) {
+        std::string host = dosPath.substr(1);
+        struct stat st {};
+        regularAsWritten = Exists(host, &st) && S_ISREG(st.st_mode);
+        return host;
+    }
     std::string path = dosPath;
     for (char& c : path)
         if (c == '\\') c = '/';

@@ -144,7 +144,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-std::string NameOf(const std::string& hostPath) {
+std::string FileNameOf(const std::string& hostPath) {
     const size_t slash = hostPath.find_last_of('/');
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
@@ -368,8 +368,8 @@ struct FileReplacement::Impl {
     bool start(const std::string& targetDosPath, const std::string& tempDosPath, int& reason,
                int lockWaitMs, LockCall lock, const std::function<bool()>& lookAtTarget) {
         reason = 0;
-        turn.tempName = NameOf(HostPath(tempDosPath));
-        if (turn.enter(io::DirectoryOf(HostPath(targetDosPath)), lockWaitMs, lock) &&
+        turn.tempName = FileNameOf(HostPath(tempDosPath));
+        if (turn.enter(io::DirectoryToOpen(HostPath(targetDosPath)), lockWaitMs, lock) &&
             turn.lookAndMakeTemp(lookAtTarget, calls))
             return true;
         reason = turn.busy ? EBUSY : errno;
@@ -396,7 +396,7 @@ std::optional<FileReplacement> FileReplacement::begin(const std::string& targetD
                                                       const FileCalls& calls) {
     auto impl = std::make_unique<Impl>(calls);
     Turn& t = impl->turn;
-    impl->target.name = NameOf(HostPath(targetDosPath));
+    impl->target.name = FileNameOf(HostPath(targetDosPath));
     int lookError = 0;
     const auto open = [&] {
         impl->original = OpenTarget(t.dir.get(), impl->target, t.tempName, calls, lookError);
@@ -439,9 +439,9 @@ void FileReplacement::writeEndOfFileMark() {
     impl_->append(&kEndOfFile, 1);
 }
 
-std::optional<TextReader> FileReplacement::readTarget() const {
+std::optional<TextReader> FileReplacement::readTarget(TextReader::LineEnds ends) const {
     if (!impl_->original) return std::nullopt;
-    return TextReader::ofDescriptor(impl_->original.get());
+    return TextReader::ofDescriptor(impl_->original.get(), ends);
 }
 
 // The file made anew under its name, and its link beside it: neither ever replaces a file that
@@ -522,10 +522,10 @@ std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
                                              LockCall lock, const FileCalls& calls) {
     const std::string host = HostPath(dosPath);
     Turn turn;
-    turn.tempName = NameOf(HostPath(tempDosPath));
-    if (!turn.enter(io::DirectoryOf(host), lockWaitMs, lock)) return std::nullopt;
+    turn.tempName = FileNameOf(HostPath(tempDosPath));
+    if (!turn.enter(io::DirectoryToOpen(host), lockWaitMs, lock)) return std::nullopt;
     const int dir = turn.dir.get();
-    Target target{NameOf(host), {}, {}};
+    Target target{FileNameOf(host), {}, {}};
     int error = 0;
     io::Fd fd;
     const auto open = [&] {
@@ -554,7 +554,7 @@ std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
         if (::unlinkat(dir, name.c_str(), 0) != 0) {
             error = errno;
             turn.end();
-            Fatal(error, "cannot delete " + io::DirectoryOf(host) + "/" + name);
+            Fatal(error, "cannot delete " + io::DirectoryToOpen(host) + "/" + name);
         }
     }
     return deleted;

@@ -140,8 +140,9 @@ std::optional<TextReader> TextReader::ofBytes(const std::string& bytes, int& err
     return TextReader(std::move(impl));
 }
 
-std::optional<TextReader> TextReader::ofDescriptor(int fd) {
+std::optional<TextReader> TextReader::ofDescriptor(int fd, LineEnds ends) {
     auto impl = std::make_unique<Impl>();
+    impl->lineFeedEndsLine = ends == LineEnds::DosOrUnix;
     impl->fd = io::Fd(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     impl->digesting = true;
     if (!impl->fd || ::lseek(impl->fd.get(), 0, SEEK_SET) != 0) return std::nullopt;
@@ -221,7 +222,9 @@ bool TextReader::readLine(std::string& line) {
             const bool lineFeed =
                 endedByLineFeed || ((r.pos < r.length || r.fill()) && r.buffer[r.pos] == kLineFeed);
             if (!endedByLineFeed && lineFeed) ++r.pos;
-            r.shape.end = lineFeed ? LineShape::End::CrLf : LineShape::End::Cr;
+            r.shape.end = endedByLineFeed ? LineShape::End::Lf
+                          : lineFeed      ? LineShape::End::CrLf
+                                          : LineShape::End::Cr;
             return true;
         }
     }
