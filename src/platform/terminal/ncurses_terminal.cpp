@@ -199,8 +199,8 @@ NcursesTerminal::NcursesTerminal() {
     // The description is read here, where the start-up learns the colours, without a word to
     // the terminal; the library takes it over only when the screen starts.
     int error = 0;
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
-        setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
+    interactive_ = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    if (interactive_ && setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
         described_ = true;
         depth_ = ChooseColourDepth(tigetnum(const_cast<char*>("colors")), Environment("NO_COLOR"));
         mouseAvailable_ = !Capability("kmous").empty() &&
@@ -226,8 +226,7 @@ NcursesTerminal::~NcursesTerminal() {
 
 void NcursesTerminal::start() {
     if (started_ || restored_) return;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        Fatal(0, "the standard input and output must be a terminal, not redirected");
+    if (!interactive_) Fatal(0, "the standard input and output must be a terminal, not redirected");
     // A terminal that cannot place the cursor would show a broken picture.
     if (described_ && !cursorAddressing_)
         Fatal(0, "terminal type \"" + Environment("TERM").value_or("") +
