@@ -23,16 +23,17 @@ bool ReadWhole(FileSnapshot& snapshot, const std::string& dosPath) {
     if (!fd || ::fstat(fd.get(), &st) != 0) return false;
     // The version of this status, read up to its size: a file changed after it (grown, say)
     // is in another state by then, and the next look reads it again.
-    std::string& bytes = snapshot.bytes;
-    bytes.resize(static_cast<size_t>(st.st_size));
+    const auto size = static_cast<size_t>(st.st_size);
+    const std::shared_ptr<char[]> data = std::make_shared_for_overwrite<char[]>(size);
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = io::ReadSome(fd.get(), bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t got = io::ReadSome(fd.get(), data.get() + done, size - done);
         if (got < 0) return false;
         if (got == 0) break;
         done += static_cast<size_t>(got);
     }
-    bytes.resize(done);
+    snapshot.data = data;
+    snapshot.size = done;
     snapshot.state = io::StateOf(st);
     return true;
 }

@@ -58,11 +58,12 @@ std::string Capability(const char* name) {
 
 // A string of the description as the library sends it: its padding ($<N>) honoured with pad
 // characters or dropped, as the terminal's speed and flow control ask, never sent as text.
-// The library hands each byte to a plain function, hence the sink for the call's duration.
+// The library hands each byte to a plain function, hence the sink for the call's duration; a
+// string without padding goes out as it is.
 std::string Sent(const std::string& text) {
+    if (text.find("$<") == std::string::npos) return text;
     thread_local std::string* sink = nullptr;
     std::string out;
-    if (text.empty()) return out;
     sink = &out;
     tputs(text.c_str(), 1, [](int c) {
         sink->push_back(static_cast<char>(c));
