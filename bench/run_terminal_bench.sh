@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks into build-bench (or $KEYEDIT_BENCH_BUILD) and prints, from one run:
-# the start to the first frame (time and bytes) against dialog(1), a key's latency, the bytes
+# the start to the first frame (time and bytes) against dialog(1) and, where valgrind is
+# installed, callgrind's count of the instructions to the first wait, a key's latency, the bytes
 # of a bar move and of a full repaint (bench/terminal_bench.cpp); then the wake-ups of the real
 # program left alone for 10 s in each of its four waits (main menu, pick list, help viewer,
 # value prompt): the voluntary context switches /proc counts for it, on a copy of the demo

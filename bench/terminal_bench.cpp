@@ -9,7 +9,9 @@
 //   main-menu-like form, with the write calls each makes.
 //
 // The first frame's own cost is its time beyond that of a static program that only writes the
-// same bytes (terminal_floor_writer).
+// same bytes (terminal_floor_writer). Where valgrind is installed, the instructions the program
+// runs to its first wait for input (the first frame written) are counted too: a measure that
+// does not move with the machine's load.
 //
 // Goals: a first frame's own cost at most half of dialog's and no more bytes; a key
 // answered at once (well under the 20 ms of a polling wait); a bar move in a few hundred bytes.
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -138,6 +141,30 @@ double TimeStart(const std::vector<std::string>& command, const std::string& fra
     const std::string_view tail =
         std::string_view(frame).substr(frame.size() - std::min<size_t>(frame.size(), 32));
     return Milliseconds(program.readUntil(frame.size(), tail) - program.started());
+}
+
+// Callgrind's count of the instructions from the program's start to its first wait for input;
+// nullopt without valgrind.
+std::optional<long long> InstructionsToFirstWait() {
+    const std::string valgrind = "/usr/bin/valgrind";
+    if (access(valgrind.c_str(), X_OK) != 0) return std::nullopt;
+    char directory[] = "/tmp/keyedit-bench-XXXXXX";
+    if (mkdtemp(directory) == nullptr) Fail("mkdtemp");
+    const std::string out = std::string(directory) + "/callgrind.out", firstWait = out + ".1";
+    {
+        Program program({valgrind, "--tool=callgrind",
+                         "--dump-before=platform::NcursesTerminal::waitForInput*",
+                         "--callgrind-out-file=" + out, KEYEDIT_BINARY});
+        // The part up to the first wait is written once the program has reached it; the
+        // program's end (the destructor) waits for it to be complete.
+        for (int i = 0; i < 300 && access(firstWait.c_str(), F_OK) != 0; ++i) program.readSome(100);
+    }
+    std::ifstream part(firstWait);
+    std::optional<long long> count;
+    for (std::string line; std::getline(part, line);)
+        if (line.starts_with("summary: ")) count = std::stoll(line.substr(9));
+    std::filesystem::remove_all(directory);
+    return count;
 }
 
 // The median time from a key written to the first byte of the answer, at the main menu.
@@ -337,7 +364,10 @@ int main() {
     std::printf("%-34s  %12.3f  %12.3f  %8.2f\n", "own cost (ms)", kOwn, dOwn, kOwn / dOwn);
     std::printf("%-34s  %12zu  %12zu  %8.2f\n", "bytes of the first frame", k.bytes, d.bytes,
                 static_cast<double>(k.bytes) / static_cast<double>(d.bytes));
-    std::printf("goal: own cost ratio at most 0.50, bytes ratio at most 1.00\n\n");
+    std::printf("goal: own cost ratio at most 0.50, bytes ratio at most 1.00\n");
+    if (const std::optional<long long> instructions = InstructionsToFirstWait())
+        std::printf("%-34s  %12lld\n", "instructions to the first wait", *instructions);
+    std::printf("\n");
 
     std::printf("%-34s  %12.3f\n", "key to its answer, median (ms)", KeyLatency());
     std::printf("goal: well under the 20 ms a polling wait would add\n\n");

@@ -13,10 +13,11 @@ std::optional<std::string> ReadMessage(const MessageFiles& files, const std::str
                                        int16_t n, bool& opened) {
     platform::FileSnapshot& file = files.read[fileName];
     opened = platform::Refresh(file, fileName);
-    const auto records = static_cast<int64_t>(file.bytes.size()) / kMessageRecordSize;
+    const std::string_view contents = file.bytes();
+    const auto records = static_cast<int64_t>(contents.size()) / kMessageRecordSize;
     // A file shorter than one record holds no terminator: answered like a missing record.
     if (!opened || records < 1 || n < 1 || n > records) return std::nullopt;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(file.bytes.data());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(contents.data());
     return MessageRecordText(bytes + static_cast<size_t>(n - 1) * kMessageRecordSize, bytes[0]);
 }
 

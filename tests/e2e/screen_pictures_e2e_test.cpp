@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "e2e/program_wait.h"
 #include "e2e/tmux_session.h"
 #include "e2e/visible_picture.h"
 #include "support/test_support.h"
@@ -55,12 +55,16 @@ const std::vector<Step> kWalk = {
     {{"Escape"}, "Leave keyedit"},
 };
 
-// The pane once it has stopped changing.
+// The pane once the program has drawn the step: the program sleeps in its wait for input (it
+// has written everything), and two captures in a row, each a round trip through tmux, agree
+// (tmux has read all of it).
 std::string SettledPicture(TmuxSession& session, const char* shows) {
     EXPECT_TRUE(session.waitFor(shows)) << shows << "\n" << session.screenText();
+    const int pid = session.programPid();
+    EXPECT_TRUE(e2e::Eventually([&] { return e2e::WaitsForInput(pid); }))
+        << "the program does not wait for input after showing " << shows;
     std::string last, now = e2e::VisiblePicture(session.screenWithColours(), true);
     for (int i = 0; i < 50 && now != last; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         last = now;
         now = e2e::VisiblePicture(session.screenWithColours(), true);
     }

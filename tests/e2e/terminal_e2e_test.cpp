@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/program_wait.h"
 #include "e2e/tmux_session.h"
 #include "support/test_support.h"
 
@@ -433,8 +434,8 @@ long long Wakeups(int pid) {
     return -1;
 }
 
-// Left alone, the program sleeps in the kernel in each of its waits (no wake-up in 3 s, beyond
-// the few of reaching the wait), and a key or a click right after is answered as ever.
+// Left alone, the program sleeps in the kernel in each of its waits (once there, hardly a
+// wake-up in 3 s), and a key or a click right after is answered as ever.
 TEST(TerminalE2E, ALeftAloneProgramSleepsInEveryWaitAndAnswersRightAfter) {
     DemoInstallation installation;
     TmuxSession session(installation.options());
@@ -443,7 +444,8 @@ TEST(TerminalE2E, ALeftAloneProgramSleepsInEveryWaitAndAnswersRightAfter) {
     ASSERT_GT(pid, 0);
     constexpr long long kReachingTheWait = 2;
     const auto expectAsleep = [&](const char* wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(e2e::Eventually([&] { return e2e::WaitsForInput(pid); }))
+            << wait << ": the program does not reach its wait for input";
         const long long before = Wakeups(pid);
         std::this_thread::sleep_for(std::chrono::seconds(3));
         EXPECT_LE(Wakeups(pid) - before, kReachingTheWait) << wait;

@@ -21,18 +21,19 @@ bool ReadWhole(FileSnapshot& snapshot, const std::string& dosPath) {
     const io::Fd fd = io::OpenRegularFile(snapshot.hostPath, O_RDONLY, 0666, regular);
     struct stat st {};
     if (!fd || ::fstat(fd.get(), &st) != 0) return false;
-    snapshot.bytes.resize(static_cast<size_t>(st.st_size));
+    // The version of this status, read up to its size: a file changed after it (grown, say)
+    // is in another state by then, and the next look reads it again.
+    const auto size = static_cast<size_t>(st.st_size);
+    const std::shared_ptr<char[]> data = std::make_shared_for_overwrite<char[]>(size);
     size_t done = 0;
-    for (;;) {
-        if (done == snapshot.bytes.size()) snapshot.bytes.resize(done + io::kBufferSize);
-        const ssize_t got =
-            io::ReadSome(fd.get(), snapshot.bytes.data() + done, snapshot.bytes.size() - done);
+    while (done < size) {
+        const ssize_t got = io::ReadSome(fd.get(), data.get() + done, size - done);
         if (got < 0) return false;
         if (got == 0) break;
         done += static_cast<size_t>(got);
     }
-    snapshot.bytes.resize(done);
-    // The state before the read: a file changed while it was read is read again next time.
+    snapshot.data = data;
+    snapshot.size = done;
     snapshot.state = io::StateOf(st);
     return true;
 }

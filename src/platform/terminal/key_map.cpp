@@ -1,7 +1,7 @@
 #include "platform/terminal/key_map.h"
 
 #include <array>
-#include <set>
+#include <unordered_set>
 
 #include "platform/files/cp437.h"
 #include "platform/terminal/terminal.h"
@@ -186,14 +186,16 @@ size_t SkipSequence(const std::vector<InputItem>& items, size_t i) {
 }  // namespace
 
 std::vector<KeySequence> KeySequences(const CapabilityLookup& capability) {
+    constexpr int kShiftedFunctionKeys = 10;  // Shift+F1 to Shift+F10
     std::vector<KeySequence> sequences;
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
+    seen.reserve(kCapabilityKeys.size() + kShiftedFunctionKeys + kTextKeys.size());
     const auto add = [&](const std::string& text, PcKey key) {
         if (!text.empty() && seen.insert(text).second) sequences.push_back({text, key});
     };
     for (const CapabilityKey& c : kCapabilityKeys) add(capability(c.name), c.key);
     if (ShiftedKeysAreKf11To20(capability))
-        for (int n = 0; n < 10; ++n)
+        for (int n = 0; n < kShiftedFunctionKeys; ++n)
             add(capability("kf" + std::to_string(11 + n)),
                 Extended(static_cast<uint8_t>(scan::ShiftF1 + n)));
     for (const TextKey& t : kTextKeys) add(t.text, t.key);

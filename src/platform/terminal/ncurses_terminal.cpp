@@ -58,11 +58,12 @@ std::string Capability(const char* name) {
 
 // A string of the description as the library sends it: its padding ($<N>) honoured with pad
 // characters or dropped, as the terminal's speed and flow control ask, never sent as text.
-// The library hands each byte to a plain function, hence the sink for the call's duration.
+// The library hands each byte to a plain function, hence the sink for the call's duration; a
+// string without padding goes out as it is.
 std::string Sent(const std::string& text) {
+    if (text.find("$<") == std::string::npos) return text;
     thread_local std::string* sink = nullptr;
     std::string out;
-    if (text.empty()) return out;
     sink = &out;
     tputs(text.c_str(), 1, [](int c) {
         sink->push_back(static_cast<char>(c));
@@ -199,8 +200,8 @@ NcursesTerminal::NcursesTerminal() {
     // The description is read here, where the start-up learns the colours, without a word to
     // the terminal; the library takes it over only when the screen starts.
     int error = 0;
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
-        setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
+    interactive_ = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    if (interactive_ && setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
         described_ = true;
         depth_ = ChooseColourDepth(tigetnum(const_cast<char*>("colors")), Environment("NO_COLOR"));
         mouseAvailable_ = !Capability("kmous").empty() &&
@@ -226,8 +227,7 @@ NcursesTerminal::~NcursesTerminal() {
 
 void NcursesTerminal::start() {
     if (started_ || restored_) return;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        Fatal(0, "the standard input and output must be a terminal, not redirected");
+    if (!interactive_) Fatal(0, "the standard input and output must be a terminal, not redirected");
     // A terminal that cannot place the cursor would show a broken picture.
     if (described_ && !cursorAddressing_)
         Fatal(0, "terminal type \"" + Environment("TERM").value_or("") +

@@ -78,6 +78,7 @@ private:
     void onResume();
 
     ColourDepth depth_ = ColourDepth::Monochrome;
+    bool interactive_ = false;  // the standard input and output are a terminal
     bool described_ = false, cursorAddressing_ = false;  // the description was found; its cup
     bool mouseAvailable_ = false, mouseWanted_ = false, mouseOn_ = false;
     bool metaSendsEscape_ = false;

@@ -108,11 +108,7 @@ void GuardTerminal(const std::string& resetText, const termios& shellModes,
                    const SuspendTexts& suspendTexts) {
     if (guard.wakeRead < 0) {
         int fds[2];
-        if (::pipe(fds) == 0) {
-            for (const int fd : fds) {
-                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-            }
+        if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
             guard.wakeRead = fds[0];
             guard.wakeWrite = fds[1];
         }
