@@ -8,6 +8,7 @@
 
 #include "fuzz_support.h"
 #include "key_file_model.h"
+#include "model/entry_kind_table.h"
 #include "platform/files/fatal.h"
 #include "startup/startup.h"
 
@@ -27,7 +28,8 @@ std::string MessageFile(const std::map<int, std::string>& texts) {
     return bytes;
 }
 
-// The texts that decide what the screens offer: the search patterns and the items.
+// The texts that decide what the screens offer: the search patterns and the items; the kinds'
+// descriptions come from the kind table (TextsWithKinds).
 const std::map<int, std::string> kTexts = {
     {450, "keyedit "},
     {451, "Key files"},
@@ -51,17 +53,6 @@ const std::map<int, std::string> kTexts = {
     {477, "Entry "},
     {478, "Kind "},
     {499, "Store"},
-    {500, "C kind"},
-    {501, "D kind"},
-    {502, "E kind"},
-    {503, "G kind"},
-    {504, "K kind"},
-    {505, "L kind"},
-    {506, "M kind"},
-    {507, "P kind"},
-    {508, "U kind"},
-    {509, "I kind"},
-    {510, "A kind"},
     {511, "Codes"},
     {526, "Code "},
     {527, "Text "},
@@ -70,6 +61,14 @@ const std::map<int, std::string> kTexts = {
     {551, "001 one"},
     {552, "002 two"},
 };
+
+// kTexts and every kind's description ("C kind"), whose first character is its letter.
+std::map<int, std::string> TextsWithKinds() {
+    std::map<int, std::string> texts = kTexts;
+    for (const ::model::EntryKind& kind : ::model::kEntryKinds)
+        texts[kind.message] = std::string(1, kind.letter) + " kind";
+    return texts;
+}
 
 // A line the program builds: 185 characters with the separators in their columns.
 bool FixedLayout(const std::string& line) {
@@ -92,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path install = Scratch().fresh("INSTALL");
     WriteBytes(install / "MORV.CFG", "PATHLANGUAGE=LANG\r\nPATHMACROS=LANG\r\nPATHLOGO=LANG\r\n");
     fs::create_directories(install / "LANG");
-    WriteBytes(install / "LANG" / "UTILS.MSG", MessageFile(kTexts));
+    WriteBytes(install / "LANG" / "UTILS.MSG", MessageFile(TextsWithKinds()));
     WriteBytes(install / "LANG" / "AB.KEY", original);
 
     platform::ScriptedTerminal term;
