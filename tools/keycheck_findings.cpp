@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -554,8 +555,9 @@ bool CheckKeyFile(const std::string& operand, const Places& places, std::vector<
     if (fd < 0) return Unreadable(operand, error, findings, readError);
     // The reader reads the file line by line, in bounded memory, through the descriptor opened
     // here: the file that was checked, whatever happens to its name meanwhile.
-    std::optional<platform::TextReader> reader =
-        platform::TextReader::open("/proc/self/fd/" + std::to_string(fd), error);
+    std::optional<platform::TextReader> reader = platform::TextReader::ofDescriptor(
+        fd, platform::TextReader::LineEnds::Dos, platform::TextReader::Digest::None);
+    if (!reader) error = errno;
     bool checked = reader.has_value();
     try {
         if (checked) CheckKeyLines(operand, *reader, st.st_size, places, findings);

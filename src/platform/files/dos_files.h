@@ -78,9 +78,12 @@ public:
     // A reader of bytes held in memory (a file or the standard input read whole), by the same
     // rules; nullopt, with the errno in error, when the system refuses the memory for them.
     static std::optional<TextReader> ofBytes(const std::string& bytes, int& error);
-    // A reader of an open regular file from its start (the descriptor is duplicated), which also
-    // keeps a digest of what it reads for stateReadToEnd.
-    static std::optional<TextReader> ofDescriptor(int fd, LineEnds ends = LineEnds::Dos);
+    // A reader of an open regular file from its start (the descriptor is duplicated), which with
+    // Digest::Kept also keeps a digest of what it reads for stateReadToEnd (a rewrite's check of
+    // late appends; a reader that only reads is spared the work).
+    enum class Digest { Kept, None };
+    static std::optional<TextReader> ofDescriptor(int fd, LineEnds ends = LineEnds::Dos,
+                                                  Digest digest = Digest::Kept);
     TextReader(TextReader&&) noexcept;
     TextReader& operator=(TextReader&&) noexcept;
     ~TextReader();
@@ -106,7 +109,7 @@ public:
     std::optional<int64_t> endMarkOffset() const;
     // Once reading has reached the end: the file's state, when every byte it holds now was read
     // (nothing was added since the end was reached) and it was read whole; nullopt otherwise.
-    // The digest is that of a reader of ofDescriptor, 0 for any other.
+    // The digest is that of a reader of ofDescriptor with Digest::Kept, 0 for any other.
     std::optional<ReadState> stateReadToEnd() const;
 
 private:

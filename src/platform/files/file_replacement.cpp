@@ -534,7 +534,8 @@ std::optional<DeletedFile> DeleteFileIfEmpty(const std::string& dosPath,
     };
     if (!turn.lookAndMakeTemp(open, calls)) return std::nullopt;
     {
-        std::optional<TextReader> reader = TextReader::ofDescriptor(fd.get());
+        std::optional<TextReader> reader =
+            TextReader::ofDescriptor(fd.get(), TextReader::LineEnds::Dos, TextReader::Digest::None);
         // A character 26 ends the file for the line rules, but a file that goes on after it is
         // not empty.
         if (!reader || !reader->atEnd() || !reader->readWhole()) return std::nullopt;

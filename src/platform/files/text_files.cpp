@@ -68,7 +68,7 @@ struct TextReader::Impl {
         // otherwise keep it from ending until the end of the file.
         if (const int signalNumber = TerminationSignal()) throw TerminationRequest(signalNumber);
         const ssize_t n = readBlock();
-        if (n < 0) Fatal(errno, "cannot read " + name());
+        if (n < 0) readFailed();
         if (digesting) digest = io::Digest(digest, buffer.get(), static_cast<size_t>(n));
         pos = 0;
         nextLineFeedKnown = false;
@@ -86,6 +86,12 @@ struct TextReader::Impl {
     }
     bool available() { return pos < length || fill(); }
     std::string name() const { return hostPath.empty() ? io::PathOfOpenFile(fd.get()) : hostPath; }
+    // Ends the program with the failed read's reason, taken before the file's name is looked up
+    // (which makes system calls of its own).
+    [[noreturn]] void readFailed() const {
+        const int reason = errno;
+        Fatal(reason, "cannot read " + name());
+    }
     // A whole buffer unless the file ends first, so that the blocks a digest is taken by are
     // where they would be in any other read of the file.
     ssize_t readBlock() {
@@ -102,7 +108,7 @@ struct TextReader::Impl {
     bool somethingFollows() {
         char probe = 0;
         const ssize_t n = io::ReadSome(fd.get(), &probe, 1);
-        if (n < 0) Fatal(errno, "cannot read " + name());
+        if (n < 0) readFailed();
         return n > 0;
     }
 };
@@ -140,11 +146,11 @@ std::optional<TextReader> TextReader::ofBytes(const std::string& bytes, int& err
     return TextReader(std::move(impl));
 }
 
-std::optional<TextReader> TextReader::ofDescriptor(int fd, LineEnds ends) {
+std::optional<TextReader> TextReader::ofDescriptor(int fd, LineEnds ends, Digest digest) {
     auto impl = std::make_unique<Impl>();
     impl->lineFeedEndsLine = ends == LineEnds::DosOrUnix;
     impl->fd = io::Fd(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-    impl->digesting = true;
+    impl->digesting = digest == Digest::Kept;
     if (!impl->fd || ::lseek(impl->fd.get(), 0, SEEK_SET) != 0) return std::nullopt;
     return TextReader(std::move(impl));
 }
