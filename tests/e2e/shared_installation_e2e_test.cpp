@@ -215,7 +215,9 @@ TEST_F(SharedInstallation, AChangeKeepsWhoMayChangeTheFileOrIsRefusedWithTheReas
     const std::string flagged = Text({kFlagLine}) + withoutFlag;
     ASSERT_TRUE(FileBecomes(keyFile("CUSTOMER"), flagged)) << daemon->screenText();
     EXPECT_EQ(FactsOf(keyFile("CUSTOMER")), (FileFacts{flagged, kDaemon, kTeamGroup, 0664}));
-    EXPECT_FALSE(fs::exists(language() / "$TMP$.KEY"));
+    // The old file stays at the temporary name a moment after the exchange, until the check
+    // for late appends has been made.
+    EXPECT_TRUE(e2e::FileIsGone(language() / "$TMP$.KEY"));
 }
 
 // Two users create the same group at the same moment: both pass the prompt before either
@@ -368,7 +370,7 @@ TEST_F(SharedInstallation, LinesAnotherProgramAppendsDuringAStoreAreNeverLost) {
         session->sendKeys({"F10"});  // the other program is done: the store goes through
         EXPECT_TRUE(FileBecomes(keyFile("BIG"), Text(stored))) << session->screenText();
     }
-    EXPECT_FALSE(fs::exists(language() / "$TMP$.KEY"));
+    EXPECT_TRUE(e2e::FileIsGone(language() / "$TMP$.KEY"));
 }
 
 // Bytes the user never touched stay: a character 26 that ends the file.
