@@ -302,13 +302,19 @@ int CarryOverLateAppends(int dir, const Target& target, int original, const Read
     }
 }
 
+// Whether a rename failed because the file system takes no flags (RENAME_EXCHANGE,
+// RENAME_NOREPLACE): some network file systems, and older kernels.
+bool RenameTakesNoFlags(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
 // Gives the finished temporary file the name unless a file of that name is there (EEXIST): by a
 // rename that never replaces, or where the file system lacks one, a second name for the file and
 // then the temporary name removed.
 bool CreateOnlyIfAbsent(int dir, const std::string& tempName, const std::string& name,
                         const FileCalls& calls) {
     if (calls.renameat(dir, tempName.c_str(), name.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (!RenameTakesNoFlags(errno)) return false;
     if (calls.linkat(dir, tempName.c_str(), name.c_str()) != 0) return false;
     ::unlinkat(dir, tempName.c_str(), 0);
     return true;
@@ -478,7 +484,7 @@ bool FileReplacement::Impl::replace(const std::optional<ReadState>& unchangedSin
     const char* file = target.file.c_str();
     const bool exchanged = calls.renameat(dir, temp, file, RENAME_EXCHANGE) == 0;
     if (!exchanged) {
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+        if (!RenameTakesNoFlags(errno)) return false;
         if (calls.renameat(dir, temp, file, 0) != 0) return false;
         turn.tempPresent = false;
     }
