@@ -27,6 +27,7 @@ using testsupport::WriteFile;
 // The frame's half blocks, which the minimal installation below shows (its title line, like
 // everything drawn in the colour settings, is black on black: nothing a terminal shows).
 const std::string kShown = "\u2580\u2580\u2580";
+constexpr int kMainItemRow1 = 8;  // the main menu's first item line
 
 // A minimal installation: the configuration and its three directories, no message files (the
 // title line then shows the lookup's marker text).
@@ -177,6 +178,26 @@ TEST(TerminalE2E, ATooSmallTerminalGetsANoticeUntilItIsEnlarged) {
     ASSERT_TRUE(session.waitFor(kShown)) << session.screenText();
     session.sendKeys({"Escape"});
     EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// The size is the terminal's own, before and after a resize, whatever LINES and COLUMNS say;
+// a click before any resize reaches the program at its column.
+TEST(TerminalE2E, StaleLinesAndColumnsDoNotSetTheSize) {
+    DemoInstallation installation;
+    SessionOptions options = installation.options();
+    options.environment.push_back("LINES=20");
+    options.environment.push_back("COLUMNS=60");
+    TmuxSession session(options);
+    ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+    session.click(40, kMainItemRow1);  // the key file item
+    ASSERT_TRUE(session.waitFor("<Type a name>")) << session.screenText();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+    session.resize(70, 25);
+    ASSERT_TRUE(session.waitFor("70 x 25")) << session.screenText();
+    session.resize(80, 25);
+    ASSERT_TRUE(session.waitFor("Leave keyedit")) << session.screenText();
+    EXPECT_EQ(session.screenText().find("x 20"), std::string::npos) << session.screenText();
 }
 
 // The notice fits however small the terminal gets; 20 x 5 still asks to make it larger.

@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -118,6 +119,33 @@ int CursorVisibility(const PcScreen& pc) {
 
 bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
+int Number(const char* name) { return tigetnum(const_cast<char*>(name)); }
+
+// The terminal's size as the library finds it: the terminal's own answer, else the
+// description's, else 24 x 80.
+NcursesTerminal::Size AskTerminalSize(const NcursesTerminal::Size& described) {
+    winsize size{};
+    const bool answered = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0;
+    const auto pick = [](int asked, int describedValue, int otherwise) {
+        return asked > 0 ? asked : describedValue > 0 ? describedValue : otherwise;
+    };
+    return {pick(answered ? size.ws_row : 0, described.rows, 24),
+            pick(answered ? size.ws_col : 0, described.columns, 80)};
+}
+
+// The library keeps three pages of its own the size of the terminal, which it never draws on
+// here (the encoder writes the frames). Started one column wide they cost next to nothing; the
+// library takes the real size at the first resize. LINES and COLUMNS are left out of the
+// environment from then on, so that the library, like keyedit, asks the terminal for its size
+// and never takes a stale variable's.
+SCREEN* StartLibraryScreen() {
+    ::unsetenv("LINES");
+    ::setenv("COLUMNS", "1", 1);
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    ::unsetenv("COLUMNS");
+    return screen;
+}
+
 // What the frame encoder needs of the description the library has read.
 TerminalStrings DescriptionStrings(bool utf8) {
     TerminalStrings t;
@@ -196,7 +224,6 @@ bool TakesXtermModes(const std::optional<std::string>& term) {
 }
 
 NcursesTerminal::NcursesTerminal() {
-    use_tioctl(TRUE);
     // The description is read here, where the start-up learns the colours, without a word to
     // the terminal; the library takes it over only when the screen starts.
     int error = 0;
@@ -207,6 +234,7 @@ NcursesTerminal::NcursesTerminal() {
         mouseAvailable_ = !Capability("kmous").empty() &&
                           MouseSuitsTerminal(Environment("STY"), Environment("KEYEDIT_MOUSE"));
         cursorAddressing_ = !Capability("cup").empty();
+        describedSize_ = {Number("lines"), Number("cols")};
         metaSendsEscape_ = TakesXtermModes(Environment("TERM"));
         // How every way out leaves the terminal (see restore()).
         leaveText_ = SentCapability("rmacs") + SentCapability("sgr0") + SentCapability("clear") +
@@ -233,7 +261,7 @@ void NcursesTerminal::start() {
         Fatal(0, "terminal type \"" + Environment("TERM").value_or("") +
                      "\" cannot place the cursor; keyedit needs one that can");
     const bool utf8 = SpeaksUtf8();
-    if (described_) curses_ = newterm(nullptr, stdout, stdin);
+    if (described_) curses_ = StartLibraryScreen();
     if (curses_ == nullptr)
         Fatal(0, "unknown terminal type \"" + Environment("TERM").value_or("") + "\"");
     tcgetattr(STDIN_FILENO, &shellModes_);
@@ -285,7 +313,9 @@ void NcursesTerminal::start() {
     untouchwin(stdscr);
     encoder_.emplace(DescriptionStrings(utf8));
     if (!utf8) pendingModes_ += SentCapability("enacs");
-    getmaxyx(stdscr, rows_, columns_);
+    const Size size = AskTerminalSize(describedSize_);
+    rows_ = size.rows;
+    columns_ = size.columns;
     encoder_->resize(rows_, columns_);
 }
 

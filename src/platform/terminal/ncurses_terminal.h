@@ -61,6 +61,10 @@ public:
     void writeConsoleLine(const std::string& text) override;
     void restore() override;
 
+    struct Size {
+        int rows = 0, columns = 0;
+    };
+
 private:
     void start();
     void enableMouse();
@@ -80,6 +84,7 @@ private:
     ColourDepth depth_ = ColourDepth::Monochrome;
     bool interactive_ = false;  // the standard input and output are a terminal
     bool described_ = false, cursorAddressing_ = false;  // the description was found; its cup
+    Size describedSize_;                                 // its lines and cols
     bool mouseAvailable_ = false, mouseWanted_ = false, mouseOn_ = false;
     bool metaSendsEscape_ = false;
     std::string leaveText_;  // the page cleared in the terminal's colours, the cursor shown
