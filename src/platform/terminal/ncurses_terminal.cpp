@@ -286,11 +286,31 @@ void NcursesTerminal::start() {
     GuardTerminal(resetText_, shellModes_, suspendTexts);
     started_ = true;
     if (metaSendsEscape_) pendingModes_ += kMetaSendsEscapeOn;
+    // The keypad's mode also sends what the library has written so far (the alternate screen
+    // first), which the frames must follow.
+    keypad(stdscr, TRUE);
+    if (mouseWanted_) enableMouse();
+    // The frames are written by the encoder. The library's own page is left untouched, so that
+    // reading a key never draws it over them; it draws it only after a resize or a suspension,
+    // and the next frame then paints everything anew.
+    untouchwin(stdscr);
+    encoder_.emplace(DescriptionStrings(utf8));
+    if (!utf8) pendingModes_ += SentCapability("enacs");
+    const Size size = AskTerminalSize(describedSize_);
+    rows_ = size.rows;
+    columns_ = size.columns;
+    encoder_->resize(rows_, columns_);
+}
+
+// What reading keys needs, once the first picture is out: the picture comes first, and nothing
+// reads before this. (The library's start has already switched echo and line editing off.)
+void NcursesTerminal::prepareInput() {
+    if (inputPrepared_) return;
+    inputPrepared_ = true;
     if (!Environment("ESCDELAY")) set_escdelay(kEscDelayMs);
     cbreak();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     // Ctrl+\ is PrtSc on the Linux console: a key here, not the quit signal.
     termios modes{};
@@ -306,17 +326,6 @@ void NcursesTerminal::start() {
         if (code == 0 && define_key(s.text.c_str(), nextCode) == OK) code = nextCode++;
         if (code > 0) keyCodes_.emplace(code, s.key);
     }
-    if (mouseWanted_) enableMouse();
-    // The frames are written by the encoder. The library's own page is left untouched, so that
-    // reading a key never draws it over them; it draws it only after a resize or a suspension,
-    // and the next frame then paints everything anew.
-    untouchwin(stdscr);
-    encoder_.emplace(DescriptionStrings(utf8));
-    if (!utf8) pendingModes_ += SentCapability("enacs");
-    const Size size = AskTerminalSize(describedSize_);
-    rows_ = size.rows;
-    columns_ = size.columns;
-    encoder_->resize(rows_, columns_);
 }
 
 void NcursesTerminal::enableMouse() {
@@ -360,10 +369,14 @@ void NcursesTerminal::present() {
     start();
     if (!started_ || restored_) return;
     if (TakeResumed()) onResume();
-    if (tooSmall()) {
+    if (tooSmall())
         showSizeNotice();
-        return;
-    }
+    else
+        presentScreen();
+    prepareInput();
+}
+
+void NcursesTerminal::presentScreen() {
     const PcScreen& pc = screen();
     int visibility = CursorVisibility(pc);
     const int cursorY = TerminalRowOf(pc.cursorRow(), rows_), cursorX = pc.cursorColumn() - 1;

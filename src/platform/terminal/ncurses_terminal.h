@@ -67,9 +67,11 @@ public:
 
 private:
     void start();
+    void prepareInput();
     void enableMouse();
     void askForButtonMotion();
     void present();
+    void presentScreen();
     void showSizeNotice();
     bool tooSmall() const;
     void pump(int waitMs);
@@ -90,6 +92,7 @@ private:
     std::string leaveText_;  // the page cleared in the terminal's colours, the cursor shown
     std::string resetText_;  // puts the terminal back without the library (see signals.h)
     bool started_ = false, restored_ = false;
+    bool inputPrepared_ = false;  // keys can be read (from the first picture on)
     std::string pendingModes_;  // modes to send with the next frame
     void* curses_ = nullptr;    // the library's SCREEN, opaque so that curses stays out of here
     termios shellModes_{};
