@@ -93,8 +93,8 @@ private:
     std::string resetText_;  // puts the terminal back without the library (see signals.h)
     bool started_ = false, restored_ = false;
     bool inputPrepared_ = false;  // keys can be read (from the first picture on)
-    std::string pendingModes_;  // modes to send with the next frame
-    void* curses_ = nullptr;    // the library's SCREEN, opaque so that curses stays out of here
+    std::string pendingModes_;    // modes to send with the next frame
+    void* curses_ = nullptr;      // the library's SCREEN, opaque so that curses stays out of here
     termios shellModes_{};
     sigset_t shellSignals_{}, waitSignals_{};  // the signal mask found, and the one of a wait
     bool idle_ = false;  // a polling loop's last question found nothing new, and no input came
