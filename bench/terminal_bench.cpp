@@ -1,8 +1,10 @@
 // The terminal as a user's machine sees it, on pseudo-terminals (TERM=xterm-256color, 80 x 25):
 //
 // - start to first frame, time and bytes, of the real program on the demo installation against
-//   `dialog --menu` with seven items: 21 starts of each, interleaved, the fastest of each (on a
-//   shared machine medians drift), printed as ratios;
+//   `dialog --menu` with seven items: 61 rounds, each starting the two programs and their
+//   floors one right after the other; the fastest of each, and the median of the rounds' paired
+//   differences (a program's own cost beside its floor's in the same moment, which a shared
+//   machine's slow spells move far less than the fastest starts), printed as ratios;
 // - a key's latency: from the moment a key (Down, then Up) is written to the terminal to the
 //   first byte of the program's answer, at the main menu;
 // - bytes of a bar move and of a full repaint, presented through the real terminal class for a
@@ -48,7 +50,7 @@ using platform::kScreenColumns;
 using platform::kScreenRows;
 using platform::PcScreen;
 
-constexpr int kStarts = 21;
+constexpr int kStarts = 61;
 constexpr int kQuietMs = 300;  // the first output is complete once nothing more comes for this long
 constexpr int kWaitMs = 3000;
 
@@ -127,6 +129,11 @@ struct Start {
     double fastestMs = 1e9;
     size_t bytes = 0;
 };
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // The first frame's bytes, once: its end is what a timed start then waits for.
 std::string FirstOutput(const std::vector<std::string>& command) {
@@ -348,23 +355,39 @@ int main() {
     Start k, d, kFloor, dFloor;
     k.bytes = keyeditFrame.size();
     d.bytes = dialogFrame.size();
+    // Each round starts the four one right after the other, so that a program and its floor
+    // meet the machine in the same state: a round's own costs are paired differences, and their
+    // median stands against a slow moment better than the fastest starts do.
+    std::vector<double> kOwns, dOwns, ratios;
     for (int i = 0; i < kStarts; ++i) {
-        k.fastestMs = std::min(k.fastestMs, TimeStart(keyedit, keyeditFrame));
-        d.fastestMs = std::min(d.fastestMs, TimeStart(dialog, dialogFrame));
-        kFloor.fastestMs = std::min(kFloor.fastestMs, TimeStart(keyeditFloor, keyeditFrame));
-        dFloor.fastestMs = std::min(dFloor.fastestMs, TimeStart(dialogFloor, dialogFrame));
+        const double kMs = TimeStart(keyedit, keyeditFrame);
+        const double kFloorMs = TimeStart(keyeditFloor, keyeditFrame);
+        const double dMs = TimeStart(dialog, dialogFrame);
+        const double dFloorMs = TimeStart(dialogFloor, dialogFrame);
+        k.fastestMs = std::min(k.fastestMs, kMs);
+        kFloor.fastestMs = std::min(kFloor.fastestMs, kFloorMs);
+        d.fastestMs = std::min(d.fastestMs, dMs);
+        dFloor.fastestMs = std::min(dFloor.fastestMs, dFloorMs);
+        kOwns.push_back(kMs - kFloorMs);
+        dOwns.push_back(dMs - dFloorMs);
+        ratios.push_back((kMs - kFloorMs) / (dMs - dFloorMs));
     }
     const double kOwn = k.fastestMs - kFloor.fastestMs, dOwn = d.fastestMs - dFloor.fastestMs;
-    std::printf("%-34s  %12s  %12s  %8s\n", "first frame (fastest of 21)", "keyedit", "dialog",
-                "ratio");
+    std::printf("%-34s  %12s  %12s  %8s\n",
+                ("first frame (fastest of " + std::to_string(kStarts) + ")").c_str(), "keyedit",
+                "dialog", "ratio");
     std::printf("%-34s  %12.3f  %12.3f  %8.2f\n", "start to first frame (ms)", k.fastestMs,
                 d.fastestMs, k.fastestMs / d.fastestMs);
     std::printf("%-34s  %12.3f  %12.3f\n", "a writer of the same bytes (ms)", kFloor.fastestMs,
                 dFloor.fastestMs);
     std::printf("%-34s  %12.3f  %12.3f  %8.2f\n", "own cost (ms)", kOwn, dOwn, kOwn / dOwn);
+    std::printf("%-34s  %12.3f  %12.3f  %8.2f\n", "own cost, median of the rounds (ms)",
+                Median(kOwns), Median(dOwns), Median(ratios));
     std::printf("%-34s  %12zu  %12zu  %8.2f\n", "bytes of the first frame", k.bytes, d.bytes,
                 static_cast<double>(k.bytes) / static_cast<double>(d.bytes));
-    std::printf("goal: own cost ratio at most 0.50, bytes ratio at most 1.00\n");
+    std::printf(
+        "goal: own cost ratio (the median of the rounds) at most 0.50, bytes ratio at most "
+        "1.00\n");
     if (const std::optional<long long> instructions = InstructionsToFirstWait())
         std::printf("%-34s  %12lld\n", "instructions to the first wait", *instructions);
     std::printf("\n");

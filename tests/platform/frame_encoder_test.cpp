@@ -214,6 +214,11 @@ CellStyle Style(int foreground, int background, bool bold = false) {
     return s;
 }
 
+// A picture of kColumns-wide rows, as the encoder asks for it.
+FrameEncoder::PictureRows Rows(const std::vector<Cell>& picture) {
+    return [&picture](int row) { return picture.data() + static_cast<size_t>(row) * kColumns; };
+}
+
 // Pictures of runs, as screens are: runs of blanks and of text in a few colours.
 std::vector<Cell> RandomPicture(std::mt19937& random) {
     // Reversed ones that differ in their foreground or boldness only, which a reversed blank shows.
@@ -257,7 +262,7 @@ size_t ShowFrames(const Offers& offers, int terminalColumns, int frames, unsigne
                   cursorColumn = static_cast<int>(random() % kColumns);
         const int visibility = static_cast<int>(random() % 2);
         std::string out;
-        encoder.frame(out, picture, kColumns, kRows, cursorRow, cursorColumn, visibility);
+        encoder.frame(out, Rows(picture), kColumns, kRows, cursorRow, cursorColumn, visibility);
         bytes += out.size();
         terminal.feed(out);
         for (int r = 0; r < kRows; ++r) {
@@ -312,13 +317,13 @@ TEST(FrameEncoder, AnUnchangedPictureSendsNothingAndABarMoveLittle) {
     std::vector<Cell> picture(kColumns * kRows, Cell{U' ', Style(16, 248)});
     for (int c = 10; c < 40; ++c) picture[8 * kColumns + c] = Cell{U'x', Style(231, 19)};
     std::string first, again, moved;
-    encoder.frame(first, picture, kColumns, kRows, 0, 0, 0);
+    encoder.frame(first, Rows(picture), kColumns, kRows, 0, 0, 0);
     // A page of one colour is the clear, one colour and an erase per row at most.
     EXPECT_LT(first.size(), 25u * 12 + 200) << first.size();
-    encoder.frame(again, picture, kColumns, kRows, 0, 0, 0);
+    encoder.frame(again, Rows(picture), kColumns, kRows, 0, 0, 0);
     EXPECT_EQ(again, "");
     for (int c = 10; c < 40; ++c) picture[8 * kColumns + c].style = Style(16, 248);
-    encoder.frame(moved, picture, kColumns, kRows, 0, 0, 0);
+    encoder.frame(moved, Rows(picture), kColumns, kRows, 0, 0, 0);
     EXPECT_LT(moved.size(), 60u) << moved;
 }
 

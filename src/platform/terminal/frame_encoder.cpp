@@ -42,8 +42,8 @@ void FrameEncoder::clearPage(std::string& out) {
     cursorRow_ = cursorColumn_ = 0;
 }
 
-void FrameEncoder::frame(std::string& out, const std::vector<Cell>& picture, int columns,
-                         int pictureRows, int cursorRow, int cursorColumn, int visibility) {
+void FrameEncoder::frame(std::string& out, const PictureRows& picture, int columns, int pictureRows,
+                         int cursorRow, int cursorColumn, int visibility) {
     if (!pageKnown_) clearPage(out);
     if (visibility == 0 && visibility_ != 0) {
         out += strings_.hideCursor;
@@ -51,8 +51,7 @@ void FrameEncoder::frame(std::string& out, const std::vector<Cell>& picture, int
     }
     const int count = std::min(columns, columns_);
     for (int y = 0; y < std::min(pictureRows, rows_); ++y)
-        row(out, y, picture.data() + static_cast<size_t>(y) * columns, count,
-            visibility > 0 && y == cursorRow ? cursorColumn : -1);
+        row(out, y, picture(y), count, visibility > 0 && y == cursorRow ? cursorColumn : -1);
     if (visibility == 0) return;
     moveTo(out, cursorRow, cursorColumn, nullptr);
     if (visibility != visibility_) {

@@ -46,10 +46,14 @@ public:
     // another program wrote to it).
     void forget();
 
+    // The picture one row at a time: the `columns` cells of a row (0-based), valid until the
+    // next row is asked for. A caller that converts its own cells keeps one row, not a page.
+    using PictureRows = std::function<const Cell*(int row)>;
+
     // Appends to out what makes the terminal show the picture: `columns` cells for each of the
     // terminal's first `pictureRows` rows (the rest of the page stays blank), and the cursor at
     // its place (0-based) with its visibility (0 hidden, 1 normal, 2 very visible).
-    void frame(std::string& out, const std::vector<Cell>& picture, int columns, int pictureRows,
+    void frame(std::string& out, const PictureRows& picture, int columns, int pictureRows,
                int cursorRow, int cursorColumn, int visibility);
 
 private:

@@ -391,19 +391,19 @@ void NcursesTerminal::presentScreen() {
     cursorY_ = cursorY;
     cursorX_ = cursorX;
 
-    const int pictureRows = std::min(rows_, kScreenRows);
-    picture_.resize(static_cast<size_t>(pictureRows) * kScreenColumns);
-    for (int y = 0; y < pictureRows; ++y) {
+    const auto pictureRow = [this, memory](int y) {
         const uint8_t* cells = memory + (ScreenRowOf(y, rows_) - 1) * kScreenColumns * 2;
         for (int x = 0; x < kScreenColumns; ++x) {
-            Cell& cell = picture_[static_cast<size_t>(y) * kScreenColumns + x];
+            Cell& cell = pictureRow_[static_cast<size_t>(x)];
             cell.style = styles_[cells[x * 2 + 1]];
             cell.glyph = cell.style.blank ? U' ' : Cp437ToUnicode(cells[x * 2]);
         }
-    }
+        return pictureRow_.data();
+    };
     std::string out = std::move(pendingModes_);
     pendingModes_.clear();
-    encoder_->frame(out, picture_, kScreenColumns, pictureRows, cursorY, cursorX, visibility);
+    encoder_->frame(out, pictureRow, kScreenColumns, std::min(rows_, kScreenRows), cursorY, cursorX,
+                    visibility);
     WriteStandardOutput(out);
 }
 
@@ -423,7 +423,9 @@ void NcursesTerminal::showSizeNotice() {
     }
     std::string out = std::move(pendingModes_);
     pendingModes_.clear();
-    encoder_->frame(out, page, columns_, rows_, 0, 0, 0);
+    encoder_->frame(
+        out, [&](int y) { return page.data() + static_cast<size_t>(y) * columns_; }, columns_,
+        rows_, 0, 0, 0);
     WriteStandardOutput(out);
 }
 

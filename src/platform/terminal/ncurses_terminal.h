@@ -104,9 +104,9 @@ private:
     std::array<uint8_t, kScreenColumns * kScreenRows * 2> presented_{};
     bool presentedValid_ = false, noticeShown_ = false;
     int cursorVisibility_ = -1, cursorY_ = -1, cursorX_ = -1;
-    std::optional<FrameEncoder> encoder_;  // from the start on
-    std::vector<Cell> picture_;
-    std::array<CellStyle, 256> styles_;  // of each attribute at the terminal's depth
+    std::optional<FrameEncoder> encoder_;          // from the start on
+    std::array<Cell, kScreenColumns> pictureRow_;  // the row the encoder is given
+    std::array<CellStyle, 256> styles_;            // of each attribute at the terminal's depth
 
     std::deque<uint8_t> keys_;
     std::deque<MouseSnapshot> mouseEvents_;
