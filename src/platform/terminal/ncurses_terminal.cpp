@@ -286,10 +286,12 @@ void NcursesTerminal::start() {
     GuardTerminal(resetText_, shellModes_, suspendTexts);
     started_ = true;
     if (metaSendsEscape_) pendingModes_ += kMetaSendsEscapeOn;
-    // The keypad's mode also sends what the library has written so far (the alternate screen
-    // first), which the frames must follow.
-    keypad(stdscr, TRUE);
+    // What the library has written so far (the alternate screen first) waits in its buffer
+    // until it sends a mode of its own, and the frames must follow it: the mouse's where the
+    // program wants the mouse, else the keypad's. The keypad's otherwise waits for the picture,
+    // with the library's key table, which takes its time (see prepareInput).
     if (mouseWanted_) enableMouse();
+    if (!mouseOn_) keypad(stdscr, TRUE);
     // The frames are written by the encoder. The library's own page is left untouched, so that
     // reading a key never draws it over them; it draws it only after a resize or a suspension,
     // and the next frame then paints everything anew.
@@ -312,6 +314,7 @@ void NcursesTerminal::prepareInput() {
     noecho();
     nonl();
     nodelay(stdscr, TRUE);
+    if (!is_keypad(stdscr)) keypad(stdscr, TRUE);
     // Ctrl+\ is PrtSc on the Linux console: a key here, not the quit signal.
     termios modes{};
     tcgetattr(STDIN_FILENO, &modes);
