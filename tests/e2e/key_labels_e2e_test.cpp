@@ -86,6 +86,13 @@ public:
     void clickLabel(const Bar& bar, const std::string& text) {
         session().click(bar.column.at(text) + 1, kBarRow);
     }
+    // From the main menu through the key file list to the prompt for a new file's name.
+    void openNamePrompt() {
+        session().sendKeys({"F1"});
+        expectBar("<Type a name>", kListBar, "key file list");
+        session().sendKeys({"Enter"});
+        expectBar("Name of the key file", kPromptBar, "value prompt");
+    }
     bool shows(const std::string& text) {
         return session().screenText().find(text) != std::string::npos;
     }
@@ -100,10 +107,7 @@ TEST(KeyLabelsE2E, EveryScreenShowsTheLabelsOfItsKeys) {
     s.sendKeys({"Escape"});
     run.expectBar("Leave keyedit", kMainBar, "main menu after help");
 
-    s.sendKeys({"F1"});
-    run.expectBar("<Type a name>", kListBar, "key file list");
-    s.sendKeys({"Enter"});
-    run.expectBar("Name of the key file", kPromptBar, "value prompt");
+    run.openNamePrompt();
     s.sendKeys({"Escape"});
     run.expectBar("Leave keyedit", kMainBar, "main menu after the prompt");
     s.sendKeys({"F1"});
@@ -135,6 +139,18 @@ TEST(KeyLabelsE2E, EveryScreenShowsTheLabelsOfItsKeys) {
     s.sendKeys({"Escape", "Escape"});
     EXPECT_EQ(s.waitForExit(), 0) << s.screenText();
     EXPECT_EQ(e2e::DifferingFiles(run.files(), run.originalFiles()), "");
+}
+
+// A name typed and a click on OK right behind it, taken in one read, act in their order: the
+// whole name is stored.
+TEST(KeyLabelsE2E, KeysAndAClickInOneReadActInTheirOrder) {
+    LabelRun run;
+    TmuxSession& s = run.session();
+    run.expectBar("Leave keyedit", kMainBar, "main menu");
+    run.openNamePrompt();
+    s.typeAndClickAtOnce("ORDERED", kPromptBar.column.at("Enter OK") + 1, kBarRow);
+    run.expectBar("Key file [ORDERED]", kMainBar, "main menu with the new file");
+    EXPECT_TRUE(fs::exists(run.language() / "ORDERED.KEY"));
 }
 
 TEST(KeyLabelsE2E, AClickOnALabelActsAsItsKey) {

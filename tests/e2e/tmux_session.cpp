@@ -195,6 +195,10 @@ void TmuxSession::clickAtOnce(int column, int row, int button) {
     sendBytes(SgrReport(button, column, row, 'M') + SgrReport(button, column, row, 'm'));
 }
 
+void TmuxSession::typeAndClickAtOnce(const std::string& literal, int column, int row) {
+    sendBytes(literal + SgrReport(0, column, row, 'M') + SgrReport(0, column, row, 'm'));
+}
+
 void TmuxSession::drag(int fromColumn, int fromRow, int toColumn, int toRow, int button) {
     constexpr int kMotion = 32;
     sendBytes(SgrReport(button, fromColumn, fromRow, 'M'));

@@ -47,6 +47,8 @@ public:
     void release(int column, int row, int button = 0);
     // The same press and release in one write, so that they reach the program in one read.
     void clickAtOnce(int column, int row, int button = 0);
+    // Literal text and a left click right behind it, all in one write.
+    void typeAndClickAtOnce(const std::string& literal, int column, int row);
     // A button pressed at one cell, moved cell by cell (the motion reports of a held button)
     // and released at another.
     void drag(int fromColumn, int fromRow, int toColumn, int toRow, int button = 0);

@@ -485,6 +485,7 @@ bool NcursesTerminal::drain() {
             takeKeys(items);  // what came before belongs to the old size
             onResize();
         } else if (ch == KEY_MOUSE) {
+            takeKeys(items);  // the keys before the click are read before it (see mouseGetState)
             if (const std::optional<PcKey> wheel = takeMouseEvent())
                 items.push_back(InputItem::Key(wheel));
         } else {
@@ -500,7 +501,10 @@ bool NcursesTerminal::drain() {
 void NcursesTerminal::takeKeys(std::vector<InputItem>& items) {
     // Keys typed while the size notice is up would act on a screen nobody can see.
     if (!tooSmall())
-        for (const uint8_t byte : DecodeInput(items)) keys_.push_back(byte);
+        for (const uint8_t byte : DecodeInput(items)) {
+            keys_.push_back(byte);
+            ++keysQueued_;
+        }
     items.clear();
 }
 
@@ -544,10 +548,11 @@ std::optional<PcKey> NcursesTerminal::takeMouseEvent() {
         if (tooSmall()) continue;
         // A motion moves the newest state that no poll has seen yet, so that a drag does not
         // fill the queue.
-        if (!mouseEvents_.empty() && mouseEvents_.back().buttons == state.buttons)
-            mouseEvents_.back() = state;
+        if (!mouseEvents_.empty() && mouseEvents_.back().state.buttons == state.buttons &&
+            mouseEvents_.back().keysBefore == keysQueued_)
+            mouseEvents_.back().state = state;
         else
-            mouseEvents_.push_back(state);
+            mouseEvents_.push_back({state, keysQueued_});
         if (mouseEvents_.size() > kMouseQueueLimit) mouseEvents_.pop_front();
     }
     return std::nullopt;
@@ -567,6 +572,8 @@ uint8_t NcursesTerminal::readKey() {
     idle_ = false;
     const uint8_t key = keys_.front();
     keys_.pop_front();
+    ++keysTaken_;
+    mouseWaitedForKeys_ = false;
     return key;
 }
 
@@ -576,12 +583,20 @@ bool NcursesTerminal::mouseReset() {
     return mouseAvailable_;
 }
 
-// One event per question, so that a press and its release are both seen.
+// One event per question, so that a press and its release are both seen. An event that came
+// after keys not yet read waits for them, so that a name typed and a click on OK right behind it
+// act in their order; a loop that asks for the mouse again without reading a key (one waiting
+// for a button's release) gets it at its second question.
 uint16_t NcursesTerminal::mouseGetState(int& pixelX, int& pixelY) {
     ask([this] { return !mouseEvents_.empty(); });
     if (!mouseEvents_.empty()) {
-        mouseReported_ = mouseEvents_.front();
-        mouseEvents_.pop_front();
+        if (mouseEvents_.front().keysBefore > keysTaken_ && !mouseWaitedForKeys_) {
+            mouseWaitedForKeys_ = true;
+        } else {
+            mouseReported_ = mouseEvents_.front().state;
+            mouseEvents_.pop_front();
+            mouseWaitedForKeys_ = false;
+        }
     }
     pixelX = mouseReported_.column * kPixelsPerCell;
     pixelY = (mouseReported_.screenRow - 1) * kPixelsPerCell;

@@ -108,8 +108,15 @@ private:
     std::array<Cell, kScreenColumns> pictureRow_;  // the row the encoder is given
     std::array<CellStyle, 256> styles_;            // of each attribute at the terminal's depth
 
+    // A mouse state comes with the number of keys queued before it.
+    struct MouseEvent {
+        MouseSnapshot state;
+        uint64_t keysBefore = 0;
+    };
     std::deque<uint8_t> keys_;
-    std::deque<MouseSnapshot> mouseEvents_;
+    uint64_t keysQueued_ = 0, keysTaken_ = 0;  // bytes of keys, all the run
+    std::deque<MouseEvent> mouseEvents_;
+    bool mouseWaitedForKeys_ = false;  // the last question left the mouse's event for the keys
     MouseTracking mouse_;
     MouseSnapshot mouseReported_;
     bool sounding_ = false;
