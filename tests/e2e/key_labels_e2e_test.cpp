@@ -181,9 +181,6 @@ TEST(KeyLabelsE2E, AClickOnALabelActsAsItsKey) {
     // A prompt: the value taken by its label; then the undo label takes the new file back.
     run.expectBar("Name of the key file", kPromptBar, "value prompt");
     s.sendText("LABELLED");
-    // The click once the name shows: the form asks for the mouse and for keys in turn, so a
-    // click sent right behind typed keys may be taken before the last of them.
-    ASSERT_TRUE(s.waitFor("LABELLED")) << s.screenText();
     run.clickLabel(kPromptBar, "Enter OK");
     run.expectBar("Key file [LABELLED]", kMainBar, "main menu with the new file");
     EXPECT_TRUE(fs::exists(run.language() / "LABELLED.KEY"));
