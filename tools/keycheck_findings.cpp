@@ -1,8 +1,5 @@
 #include "keycheck_findings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -550,23 +547,21 @@ bool CheckKeyFile(const std::string& operand, const Places& places, std::vector<
                   int* readError) {
     if (operand == "-") return CheckStandardInput(places, findings, readError);
     int error = 0;
-    struct stat st {};
-    const int fd = tools::OpenInput(operand, kLargestCheckedKeyFile, st, error);
-    if (fd < 0) return Unreadable(operand, error, findings, readError);
+    const std::optional<platform::OpenedInput> opened =
+        platform::OpenBoundedInput(operand, kLargestCheckedKeyFile, error);
+    if (!opened) return Unreadable(operand, error, findings, readError);
     // The reader reads the file line by line, in bounded memory, through the descriptor opened
     // here: the file that was checked, whatever happens to its name meanwhile.
     std::optional<platform::TextReader> reader = platform::TextReader::ofDescriptor(
-        fd, platform::TextReader::LineEnds::Dos, platform::TextReader::Digest::None);
+        opened->fd.get(), platform::TextReader::LineEnds::Dos, platform::TextReader::Digest::None);
     if (!reader) error = errno;
     bool checked = reader.has_value();
     try {
-        if (checked) CheckKeyLines(operand, *reader, st.st_size, places, findings);
+        if (checked) CheckKeyLines(operand, *reader, opened->size, places, findings);
     } catch (const platform::FatalError& failure) {  // a read that failed (EIO)
         error = failure.errorNumber();
         checked = false;
     }
-    reader.reset();
-    ::close(fd);
     return checked || Unreadable(operand, error, findings, readError);
 }
 

@@ -1,12 +1,8 @@
 #include "tool_options.h"
 
-#include <fcntl.h>
 #include <getopt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <iostream>
 #include <new>
@@ -170,92 +166,16 @@ std::string OutputName(const std::string& operand) {
 }
 
 std::string ReasonText(int error) {
-    return error == kNotARegularFile ? "not a regular file" : platform::ErrorText(error);
-}
-
-namespace {
-
-constexpr size_t kPiece = 64 * 1024;
-
-// Reads up to limit bytes and one more, which tells that there are more.
-bool ReadBounded(int fd, size_t limit, std::string& bytes, int& error) {
-    std::array<char, kPiece> buffer;
-    bytes.clear();
-    while (bytes.size() <= limit) {
-        const size_t wanted = std::min(buffer.size(), limit + 1 - bytes.size());
-        const ssize_t n = ::read(fd, buffer.data(), wanted);
-        if (n == 0) return true;
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = errno;
-            return false;
-        }
-        bytes.append(buffer.data(), static_cast<size_t>(n));
-    }
-    error = EFBIG;
-    return false;
-}
-
-// Whether a file of this mode may be read: a regular file; else why not.
-bool Readable(const struct stat& st, int& error) {
-    if (S_ISREG(st.st_mode)) return true;
-    error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
-    return false;
-}
-
-}  // namespace
-
-int OpenInput(const std::string& operand, size_t limit, struct stat& st, int& error) {
-    // O_NONBLOCK: a FIFO under the name opens at once, and is refused, instead of waiting for a
-    // writer; it changes nothing for a regular file.
-    const int fd = ::open(operand.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    const bool usable = [&] {
-        if (::fstat(fd, &st) != 0) {
-            error = errno;
-            return false;
-        }
-        if (!Readable(st, error)) return false;
-        // A file known to be too large is refused unread (a sparse one of many gigabytes).
-        if (static_cast<uint64_t>(st.st_size) > limit) {
-            error = EFBIG;
-            return false;
-        }
-        return true;
-    }();
-    if (usable) return fd;
-    ::close(fd);
-    return -1;
+    return error == platform::kNotARegularFile ? "not a regular file" : platform::ErrorText(error);
 }
 
 std::optional<Input> ReadInput(const std::string& operand, size_t limit, int& error) {
-    Input input;
-    struct stat st {};
-    if (operand == "-") {
-        // The standard input may be a pipe; redirected from a file, it is that file.
-        if (::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode))
-            input = {"", true, st.st_dev, st.st_ino};
-        if (!ReadBounded(STDIN_FILENO, limit, input.bytes, error)) return std::nullopt;
-        return input;
-    }
-    const int fd = OpenInput(operand, limit, st, error);
-    if (fd < 0) return std::nullopt;
-    const bool read = ReadBounded(fd, limit, input.bytes, error);
-    ::close(fd);
-    if (!read) return std::nullopt;
-    input.isFile = true;
-    input.device = st.st_dev;
-    input.inode = st.st_ino;
-    return input;
+    if (operand == "-") return platform::ReadBoundedStandardInput(limit, error);
+    return platform::ReadBoundedInput(operand, limit, error);
 }
 
 bool IsTheInput(const std::string& outputOperand, const Input& input) {
-    struct stat st {};
-    return input.isFile && outputOperand != "-" && ::stat(outputOperand.c_str(), &st) == 0 &&
-           st.st_dev == input.device && st.st_ino == input.inode;
+    return outputOperand != "-" && platform::NamesTheInput(outputOperand, input);
 }
 
 bool WriteOutput(const std::string& operand, const std::string& bytes, int& error) {
@@ -264,14 +184,8 @@ bool WriteOutput(const std::string& operand, const std::string& bytes, int& erro
         error = errno;
         return false;
     }
-    // A directory, a device or a FIFO under the name is no file to be replaced (as root,
-    // /dev/null would be).
-    struct stat st {};
-    if (::lstat(operand.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
-        return false;
-    }
-    return platform::ReplaceWholeFile(operand, bytes, 0666, error);
+    return platform::MayBeReplaced(operand, error) &&
+           platform::ReplaceWholeFile(operand, bytes, 0666, error);
 }
 
 int CannotRead(const ToolDescription& tool, const std::string& name, int error) {

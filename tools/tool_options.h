@@ -7,14 +7,14 @@
 // The files its operands name: "-" is the standard input (or output). A file that cannot be read
 // or written gets one line on the standard error with the system's reason, such as
 // "msgc: cannot read X.txt: No such file or directory".
-#include <sys/stat.h>
-#include <sys/types.h>
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/files/bounded_input.h"
 
 namespace tools {
 
@@ -63,26 +63,16 @@ int UsageError(const ToolDescription& tool);
 std::string InputName(const std::string& operand);
 std::string OutputName(const std::string& operand);
 
-// Why a file could not be read or written: an errno value, or this for a file that is no regular
-// file (a FIFO, a device, a socket: never opened for reading in a way that could wait).
-inline constexpr int kNotARegularFile = -1;
+// Why a file could not be read or written: an errno value, or platform::kNotARegularFile for a
+// file that is no regular file (a FIFO, a device, a socket: never opened in a way that could wait).
 std::string ReasonText(int error);
 
 // An input read whole, and which file it was.
-struct Input {
-    std::string bytes;
-    bool isFile = false;  // false: the standard input, a pipe perhaps
-    dev_t device = 0;
-    ino_t inode = 0;
-};
+using Input = platform::BoundedInput;
 // The whole of the file an operand names (a host path; "-" the standard input, which may be a
 // pipe), read in pieces, of at most limit bytes; nullopt with the reason in error when it cannot
 // be read, is no regular file (or a directory: EISDIR), or holds more (EFBIG).
 std::optional<Input> ReadInput(const std::string& operand, size_t limit, int& error);
-// Opens the file an operand names (a host path, not "-") for reading as ReadInput reads it: its
-// descriptor and its status, or -1 with the reason when it cannot be opened, is no regular file
-// or holds more than limit bytes.
-int OpenInput(const std::string& operand, size_t limit, struct stat& st, int& error);
 // Whether the output operand names the input's file: the same file under another name, through
 // a link, or the same name twice.
 bool IsTheInput(const std::string& outputOperand, const Input& input);
