@@ -12,17 +12,14 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kPiece = 64 * 1024;
-
 // Reads up to limit bytes and one more, which tells that there are more.
 bool ReadBounded(int fd, size_t limit, std::string& bytes, int& error) {
-    std::array<char, kPiece> buffer;
+    std::array<char, io::kBufferSize> buffer;
     bytes.clear();
     while (bytes.size() <= limit) {
         const size_t wanted = std::min(buffer.size(), limit + 1 - bytes.size());
-        const ssize_t n = ::read(fd, buffer.data(), wanted);
+        const ssize_t n = io::ReadSome(fd, buffer.data(), wanted);
         if (n == 0) return true;
-        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = errno;
             return false;
@@ -33,29 +30,17 @@ bool ReadBounded(int fd, size_t limit, std::string& bytes, int& error) {
     return false;
 }
 
-// Whether a file of this mode may be read: a regular file; else why not.
-bool Readable(const struct stat& st, int& error) {
-    if (S_ISREG(st.st_mode)) return true;
-    error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
-    return false;
-}
-
 }  // namespace
 
 std::optional<OpenedInput> OpenBoundedInput(const std::string& hostPath, size_t limit, int& error) {
-    // O_NONBLOCK: a FIFO under the name opens at once, and is refused, instead of waiting for a
-    // writer; it changes nothing for a regular file.
-    io::Fd fd(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd) {
-        error = errno;
-        return std::nullopt;
-    }
+    // Opened as it stands (a FIFO under the name then opens at once and is refused after it):
+    // the directory's own reason stays EISDIR, any other file that is no regular one is told so.
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        error = errno;
+    io::Fd fd = io::OpenRegularFile(hostPath, O_RDONLY | O_NOCTTY, 0666, true, &st);
+    if (!fd) {
+        error = errno == ENXIO ? kNotARegularFile : errno;
         return std::nullopt;
     }
-    if (!Readable(st, error)) return std::nullopt;
     // A file known to be too large is refused unread (a sparse one of many gigabytes).
     if (static_cast<uint64_t>(st.st_size) > limit) {
         error = EFBIG;

@@ -63,8 +63,8 @@ bool EnsureFileExists(const std::string& dosPath, int& error, const FileCalls& c
     // Exclusive creation: a file made meanwhile by someone else is never emptied, and a planted
     // symbolic link is not followed.
     const std::string host = HostPath(dosPath);
-    io::Fd fd =
-        io::OpenRegularFile(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, false, calls);
+    io::Fd fd = io::OpenRegularFile(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666, false,
+                                    nullptr, calls);
     error = 0;
     if (!fd) {
         // Something else of the name (a FIFO, a directory, a link leading nowhere) is what keeps

@@ -33,20 +33,20 @@ void Fd::reset() {
 bool Fd::close(const FileCalls& calls) { return calls.close(release()) == 0; }
 
 Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode, bool knownRegular,
-                   const FileCalls& calls) {
-    struct stat st {};
-    if (!knownRegular && ::stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+                   struct stat* status, const FileCalls& calls) {
+    const auto notRegular = [](const struct stat& st) {
         errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
         return Fd();
-    }
+    };
+    struct stat st {};
+    if (!knownRegular && ::stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return notRegular(st);
     // O_NONBLOCK guards against a FIFO put in place between the check and the open.
     Fd fd(calls.open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
     if (!fd) return fd;
     if (::fstat(fd.get(), &st) != 0) return Fd();
-    if (!S_ISREG(st.st_mode)) {
-        errno = ENXIO;
-        return Fd();
-    }
+    if (!S_ISREG(st.st_mode)) return notRegular(st);
+    if (status != nullptr) *status = st;
     // O_NONBLOCK may stay: it changes nothing for a regular file.
     return fd;
 }

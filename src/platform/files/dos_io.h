@@ -40,11 +40,14 @@ private:
 
 // Opens a regular file (reading or creating) and never anything else: a path that names a FIFO,
 // a device, a socket or a directory is refused before it is opened, and the open itself does not
-// block, so that such a file can never hang the program. Invalid Fd (errno set) on failure.
+// block, so that such a file can never hang the program. Invalid Fd (errno set: EISDIR for a
+// directory, ENXIO for any other file that is not a regular one) on failure.
 // knownRegular: the caller has just seen a regular file (no link) under the path, which saves
-// the check before the open; the check after it is made all the same.
+// the check before the open; the check after it is made all the same. status, where given,
+// receives the opened file's status from that check.
 Fd OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666,
-                   bool knownRegular = false, const FileCalls& calls = SystemFileCalls());
+                   bool knownRegular = false, struct stat* status = nullptr,
+                   const FileCalls& calls = SystemFileCalls());
 
 // HostPath, and whether the whole path named a regular file as it was written (not through a
 // symbolic link), as the lookup found it on its way.

@@ -18,9 +18,9 @@ bool Unchanged(const FileSnapshot& snapshot) {
 bool ReadWhole(FileSnapshot& snapshot, const std::string& dosPath) {
     bool regular = false;
     snapshot.hostPath = io::HostPathOfFile(dosPath, regular);
-    const io::Fd fd = io::OpenRegularFile(snapshot.hostPath, O_RDONLY, 0666, regular);
     struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0) return false;
+    const io::Fd fd = io::OpenRegularFile(snapshot.hostPath, O_RDONLY, 0666, regular, &st);
+    if (!fd) return false;
     // The version of this status, read up to its size: a file changed after it (grown, say)
     // is in another state by then, and the next look reads it again.
     const auto size = static_cast<size_t>(st.st_size);
