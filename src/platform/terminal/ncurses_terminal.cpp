@@ -572,7 +572,6 @@ uint8_t NcursesTerminal::readKey() {
     idle_ = false;
     const uint8_t key = keys_.front();
     keys_.pop_front();
-    ++keysTaken_;
     mouseWaitedForKeys_ = false;
     return key;
 }
@@ -590,7 +589,8 @@ bool NcursesTerminal::mouseReset() {
 uint16_t NcursesTerminal::mouseGetState(int& pixelX, int& pixelY) {
     ask([this] { return !mouseEvents_.empty(); });
     if (!mouseEvents_.empty()) {
-        if (mouseEvents_.front().keysBefore > keysTaken_ && !mouseWaitedForKeys_) {
+        const uint64_t keysTaken = keysQueued_ - keys_.size();
+        if (mouseEvents_.front().keysBefore > keysTaken && !mouseWaitedForKeys_) {
             mouseWaitedForKeys_ = true;
         } else {
             mouseReported_ = mouseEvents_.front().state;

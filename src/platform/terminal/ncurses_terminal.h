@@ -114,7 +114,7 @@ private:
         uint64_t keysBefore = 0;
     };
     std::deque<uint8_t> keys_;
-    uint64_t keysQueued_ = 0, keysTaken_ = 0;  // bytes of keys, all the run
+    uint64_t keysQueued_ = 0;  // bytes of keys queued, all the run
     std::deque<MouseEvent> mouseEvents_;
     bool mouseWaitedForKeys_ = false;  // the last question left the mouse's event for the keys
     MouseTracking mouse_;
