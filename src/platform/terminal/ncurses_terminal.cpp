@@ -298,10 +298,7 @@ void NcursesTerminal::start() {
     untouchwin(stdscr);
     encoder_.emplace(DescriptionStrings(utf8));
     if (!utf8) pendingModes_ += SentCapability("enacs");
-    const Size size = AskTerminalSize(describedSize_);
-    rows_ = size.rows;
-    columns_ = size.columns;
-    encoder_->resize(rows_, columns_);
+    onResize();
 }
 
 // What reading keys needs, once the first picture is out: the picture comes first, and nothing
@@ -432,8 +429,12 @@ void NcursesTerminal::showSizeNotice() {
     WriteStandardOutput(out);
 }
 
+// The size from the terminal, as the library takes it at a resize (at the start its own pages are
+// one column wide, see StartLibraryScreen).
 void NcursesTerminal::onResize() {
-    getmaxyx(stdscr, rows_, columns_);
+    const Size size = AskTerminalSize(describedSize_);
+    rows_ = size.rows;
+    columns_ = size.columns;
     noticeShown_ = false;
     presentedValid_ = false;
     encoder_->resize(rows_, columns_);
